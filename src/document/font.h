@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "document/bitmap.h"
+
+namespace quelda {
+
+enum class FontPitch : std::int32_t { kDefault = 0, kFixed = 1, kVariable = 2 };
+
+// A font as card objects keep it. The height in pixels is the primary measure (negative: the
+// character height without internal leading, as the desktop's font API defines it); the size in
+// points is derived from it at the font's own pixels per inch, so a font reads back from a file
+// exactly as it was written.
+struct Font {
+  std::string face = "Arial";  // Windows-1252 bytes
+  std::int32_t height = -11;   // 8 points at 96 pixels per inch
+  std::int32_t pixelsPerInch = 96;
+  ColorRef colour = 0;
+  std::int32_t charset = 1;  // the default character set
+  FontPitch pitch = FontPitch::kDefault;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+
+  std::int32_t Size() const;
+  void SetSize(std::int32_t points);
+  void ClearStyle() { bold = italic = underline = strikeOut = false; }
+
+  bool operator==(const Font&) const = default;
+};
+
+// Multiply then divide with rounding half away from zero, as the desktop's MulDiv does.
+std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator);
+
+// The font given to a line that has none: Arial, 8 points, black, no style.
+Font DefaultLineFont();
+
+}  // namespace quelda

@@ -1,0 +1,410 @@
+#include "document/user_info.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "document/card_limits.h"
+#include "document/information_catalogue.h"
+#include "document/object_ids.h"
+#include "document/text_measurer.h"
+
+namespace quelda {
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Label ids of the city, state and zip labels that share the tag of the first of them.
+std::int32_t SharedTagId(std::int32_t id) {
+  switch (id) {
+    case 19: case 21: return 17;
+    case 28: case 30: return 26;
+    case 96: case 98: return 94;
+    case 107: case 109: return 105;
+    default: return id;
+  }
+}
+
+// The first label id of a city, state and zip tag group, or 0 for any other id.
+std::int32_t CompositeLabelGroup(std::int32_t id) {
+  for (std::int32_t first : {17, 26, 94, 105})
+    if (id == first || id == first + 2 || id == first + 4) return first;
+  return 0;
+}
+
+void StoreItem(std::vector<InfoItem>& items, std::int32_t id, std::string_view text) {
+  const std::string stored = StoredText(text);
+  for (InfoItem& item : items) {
+    if (item.id != id) continue;
+    if (RightTrim(item.text) != stored) item.text = stored;
+    return;
+  }
+  items.push_back({id, stored});
+}
+
+const InfoItem* FindItem(const std::vector<InfoItem>& items, std::int32_t id) {
+  for (const InfoItem& item : items)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string_view RightTrim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view Trim(std::string_view text) {
+  text = RightTrim(text);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::string StoredText(std::string_view text) {
+  text = RightTrim(text);
+  return std::string(text.substr(0, kMaxTextBytes));
+}
+
+std::int64_t ParseWholeNumber(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+  return value;
+}
+
+TUserInfo::TUserInfo() : fallbackMeasurer_(std::make_unique<ApproximateTextMeasurer>()) {
+  measurer_ = fallbackMeasurer_.get();
+  interfaceFont.SetSize(10);
+  customColours.fill(0xFFFFFF);
+}
+
+TUserInfo::~TUserInfo() = default;
+
+void TUserInfo::SetTextMeasurer(const TextMeasurer* measurer) {
+  measurer_ = measurer ? measurer : fallbackMeasurer_.get();
+}
+
+TUserInfo::Extent TUserInfo::MeasureText(const Font& font, std::string_view text) const {
+  const TextExtent extent = measurer_->Measure(font, text);
+  return {extent.width, extent.height};
+}
+
+// ---- Information items ----
+
+void TUserInfo::SetInfo(std::int32_t id, std::string_view text) { StoreItem(infoItems_, id, text); }
+
+std::string TUserInfo::GetInfo(std::int32_t id) const {
+  const InfoItem* item = FindItem(infoItems_, id);
+  return item ? item->text : std::string();
+}
+
+void TUserInfo::SetInfoNumber(std::int32_t id, std::int64_t number) {
+  SetInfo(id, std::to_string(number));
+}
+
+std::int64_t TUserInfo::GetInfoNumber(std::int32_t id) const {
+  return ParseWholeNumber(GetInfo(id));
+}
+
+int TUserInfo::CountInfo(bool onlyNonPersonal) const {
+  if (!onlyNonPersonal) return static_cast<int>(infoItems_.size());
+  return static_cast<int>(std::count_if(infoItems_.begin(), infoItems_.end(),
+                                        [](const InfoItem& item) { return !IsPersonal(item.id); }));
+}
+
+// ---- Account values ----
+
+void TUserInfo::SetAccountValue(std::int32_t id, std::string_view text) {
+  StoreItem(accountValues_, id, text);
+}
+
+std::string TUserInfo::GetAccountValue(std::int32_t id) const {
+  const InfoItem* item = FindItem(accountValues_, id);
+  return item ? item->text : std::string();
+}
+
+std::int64_t TUserInfo::GetAccountNumber(std::int32_t id) const {
+  return ParseWholeNumber(GetAccountValue(id));
+}
+
+// ---- Card objects ----
+
+std::ptrdiff_t TUserInfo::IndexOf(std::int32_t id) const {
+  const auto found = objectIndex_.find(id);
+  return found == objectIndex_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
+void TUserInfo::RebuildIndex() {
+  objectIndex_.clear();
+  for (std::size_t i = 0; i < objects_.size(); ++i) objectIndex_.emplace(objects_[i].id, i);
+}
+
+CardObject* TUserInfo::FindObject(std::int32_t id) {
+  const std::ptrdiff_t index = IndexOf(id);
+  return index < 0 ? nullptr : &objects_[static_cast<std::size_t>(index)];
+}
+
+const CardObject* TUserInfo::FindObject(std::int32_t id) const {
+  const std::ptrdiff_t index = IndexOf(id);
+  return index < 0 ? nullptr : &objects_[static_cast<std::size_t>(index)];
+}
+
+CardObject* TUserInfo::SetObject(std::int32_t id, std::string_view text, const Picture* picture) {
+  return StoreObject(SharedTagId(id), ComposeLineText(id, text), picture, true);
+}
+
+int TUserInfo::CountUnplacedContentObjects() const {
+  return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [](const CardObject& o) {
+    return !IsSystemObject(o.id) && !o.placed;
+  }));
+}
+
+CardObject TUserInfo::MakeNewObject(std::int32_t id) const {
+  CardObject object;
+  object.id = id;
+  object.font = DefaultLineFont();
+  const CardObject* style = id < object_id::kBackgroundPicture
+                                ? FindObject(object_id::kDefaultStyle)
+                                : nullptr;
+  if (style && style->font) {
+    object.font->face = style->font->face;
+    object.font->height = style->font->height;
+    object.font->pixelsPerInch = style->font->pixelsPerInch;
+    object.font->colour = style->font->colour;
+    object.font->bold = style->font->bold;
+    object.font->italic = style->font->italic;
+    object.font->underline = style->font->underline;
+    object.font->strikeOut = style->font->strikeOut;
+  }
+  if (style && style->brush) object.brush = Brush{0xFFFFFF, style->brush->style};
+  return object;
+}
+
+CardObject* TUserInfo::StoreObject(std::int32_t id, std::string text, const Picture* picture,
+                                   bool placeByDefault) {
+  if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
+  std::shared_ptr<const Picture> pictureCopy =
+      picture ? std::make_shared<const Picture>(*picture) : nullptr;
+
+  if (CardObject* existing = FindObject(id)) {
+    // The replacement keeps place, position, size, colour, flags, font and brush.
+    existing->picture = std::move(pictureCopy);
+    existing->text = std::move(text);
+    return existing;
+  }
+
+  CardObject object = MakeNewObject(id);
+  if (placeByDefault) {
+    const std::int32_t offset = 10 * CountUnplacedContentObjects() + 10;
+    object.left = object.top = offset;
+  }
+  if (pictureCopy) object.colour = pictureCopy->transparentColour;
+  object.picture = std::move(pictureCopy);
+  object.text = std::move(text);
+  objects_.push_back(std::move(object));
+  objectIndex_.emplace(id, objects_.size() - 1);
+  return &objects_.back();
+}
+
+void TUserInfo::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {
+  CardObject* object = FindObject(id);
+  if (!object) return;
+  if (object->left != left || object->top != top) object->placed = true;
+  object->left = left;
+  object->top = top;
+}
+
+void TUserInfo::SetObjectFont(std::int32_t id, const Font& font, bool force) {
+  CardObject* object = FindObject(id);
+  if (object && (force || !object->font)) object->font = font;
+}
+
+void TUserInfo::SetObjectBrush(std::int32_t id, const Brush& brush, bool force) {
+  CardObject* object = FindObject(id);
+  if (object && (force || !object->brush)) object->brush = brush;
+}
+
+void TUserInfo::RemoveObject(std::int32_t id) {
+  const std::ptrdiff_t index = IndexOf(id);
+  if (index < 0) return;
+  objects_.erase(objects_.begin() + index);
+  RebuildIndex();
+}
+
+void TUserInfo::SendToBack(std::int32_t id) {
+  const std::ptrdiff_t index = IndexOf(id);
+  if (objects_.size() < 2 || index < 0) return;
+  std::rotate(objects_.begin(), objects_.begin() + index, objects_.begin() + index + 1);
+  RebuildIndex();
+}
+
+void TUserInfo::BringToFront(std::int32_t id) {
+  const std::ptrdiff_t index = IndexOf(id);
+  if (objects_.size() < 2 || index < 0) return;
+  std::rotate(objects_.begin() + index, objects_.begin() + index + 1, objects_.end());
+  RebuildIndex();
+}
+
+std::int32_t TUserInfo::NextPictureId() const {
+  std::int32_t largest = object_id::kFirstPicture - 1;
+  for (const CardObject& object : objects_)
+    if (object.id >= object_id::kFirstPicture && object.id < object_id::kFirstFullSizeCopy)
+      largest = std::max(largest, object.id);
+  return largest + 1;
+}
+
+std::int32_t TUserInfo::ObjectAt(std::int32_t x, std::int32_t y) const {
+  std::int32_t hit = 0;
+  for (const CardObject& object : objects_) {
+    if (IsSystemObject(object.id) || object.hidden) continue;
+    const Rect r = object.Bounds();
+    if (x < r.left || x > r.right || y < r.top || y > r.bottom) continue;
+    if (object.picture || !Trim(object.text).empty()) hit = object.id;
+  }
+  return hit;
+}
+
+std::int32_t TUserInfo::MeasureLine(std::int32_t id, ColorRef colour, bool bold,
+                                    std::int32_t size) {
+  CardObject* object = FindObject(id);
+  if (!object) return 0;
+  Font font = DefaultLineFont();
+  font.colour = colour;
+  font.SetSize(size);
+  font.bold = bold;
+  object->font = font;
+  object->height = MeasureText(font, "M").height;
+  object->width = MeasureText(font, object->text).width;
+  return object->height;
+}
+
+void TUserInfo::SetTagShown(std::int32_t id, bool shown) {
+  if (CardObject* object = FindObject(id)) object->tagShown = shown;
+}
+
+void TUserInfo::SetHidden(std::int32_t id, bool hidden) {
+  if (CardObject* object = FindObject(id)) object->hidden = hidden;
+}
+
+CardObject* TUserInfo::SelectedObject() {
+  for (CardObject& object : objects_)
+    if (object.selected) return &object;
+  return nullptr;
+}
+
+void TUserInfo::ClearObjects() {
+  objects_.clear();
+  objectIndex_.clear();
+}
+
+void TUserInfo::ClearDocument(bool alsoAccountValues) {
+  infoItems_.clear();
+  ClearObjects();
+  if (alsoAccountValues) ClearAccountValues();
+}
+
+// ---- Tags and composed lines ----
+
+std::string TUserInfo::TagText(std::int32_t labelId) const {
+  if (!labelTexts_) return {};
+  const std::vector<std::string> list = LabelList(labelId, *this, *labelTexts_);
+  const std::int64_t k = GetInfoNumber(labelId) - 1;
+  if (k < 0 || k >= static_cast<std::int64_t>(list.size()) - 1) return {};
+  return list[static_cast<std::size_t>(k)];
+}
+
+std::string TUserInfo::ComposeLineText(std::int32_t id, std::string_view text) const {
+  const std::int32_t first = CompositeLabelGroup(id);
+  if (first == 0) return std::string(RightTrim(text));
+
+  auto labelText = [&](std::int32_t labelId) {
+    return labelId == id ? std::string(RightTrim(text)) : std::string(RightTrim(TagText(labelId)));
+  };
+  const std::string a = labelText(first), b = labelText(first + 2), c = labelText(first + 4);
+  std::string result = a;
+  if (!result.empty()) {
+    if (!b.empty()) result += ',';
+    result += ' ';
+  }
+  result += b;
+  if (!c.empty() && !result.empty()) result += ", ";
+  result += c;
+  return result;
+}
+
+std::int32_t TUserInfo::SyncTag(std::int32_t lineId, std::string_view text) {
+  const std::int32_t tagId = TagOf(lineId);
+  if (tagId <= 0) return 0;
+  CardObject* tag = FindObject(tagId);
+  if (!tag) return 0;
+  const CardObject* line = FindObject(lineId);
+  const bool hasText = !Trim(text).empty();
+  if (hasText && line && line->tagShown && !line->hidden && tag->hidden) {
+    tag->hidden = false;
+    return tagId;
+  }
+  if ((!hasText || !line) && !tag->hidden) {
+    tag->hidden = true;
+    return tagId;
+  }
+  return 0;
+}
+
+void TUserInfo::SetTagText(std::int32_t id, std::string_view text) {
+  const std::int32_t objectId = SharedTagId(id);
+  CardObject* object = FindObject(objectId);
+  if (!object) return;
+  const std::int32_t oldWidth = object->width;
+  if (canvas_) canvas_->EraseObject(objectId);
+  object = SetObject(id, text);
+  Font font = object->font ? *object->font : DefaultLineFont();
+  const std::int32_t newWidth = MeasureText(font, object->text).width;
+  object->width = newWidth;
+  object->left += oldWidth - newWidth;
+  if (canvas_) canvas_->RedrawObject(objectId);
+}
+
+// ---- Card settings ----
+
+void TUserInfo::SetBackgroundColour(ColorRef colour) {
+  CardObject* object = StoreObject(object_id::kBackgroundColour, std::string(), nullptr, true);
+  object->brush = Brush{colour, BrushStyle::kSolid};
+}
+
+ColorRef TUserInfo::GetBackgroundColour() const {
+  const CardObject* object = FindObject(object_id::kBackgroundColour);
+  return object && object->brush ? object->brush->colour : 0xFFFFFF;
+}
+
+std::string TUserInfo::DefaultCardGeometry() const {
+  return UsesMillimetres() ? "12,10,321,208" : "12,10,336,192";
+}
+
+std::int32_t TUserInfo::CardGeometry(int index) const {
+  const std::int32_t fallback[4] = {12, 10, UsesMillimetres() ? 321 : 336,
+                                    UsesMillimetres() ? 208 : 192};
+  const CardObject* object = FindObject(object_id::kCardGeometry);
+  const std::string_view text = object ? std::string_view(object->text) : std::string_view();
+  if (text.find(',') == std::string_view::npos) return fallback[index];
+
+  std::size_t start = 0;
+  for (int field = 0; field < index; ++field) {
+    start = text.find(',', start);
+    if (start == std::string_view::npos) return fallback[index];
+    ++start;
+  }
+  const std::string_view number = text.substr(start, text.find(',', start) - start);
+  const std::string_view trimmed = Trim(number);
+  std::int32_t value = 0;
+  const auto [end, error] =
+      std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+  if (error != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty())
+    return fallback[index];
+  return value;
+}
+
+}  // namespace quelda

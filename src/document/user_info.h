@@ -1,0 +1,182 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "document/card_object.h"
+#include "document/deploy_options.h"
+#include "document/window_colours.h"
+
+namespace quelda {
+
+class LabelTexts;
+class TextMeasurer;
+
+// Lets the canvas follow changes that the document holder makes on its own (a tag keeping its
+// right edge while its text changes).
+class CanvasObserver {
+ public:
+  virtual ~CanvasObserver() = default;
+  virtual void EraseObject(std::int32_t id) = 0;
+  virtual void RedrawObject(std::int32_t id) = 0;
+};
+
+// Where the walk through the program stands.
+struct PageNavigation {
+  int section = 1;       // 1 My Name, 2 Business, 3 Personal, 4 Miscellaneous
+  int businessTab = 1;   // 1 to 4
+  int personalTab = 1;   // 1 to 4
+  int page = 1;          // 1 to 9 information pages, 10 to 14 the steps of page two
+};
+
+enum class Units : int { kUnset = 0, kInches = 1, kMillimetres = 2 };
+
+// The document holder: the open card document (information items and card objects), the account
+// values from the service server, and the editing values that last until the program exits.
+// Texts are Windows-1252 byte strings throughout.
+class TUserInfo {
+ public:
+  TUserInfo();
+  ~TUserInfo();
+  TUserInfo(const TUserInfo&) = delete;
+  TUserInfo& operator=(const TUserInfo&) = delete;
+
+  // Collaborators. Without a measurer, text is measured approximately; without label texts,
+  // label lists are empty.
+  void SetTextMeasurer(const TextMeasurer* measurer);
+  void SetLabelTexts(const LabelTexts* texts) { labelTexts_ = texts; }
+  const LabelTexts* GetLabelTexts() const { return labelTexts_; }
+  void SetCanvasObserver(CanvasObserver* observer) { canvas_ = observer; }
+  // Run at the end of reading a template, to fill the new design with this document's
+  // information.
+  void SetTemplateFill(std::function<void(TUserInfo&)> fill) { templateFill_ = std::move(fill); }
+
+  // Information items.
+  void SetInfo(std::int32_t id, std::string_view text);
+  std::string GetInfo(std::int32_t id) const;
+  void SetInfoNumber(std::int32_t id, std::int64_t number);
+  std::int64_t GetInfoNumber(std::int32_t id) const;
+  int CountInfo(bool onlyNonPersonal) const;
+  const std::vector<InfoItem>& InfoItems() const { return infoItems_; }
+
+  // Card objects, back to front.
+  CardObject* SetObject(std::int32_t id, std::string_view text,
+                        const Picture* picture = nullptr);
+  CardObject* FindObject(std::int32_t id);
+  const CardObject* FindObject(std::int32_t id) const;
+  void MoveObject(std::int32_t id, std::int32_t left, std::int32_t top);
+  void SetObjectFont(std::int32_t id, const Font& font, bool force);
+  void SetObjectBrush(std::int32_t id, const Brush& brush, bool force);
+  void RemoveObject(std::int32_t id);
+  void SendToBack(std::int32_t id);
+  void BringToFront(std::int32_t id);
+  int CountObjects() const { return static_cast<int>(objects_.size()); }
+  const std::vector<CardObject>& Objects() const { return objects_; }
+  std::int32_t NextPictureId() const;
+  std::int32_t ObjectAt(std::int32_t x, std::int32_t y) const;
+  static Rect ObjectRect(const CardObject& object) { return object.Bounds(); }
+  std::int32_t MeasureLine(std::int32_t id, ColorRef colour, bool bold, std::int32_t size);
+  void SetTagShown(std::int32_t id, bool shown);
+  void SetHidden(std::int32_t id, bool hidden);
+  CardObject* SelectedObject();
+  std::int32_t SyncTag(std::int32_t lineId, std::string_view text);
+  void SetTagText(std::int32_t id, std::string_view text);
+  std::string TagText(std::int32_t labelId) const;
+  std::string ComposeLineText(std::int32_t id, std::string_view text) const;
+  void ClearObjects();
+  void ClearDocument(bool alsoAccountValues);
+
+  // Account values from the service server; they survive New and Open.
+  void SetAccountValue(std::int32_t id, std::string_view text);
+  std::string GetAccountValue(std::int32_t id) const;
+  std::int64_t GetAccountNumber(std::int32_t id) const;
+  void ClearAccountValues() { accountValues_.clear(); }
+  const std::vector<InfoItem>& AccountValues() const { return accountValues_; }
+
+  // Card settings kept in system objects.
+  void SetBackgroundColour(ColorRef colour);
+  ColorRef GetBackgroundColour() const;
+  std::int32_t CardLeft() const { return CardGeometry(0); }
+  std::int32_t CardTop() const { return CardGeometry(1); }
+  std::int32_t CardWidth() const { return CardGeometry(2); }
+  std::int32_t CardHeight() const { return CardGeometry(3); }
+  // "12,10,336,192" or "12,10,321,208", the default card of the current units.
+  std::string DefaultCardGeometry() const;
+
+  // The label defaults and the layout of a new card.
+  void ApplyDefaultLabels();
+  void BuildDefaultLayout();
+
+  // The card file (see card_file.cpp).
+  std::vector<std::uint8_t> WriteDocument(bool templateMode) const;
+  std::vector<std::uint8_t> WriteUpload() const;
+  bool SaveDocumentFile(const std::string& path, bool templateMode);
+  bool OpenDocumentFile(const std::string& path, bool templateMode);
+  // Reads card file bytes already in memory, as OpenDocumentFile does after loading the file.
+  bool ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode);
+
+  // Editing values that last until exit.
+  bool modified = false;
+  Units units = Units::kUnset;
+  int snapSpacing = 1;
+  PageNavigation navigation;
+  WindowColours windowColours;
+  ColorRef highlightColour = 255;
+  ColorRef selectionFrameColour = 0x808080;
+  Font interfaceFont;
+  std::string pictureFolder = "\\My Documents\\My Pictures\\";
+  std::string documentFolder = "\\My Documents\\";
+  std::string templateFolder = "\\My Documents\\";
+  std::string currentFile;
+  std::string currentTemplateFile;
+  std::array<ColorRef, 16> customColours{};
+  // The main window's deploy options, which opening a card file restores from the card.
+  DeployOptions deployOptions;
+
+  bool UsesMillimetres() const { return static_cast<int>(units) > 1; }
+  // Text extent in a font, through the measurer.
+  struct Extent {
+    int width = 0, height = 0;
+  };
+  Extent MeasureText(const Font& font, std::string_view text) const;
+
+ private:
+  friend class CardFileReader;
+
+  std::int32_t CardGeometry(int index) const;
+  std::ptrdiff_t IndexOf(std::int32_t id) const;
+  void RebuildIndex();
+  // Creates or replaces an object. The reader keeps texts as read and places objects itself.
+  CardObject* StoreObject(std::int32_t id, std::string text, const Picture* picture,
+                          bool placeByDefault);
+  CardObject MakeNewObject(std::int32_t id) const;
+  int CountUnplacedContentObjects() const;
+  void RestoreOptionsFromDocument();
+
+  std::vector<InfoItem> infoItems_;
+  std::vector<InfoItem> accountValues_;
+  std::vector<CardObject> objects_;
+  std::unordered_map<std::int32_t, std::size_t> objectIndex_;
+
+  const TextMeasurer* measurer_ = nullptr;
+  std::unique_ptr<TextMeasurer> fallbackMeasurer_;
+  const LabelTexts* labelTexts_ = nullptr;
+  CanvasObserver* canvas_ = nullptr;
+  std::function<void(TUserInfo&)> templateFill_;
+};
+
+// Right-trims blanks; stored texts are right-trimmed and cut to 4096 bytes.
+std::string_view RightTrim(std::string_view text);
+std::string_view Trim(std::string_view text);
+std::string StoredText(std::string_view text);
+// A decimal whole number, or 0 when the text is empty or not a number.
+std::int64_t ParseWholeNumber(std::string_view text);
+
+}  // namespace quelda

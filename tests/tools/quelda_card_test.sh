@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Checks quelda-card dump and convert on small card files made byte by byte.
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # name, expected, actual
+  if [ "$2" == "$3" ]; then echo "ok: $1"; else echo "FAIL: $1"; echo "  expected: $2"; echo "  actual:   $3"; failures=$((failures + 1)); fi
+}
+le() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+
+# The empty document, version 1000.
+{ le 2384597; le 1000; le 0; le 5733298; le 0; le 9132875; } > "$work/empty.ac"
+check "empty document" '{"version":1000,"items":[],"objects":[]}' "$("$tool" dump "$work/empty.ac")"
+
+# One item with a Windows-1252 text, one object with a font and a clear brush.
+{ le 2384597; le 2000; le 1; le 4; le 6; printf 'Jos\xe9 "'
+  le 5733298; le 1
+  le 1; le 10; le 20; le 30; le 40; le 0; le 1; le 0; le 0; le 1; le 3; printf 'a\\b'
+  le 1; le 0; le 255; le -13; le 2; le 96; le 10; le 1; le 0; le 0; le 0; le 5; printf 'Arial'
+  le 1; le 65280; le 1
+  le 0
+  le 9132875; } > "$work/card.ac"
+expected='{"version":2000,"items":[{"id":4,"text":"José \""}],"objects":[{"id":1,"left":10,"top":20,"width":30,"height":40,"colour":0,"placed":true,"tagShown":false,"selected":false,"hidden":true,"text":"a\\b","font":{"face":"Arial","size":10,"height":-13,"colour":255,"charset":0,"pitch":2,"pixelsPerInch":96,"bold":true,"italic":false,"underline":false,"strikeOut":false},"brush":{"colour":65280,"style":1},"picture":null}]}'
+check "dump of a card" "$expected" "$("$tool" dump "$work/card.ac")"
+
+# Convert keeps the document; the template drops the personal item and the line text.
+"$tool" convert "$work/card.ac" "$work/copy.ac" --as document
+check "convert to document is byte-identical" "$(od -An -tx1 "$work/card.ac")" "$(od -An -tx1 "$work/copy.ac")"
+"$tool" convert "$work/card.ac" "$work/card.at" --as template
+check "template drops personal data" '{"version":2000,"items":[],"objects":[{"id":1,"left":10,"top":20,"width":30,"height":40,"colour":0,"placed":true,"tagShown":false,"selected":false,"hidden":true,"text":"","font":{"face":"Arial","size":10,"height":-13,"colour":255,"charset":0,"pitch":2,"pixelsPerInch":96,"bold":true,"italic":false,"underline":false,"strikeOut":false},"brush":{"colour":65280,"style":1},"picture":null}]}' "$("$tool" dump "$work/card.at")"
+
+# A damaged file: exit 1 and the message on standard error.
+head -c 30 "$work/card.ac" > "$work/short.ac"
+message=$("$tool" dump "$work/short.ac" 2>&1 >/dev/null); status=$?
+check "damaged file status" 1 "$status"
+check "damaged file message" "Unable to open the file. Either a wrong type or a damaged file." "$message"
+"$tool" dump "$work/missing.ac" 2>/dev/null; check "missing file status" 1 "$?"
+"$tool" convert "$work/card.ac" "$work/x.ac" --as picture 2>/dev/null; check "unknown variant" 2 "$?"
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quelda {
+
+class TUserInfo;
+
+// The document as JSON, texts converted from Windows-1252 to UTF-8; version is the file's.
+std::string DumpDocumentJson(const TUserInfo& info, std::int32_t version);
+
+}  // namespace quelda
