@@ -1,0 +1,35 @@
+#include "text/countries.h"
+
+#include <gtest/gtest.h>
+
+namespace quelda {
+namespace {
+
+TEST(Tlangc, HoldsTheCountriesWithCodesFromTheirPositions) {
+  const Tlangc countries;
+  ASSERT_EQ(countries.Count(), 241);
+  EXPECT_EQ(countries.CountryName(0), "Afghanistan");
+  EXPECT_EQ(countries.CountryCode(0), "10");
+  EXPECT_EQ(countries.CountryName(240), "Zimbabwe");
+  EXPECT_EQ(countries.CountryCode(240), "970");
+  EXPECT_EQ(countries.CountryName(countries.CountryPosition(14)), "Albania");
+  // Names are kept exactly as people have stored them, spelling included.
+  EXPECT_EQ(countries.CountryName(countries.CountryPosition(10 + 4 * 7)), "Antartica");
+}
+
+TEST(Tlangc, DefaultIsUnitedStatesUnderCode910) {
+  const Tlangc countries;
+  EXPECT_EQ(countries.CountryPosition(910), countries.DefaultCountryPosition());
+  EXPECT_EQ(countries.CountryName(countries.DefaultCountryPosition()), "United States");
+  EXPECT_EQ(countries.CountryCode(countries.DefaultCountryPosition()), "910");
+}
+
+TEST(Tlangc, OutOfRangeGivesEmptyOrMinusOne) {
+  const Tlangc countries;
+  EXPECT_EQ(countries.CountryName(-1), "");
+  EXPECT_EQ(countries.CountryCode(241), "");
+  for (int code : {0, 9, 11, 974, -910}) EXPECT_EQ(countries.CountryPosition(code), -1) << code;
+}
+
+}  // namespace
+}  // namespace quelda

@@ -1,0 +1,170 @@
+#include "text/lang.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace quelda {
+namespace {
+
+TLang TableOf(std::string_view bytes) {
+  TLang lang;
+  lang.SetTextsFromBytes(bytes);
+  return lang;
+}
+
+constexpr std::string_view kTable =
+    "0=Zindral\r\n"
+    "133=Deploy\r\n"
+    "311=Modify settings\r\n"
+    "630=Repaint the card\r\n"
+    "630=Locate an item\r\n"
+    "862=Click on the \"<#133>\" button to proceed.\r\n"
+    "932=This version of the <#0> software.\r\n"
+    "1010=Click on the \"<# 311>\" button.\r\n"
+    "2000=Signed in as <#-1> (<#-2>), reminder to <#1750>, item <#1752>.\r\n";
+
+struct LookupCase {
+  const char* name;
+  int id;
+  const char* expected;
+};
+
+class LookupText : public testing::TestWithParam<LookupCase> {};
+
+TEST_P(LookupText, ExpandsAsTheTableSays) {
+  EXPECT_EQ(TableOf(kTable).LookupText(GetParam().id), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookupText,
+    testing::Values(LookupCase{"first_of_two_lines_wins", 630, "Repaint the card"},
+                    LookupCase{"reference_to_a_caption", 862, "Click on the \"Deploy\" button to proceed."},
+                    LookupCase{"blanks_inside_a_reference", 1010, "Click on the \"Modify settings\" button."},
+                    LookupCase{"product_name", 932, "This version of the Zindral software."},
+                    LookupCase{"before_sign_in_account_references_are_empty", 2000,
+                               "Signed in as  (), reminder to , item ."},
+                    LookupCase{"unknown_id_is_empty", 4711, ""}),
+    [](const testing::TestParamInfo<LookupCase>& test) { return std::string(test.param.name); });
+
+TEST(LookupText, ShowIdsPrefixesEveryNestedText) {
+  TLang lang = TableOf(kTable);
+  lang.SetShowIds(true);
+  EXPECT_EQ(lang.LookupText(932), "932 This version of the 0 Zindral software.");
+  EXPECT_EQ(lang.LookupText(4711), "4711 ");
+}
+
+TEST(LookupText, AccountNameAndValuesComeFromTheOwner) {
+  TLang lang = TableOf(kTable);
+  lang.accountName = [] { return std::string("jo smith"); };
+  lang.accountValue = [](int id) { return "value" + std::to_string(id); };
+  EXPECT_EQ(lang.LookupText(2000), "Signed in as jo smith (JO SMITH), reminder to value1750, item .");
+}
+
+struct ReferenceCase {
+  const char* text;
+  const char* expected;
+};
+
+class ReferenceExpansion : public testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ReferenceExpansion, GivesTheExpectedText) {
+  TLang lang = TableOf(std::string("1=n/a\r\n5=") + GetParam().text + "\r\n");
+  lang.accountValue = [](int id) { return "v" + std::to_string(id); };
+  EXPECT_EQ(lang.LookupText(5), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceExpansion,
+    testing::Values(ReferenceCase{"a <#abc> b", "a ... b"},
+                    ReferenceCase{"a <#1 and the rest", "a ..."},        // unclosed: the rest is the reference
+                    ReferenceCase{"a <#", "a ..."},
+                    ReferenceCase{"<#-3>|<#10001>|<#1599>", "...|...|"},  // 1599 is a text, just absent
+                    ReferenceCase{"<#1600><#1605><#1752>", ""},          // neither text nor account value
+                    ReferenceCase{"<#1606>,<#1751>,<#1753>,<#2000>", "v1606,v1751,v1753,v2000"},
+                    ReferenceCase{"<#+1>|<# 1 >|<#1x>", "n/a|n/a|..."},
+                    ReferenceCase{"<<#7>", "<"},                          // absent text 7 is empty
+                    ReferenceCase{"x>y<#1>>", "x>yn/a>"}));
+
+// An expansion can form a new "<#" with the character before it; it is scanned again.
+TEST(ReferenceExpansion, RescansTextFormedByAnInsertion) {
+  const TLang lang = TableOf("1=#2>\r\n2=two\r\n5=<<#1>\r\n");
+  EXPECT_EQ(lang.LookupText(5), "two");
+}
+
+TEST(ReferenceExpansion, SelfReferringTablesTerminate) {
+  const std::string_view tables[] = {
+      "5=again <#5>\r\n",                       // direct
+      "5=<#6>\r\n6=<#7>\r\n7=<#5>\r\n",         // through others
+      "5=<#5><#5>\r\n",                          // doubles at every level
+      "5=<#6><#6><#6><#6>\r\n6=<#5><#5><#5><#5>\r\n",  // grows exponentially
+  };
+  for (std::string_view table : tables) {
+    const std::string text = TableOf(table).LookupText(5);
+    EXPECT_LE(text.size(), 2 * kMaxExpandedTextLength + 16) << table;
+    EXPECT_NE(text.find("..."), std::string::npos) << table;
+  }
+}
+
+TEST(ReplaceText, ReplacesTheFirstLineOrAppendsOnlyWhenTheTableIsLongEnough) {
+  TLang lang = TableOf("0=Quorentis\r\n1=n/a\r\n0=Other\r\n");
+  lang.ReplaceText(0, "Zindral");
+  EXPECT_EQ(lang.Lines()[0], "0=Zindral");
+  EXPECT_EQ(lang.Lines()[2], "0=Other");
+  lang.ReplaceText(2, "two");  // 3 lines > 2: appended
+  EXPECT_EQ(lang.LookupText(2), "two");
+  lang.ReplaceText(9, "nine");  // 4 lines, not more than 9: nothing
+  EXPECT_EQ(lang.LookupText(9), "");
+  EXPECT_EQ(lang.Lines().size(), 4u);
+}
+
+class TextFiles : public testing::Test {
+ protected:
+  std::filesystem::path folder_ = std::filesystem::path(testing::TempDir()) / "quelda_text_files";
+  void SetUp() override { std::filesystem::create_directories(folder_); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  static std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(TextFiles, ExportWritesWindows1252WithCrLfAndImportReadsItBackIdentically) {
+  const std::string table = "0=Zindral\r\n4=Caf\xE9 \x80 \xA9\r\n630=a\r\n630=b\r\n7=\r\n";
+  TLang lang = TableOf(table);
+  const auto path = folder_ / "English.txt";
+  ASSERT_TRUE(lang.SaveTexts(path));
+  EXPECT_EQ(ReadBytes(path), table);
+
+  TLang imported;
+  ASSERT_TRUE(imported.LoadTexts(path));
+  EXPECT_EQ(imported.Lines(), lang.Lines());
+  EXPECT_EQ(imported.LookupText(4), "Caf\xE9 \x80 \xA9");
+  const auto again = folder_ / "again.txt";
+  ASSERT_TRUE(imported.SaveTexts(again));
+  EXPECT_EQ(ReadBytes(again), table);
+}
+
+TEST_F(TextFiles, ImportAcceptsLfAndCrLineEnds) {
+  std::ofstream(folder_ / "unix.txt", std::ios::binary) << "1=one\n2=two\r3=three";
+  TLang lang;
+  ASSERT_TRUE(lang.LoadTexts(folder_ / "unix.txt"));
+  EXPECT_EQ(lang.Lines().size(), 3u);
+  EXPECT_EQ(lang.LookupText(3), "three");
+}
+
+TEST_F(TextFiles, FailuresAreReportedAndLeaveTheTableAlone) {
+  TLang lang = TableOf("1=n/a\r\n");
+  const TextFileResult missing = lang.LoadTexts(folder_ / "missing.txt");
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.message.empty());
+  EXPECT_FALSE(lang.SaveTexts(folder_ / "no such folder" / "x.txt"));
+  EXPECT_EQ(lang.LookupText(1), "n/a");
+}
+
+}  // namespace
+}  // namespace quelda
