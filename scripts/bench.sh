@@ -2,7 +2,7 @@
 # Builds the benchmarks in release mode and runs them (pass a filter to run some).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --bench
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELDA_TESTS=OFF -DQUELDA_GUI=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -6,12 +6,17 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
-  libsqlite3-dev libjpeg62-turbo-dev libsodium-dev libboost-dev
+  libsqlite3-dev libjpeg62-turbo-dev libpng-dev libsodium-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
 )
+
+# With --bench, also the peer tools the benchmarks are compared with.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(hyperfine libvips-tools giflib-tools python3-pil)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -21,7 +21,8 @@ inline constexpr int kTextNotApplicable = 1;
 // Text id of "Customize..." that precedes "n/a" in lists with a custom entry.
 inline constexpr int kTextCustomize = 111;
 
-// Country codes: the country at position k has code 10 + 4 * k; 910 is the default country.
+// Country codes: the country at position k has code 10 + 4 * k; 910, the United States, is the
+// default country.
 inline constexpr int kDefaultCountryCode = 910;
 constexpr int CountryCodeOfPosition(int position) { return 10 + 4 * position; }
 constexpr int CountryPositionOfCode(int code) {

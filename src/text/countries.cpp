@@ -264,7 +264,7 @@ Tlangc::Tlangc() {
   codes_.reserve(kCountryNames.size());
   for (std::size_t position = 0; position < kCountryNames.size(); ++position) {
     names_.emplace_back(kCountryNames[position]);
-    codes_.push_back(std::to_string(kFirstCountryCode + kCountryCodeStep * static_cast<int>(position)));
+    codes_.push_back(std::to_string(CountryCodeOfPosition(static_cast<int>(position))));
   }
   default_position_ = CountryPosition(kDefaultCountryCode);
 }

@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "document/label_texts.h"
+
 // The country list of the address pages: 241 country names in alphabetical order, each with a
 // stable numeric code, 10 + 4 x its position. Card files and the information pages store the
 // code, never the position, so a code must keep naming the same country.
 
 namespace quelda {
 
-inline constexpr int kFirstCountryCode = 10;
-inline constexpr int kCountryCodeStep = 4;
-inline constexpr int kDefaultCountryCode = 910;  // United States
 
 class Tlangc {
  public:

@@ -119,7 +119,9 @@ TEST_F(CardFileTest, RoundTripKeepsEveryFieldAndBytes) {
     EXPECT_EQ(std::tie(b.placed, b.tagShown, b.selected, b.hidden),
               std::tie(a.placed, a.tagShown, a.selected, a.hidden));
     ASSERT_EQ(b.picture != nullptr, a.picture != nullptr);
-    if (a.picture) EXPECT_EQ(*b.picture, *a.picture);
+    if (a.picture) {
+      EXPECT_EQ(*b.picture, *a.picture);
+    }
   }
   // The city, state and zip tag restores exactly the text that was saved.
   EXPECT_EQ(copy.FindObject(17)->text, "City, State, Zip Code");
@@ -150,7 +152,9 @@ TEST_F(CardFileTest, VersionsAcceptedAndRefused) {
     TUserInfo copy;
     copy.SetLabelTexts(&texts);
     EXPECT_EQ(Read(copy, bytes), accepted) << version;
-    if (accepted) EXPECT_EQ(copy.WriteDocument(false), original) << version;
+    if (accepted) {
+      EXPECT_EQ(copy.WriteDocument(false), original) << version;
+    }
   }
 }
 
@@ -252,7 +256,9 @@ TEST_F(CardFileTest, TemplateLeavesOutPersonalDataAndLineTexts) {
   EXPECT_EQ(reader.GetInfo(36), "1");          // labels stay
   EXPECT_EQ(reader.CountInfo(false), info.CountInfo(true));
   for (const CardObject& object : reader.Objects()) {
-    if (object.id >= 1 && object.id <= 899) EXPECT_EQ(object.text, "") << object.id;
+    if (object.id >= 1 && object.id <= 899) {
+      EXPECT_EQ(object.text, "") << object.id;
+    }
   }
   EXPECT_EQ(reader.FindObject(10000)->text, "logo.bmp");
   EXPECT_TRUE(reader.FindObject(10000)->picture);

@@ -39,4 +39,23 @@ check "damaged file message" "Unable to open the file. Either a wrong type or a 
 "$tool" dump "$work/missing.ac" 2>/dev/null; check "missing file status" 1 "$?"
 "$tool" convert "$work/card.ac" "$work/x.ac" --as picture 2>/dev/null; check "unknown variant" 2 "$?"
 
+# Texts and credentials.
+check "text 137" "Unable to open the file. Either a wrong type or a damaged file." "$("$tool" text 137)"
+check "text 0 is the edition's name" "Zindral" "$("$tool" text 0)"
+check "texts export starts with text 0" "0=Zindral" "$("$tool" texts | head -n 1 | tr -d '\r')"
+check "texts export has every line" 831 "$("$tool" texts | wc -l)"
+encoded=$("$tool" credential encode "sécret pass" JOSMITH)
+check "credential is upper-case hexadecimal" "" "$(printf %s "$encoded" | tr -d 0-9A-F)"
+check "credential round trip" "sécret pass" "$("$tool" credential decode "$encoded" JOSMITH)"
+lower=$(printf %s "$encoded" | tr A-F a-f)
+check "lower-case credential decodes" "sécret pass" "$("$tool" credential decode "$lower" JOSMITH)"
+
+# A new card: default labels and layout, in the chosen units.
+"$tool" new "$work/new.ac" --units mm 2>/dev/null
+dump=$("$tool" dump "$work/new.ac")
+check "new card is millimetres" 1 "$(grep -c '"id":901,[^}]*"text":"12,10,321,208"' <<<"$dump")"
+check "new card phone tag" 1 "$(grep -c '"id":36,[^}]*"hidden":true,"text":"Phone"' <<<"$dump")"
+"$tool" new "$work/new-in.ac" 2>/dev/null
+check "new card defaults to inches" 1 "$("$tool" dump "$work/new-in.ac" | grep -c '"text":"12,10,336,192"')"
+
 [ "$failures" -eq 0 ]

@@ -1,0 +1,12 @@
+#include "text/program_texts.h"
+
+#include "text/lang.h"
+
+namespace quelda {
+
+void LoadProgramTexts(TLang& texts) {
+  texts.LoadBuiltInTexts();
+  texts.ReplaceText(0, kShortTitleName);
+}
+
+}  // namespace quelda

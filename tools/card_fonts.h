@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+namespace quelda {
+
+class TextMeasurer;
+
+// The program's fonts for a tool without windows: starts a headless Qt GUI application so that
+// text is measured exactly as the program measures it.
+class CardFonts {
+ public:
+  CardFonts();
+  ~CardFonts();
+  const TextMeasurer* Measurer() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace quelda
