@@ -79,7 +79,6 @@ std::int64_t ParseWholeNumber(std::string_view text) {
 TUserInfo::TUserInfo() : fallbackMeasurer_(std::make_unique<ApproximateTextMeasurer>()) {
   measurer_ = fallbackMeasurer_.get();
   interfaceFont.SetSize(10);
-  customColours.fill(0xFFFFFF);
 }
 
 TUserInfo::~TUserInfo() = default;

@@ -136,7 +136,8 @@ class TUserInfo {
   std::string templateFolder = "\\My Documents\\";
   std::string currentFile;
   std::string currentTemplateFile;
-  std::array<ColorRef, 16> customColours{};
+  // The colour dialog's custom colours, as lines "colorA=value" (A to P).
+  std::vector<std::string> customColours;
   // The main window's deploy options, which opening a card file restores from the card.
   DeployOptions deployOptions;
 
