@@ -5,7 +5,7 @@ namespace quelda {
 Bitmap::Bitmap(int width, int height, ColorRef fill)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
   data_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
-  Fill(fill);
+  if (fill != 0) Fill(fill);  // resize has already zeroed the pixels: black needs no second pass
 }
 
 ColorRef Bitmap::Pixel(int x, int y) const {
