@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "document/bitmap.h"
 #include "document/font.h"
 
 namespace quelda {
@@ -20,11 +22,22 @@ class TextMeasurer {
   virtual TextExtent Measure(const Font& font, std::string_view text) const = 0;
 };
 
-// A measurer without fonts: every character is a fixed fraction of the font's pixel height wide.
-// Deterministic, for tests and for tools that never show the card.
-class ApproximateTextMeasurer final : public TextMeasurer {
+// Draws card text onto a picture: the glyphs in the font's colour with their top-left corner at
+// (x, y), over a filled background rectangle of the text's extent when a background is given.
+// Returns the text's extent. Drawing outside the picture is clipped.
+class TextPainter : public TextMeasurer {
+ public:
+  virtual TextExtent Draw(Bitmap& target, int x, int y, const Font& font, std::string_view text,
+                          std::optional<ColorRef> background) const = 0;
+};
+
+// Text without fonts: every character is a fixed fraction of the font's pixel height wide, and is
+// drawn as a solid block. Deterministic, for tests and for tools that never show the card.
+class ApproximateTextPainter : public TextPainter {
  public:
   TextExtent Measure(const Font& font, std::string_view text) const override;
+  TextExtent Draw(Bitmap& target, int x, int y, const Font& font, std::string_view text,
+                  std::optional<ColorRef> background) const override;
 };
 
 }  // namespace quelda

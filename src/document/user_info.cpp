@@ -7,7 +7,7 @@
 #include "document/card_limits.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/text_measurer.h"
+#include "document/text_painter.h"
 
 namespace quelda {
 
@@ -76,19 +76,19 @@ std::int64_t ParseWholeNumber(std::string_view text) {
   return value;
 }
 
-TUserInfo::TUserInfo() : fallbackMeasurer_(std::make_unique<ApproximateTextMeasurer>()) {
-  measurer_ = fallbackMeasurer_.get();
+TUserInfo::TUserInfo() : fallbackPainter_(std::make_unique<ApproximateTextPainter>()) {
+  painter_ = fallbackPainter_.get();
   interfaceFont.SetSize(10);
 }
 
 TUserInfo::~TUserInfo() = default;
 
-void TUserInfo::SetTextMeasurer(const TextMeasurer* measurer) {
-  measurer_ = measurer ? measurer : fallbackMeasurer_.get();
+void TUserInfo::SetTextPainter(const TextPainter* measurer) {
+  painter_ = measurer ? measurer : fallbackPainter_.get();
 }
 
 TUserInfo::Extent TUserInfo::MeasureText(const Font& font, std::string_view text) const {
-  const TextExtent extent = measurer_->Measure(font, text);
+  const TextExtent extent = painter_->Measure(font, text);
   return {extent.width, extent.height};
 }
 

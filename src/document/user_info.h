@@ -17,7 +17,7 @@
 namespace quelda {
 
 class LabelTexts;
-class TextMeasurer;
+class TextPainter;
 
 // Lets the canvas follow changes that the document holder makes on its own (a tag keeping its
 // right edge while its text changes).
@@ -50,7 +50,8 @@ class TUserInfo {
 
   // Collaborators. Without a measurer, text is measured approximately; without label texts,
   // label lists are empty.
-  void SetTextMeasurer(const TextMeasurer* measurer);
+  void SetTextPainter(const TextPainter* painter);
+  const TextPainter& Painter() const { return *painter_; }
   void SetLabelTexts(const LabelTexts* texts) { labelTexts_ = texts; }
   const LabelTexts* GetLabelTexts() const { return labelTexts_; }
   void SetCanvasObserver(CanvasObserver* observer) { canvas_ = observer; }
@@ -166,8 +167,8 @@ class TUserInfo {
   std::vector<CardObject> objects_;
   std::unordered_map<std::int32_t, std::size_t> objectIndex_;
 
-  const TextMeasurer* measurer_ = nullptr;
-  std::unique_ptr<TextMeasurer> fallbackMeasurer_;
+  const TextPainter* painter_ = nullptr;
+  std::unique_ptr<TextPainter> fallbackPainter_;
   const LabelTexts* labelTexts_ = nullptr;
   CanvasObserver* canvas_ = nullptr;
   std::function<void(TUserInfo&)> templateFill_;

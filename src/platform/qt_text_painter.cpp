@@ -1,7 +1,10 @@
-#include "platform/qt_text_measurer.h"
+#include "platform/qt_text_painter.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/codepage.h"
@@ -13,6 +16,33 @@ namespace {
 QString FromWindows1252(std::string_view text) {
   const std::string utf8 = Windows1252ToUtf8(text);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Copies a rectangle of the picture into a painting surface and back, so that Qt paints onto
+// the program's own pixels.
+QImage CopyOut(const Bitmap& source, const QRect& area) {
+  QImage image(area.size(), QImage::Format_RGB32);
+  for (int y = 0; y < area.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < area.width(); ++x) {
+      const ColorRef c = source.Pixel(area.x() + x, area.y() + y);
+      line[x] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+    }
+  }
+  return image;
+}
+
+void CopyBack(const QImage& image, Bitmap& target, const QRect& area) {
+  for (int y = 0; y < area.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < area.width(); ++x)
+      target.SetPixel(area.x() + x, area.y() + y,
+                      MakeColorRef(static_cast<std::uint8_t>(qRed(line[x])),
+                                   static_cast<std::uint8_t>(qGreen(line[x])),
+                                   static_cast<std::uint8_t>(qBlue(line[x]))));
+  }
 }
 
 }  // namespace
@@ -27,13 +57,37 @@ QFont ToQFont(const Font& font) {
   result.setUnderline(font.underline);
   result.setStrikeOut(font.strikeOut);
   if (font.pitch == FontPitch::kFixed) result.setFixedPitch(true);
-  result.setStyleStrategy(QFont::PreferAntialias);
   return result;
 }
 
-TextExtent QtTextMeasurer::Measure(const Font& font, std::string_view text) const {
+TextExtent QtTextPainter::Measure(const Font& font, std::string_view text) const {
   const QFontMetrics metrics(ToQFont(font));
   return {metrics.horizontalAdvance(FromWindows1252(text)), metrics.height()};
+}
+
+TextExtent QtTextPainter::Draw(Bitmap& target, int x, int y, const Font& font,
+                               std::string_view text, std::optional<ColorRef> background) const {
+  const QFont qfont = ToQFont(font);
+  const QFontMetrics metrics(qfont);
+  const QString string = FromWindows1252(text);
+  const TextExtent extent{metrics.horizontalAdvance(string), metrics.height()};
+  // Italic glyphs may reach past their advance; paint a little wider than the extent.
+  const int overhang = metrics.averageCharWidth();
+  const QRect area = QRect(x, y, extent.width + overhang, extent.height)
+                         .intersected(QRect(0, 0, target.Width(), target.Height()));
+  if (area.isEmpty()) return extent;
+
+  QImage image = CopyOut(target, area);
+  {
+    QPainter painter(&image);
+    painter.translate(x - area.x(), y - area.y());
+    if (background) painter.fillRect(QRect(0, 0, extent.width, extent.height), ToQColor(*background));
+    painter.setFont(qfont);
+    painter.setPen(ToQColor(font.colour));
+    painter.drawText(QPoint(0, metrics.ascent()), string);
+  }
+  CopyBack(image, target, area);
+  return extent;
 }
 
 }  // namespace quelda

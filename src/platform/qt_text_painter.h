@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "document/text_measurer.h"
+#include "document/text_painter.h"
 
 namespace quelda {
 
@@ -10,10 +10,12 @@ namespace quelda {
 // fontconfig to a metric-compatible face.
 QFont ToQFont(const Font& font);
 
-// Measures card text with the desktop's real fonts. Needs a QGuiApplication.
-class QtTextMeasurer final : public TextMeasurer {
+// Measures and draws card text with the desktop's real fonts. Needs a QGuiApplication.
+class QtTextPainter final : public TextPainter {
  public:
   TextExtent Measure(const Font& font, std::string_view text) const override;
+  TextExtent Draw(Bitmap& target, int x, int y, const Font& font, std::string_view text,
+                  std::optional<ColorRef> background) const override;
 };
 
 }  // namespace quelda

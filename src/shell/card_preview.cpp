@@ -6,7 +6,7 @@
 #include "document/object_ids.h"
 #include "document/user_info.h"
 #include "platform/codepage.h"
-#include "platform/qt_text_measurer.h"
+#include "platform/qt_text_painter.h"
 
 namespace quelda {
 

@@ -3,16 +3,16 @@
 #include <QMainWindow>
 
 #include "document/user_info.h"
-#include "platform/qt_text_measurer.h"
+#include "platform/qt_text_painter.h"
 #include "shell/card_preview.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zindral"));
 
-  quelda::QtTextMeasurer measurer;
+  quelda::QtTextPainter measurer;
   quelda::TUserInfo info;
-  info.SetTextMeasurer(&measurer);
+  info.SetTextPainter(&measurer);
   info.ApplyDefaultLabels();
   info.BuildDefaultLayout();
   info.SetInfo(2, "Your");

@@ -1,4 +1,4 @@
-#include "platform/qt_text_measurer.h"
+#include "platform/qt_text_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 namespace quelda {
 namespace {
 
-TEST(QtTextMeasurer, ArialResolvesToAMetricCompatibleFace) {
+TEST(QtTextPainter, ArialResolvesToAMetricCompatibleFace) {
   Font arial;
   arial.SetSize(10);
   const QFontInfo resolved(ToQFont(arial));
   EXPECT_EQ(resolved.family(), QStringLiteral("Liberation Sans"));
 }
 
-TEST(QtTextMeasurer, WidthGrowsWithTextAndSizeAndBold) {
-  QtTextMeasurer measurer;
+TEST(QtTextPainter, WidthGrowsWithTextAndSizeAndBold) {
+  QtTextPainter measurer;
   Font small;
   small.SetSize(8);
   Font large = small;
@@ -38,10 +38,10 @@ TEST(QtTextMeasurer, WidthGrowsWithTextAndSizeAndBold) {
 }
 
 // With real metrics, an 8 point Arial line is about 14 pixels high at 96 pixels per inch.
-TEST(QtTextMeasurer, DefaultLayoutUsesRealMetrics) {
-  QtTextMeasurer measurer;
+TEST(QtTextPainter, DefaultLayoutUsesRealMetrics) {
+  QtTextPainter measurer;
   TUserInfo info;
-  info.SetTextMeasurer(&measurer);
+  info.SetTextPainter(&measurer);
   info.BuildDefaultLayout();
   const CardObject* phoneTag = info.FindObject(36);
   EXPECT_GE(phoneTag->height, 12);

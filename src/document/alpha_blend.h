@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quelda {
+
+// One colour channel with the given opacity laid over white, rounded to the nearest value.
+// Pictures with transparent parts are placed on the card as they would look on a white page.
+constexpr std::uint8_t BlendOntoWhite(std::uint8_t channel, std::uint8_t alpha) {
+  const unsigned blended = (channel * alpha + 255u * (255u - alpha) + 127u) / 255u;
+  return static_cast<std::uint8_t>(blended);
+}
+
+}  // namespace quelda
