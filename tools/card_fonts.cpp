@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/qt_text_measurer.h"
+#include "platform/qt_text_painter.h"
 
 namespace quelda {
 
@@ -11,7 +11,7 @@ struct CardFonts::State {
   char name[12] = "quelda-card";
   char* argv[2] = {name, nullptr};
   std::unique_ptr<QGuiApplication> application;
-  QtTextMeasurer measurer;
+  QtTextPainter painter;
 };
 
 CardFonts::CardFonts() : state_(std::make_unique<State>()) {
@@ -22,6 +22,6 @@ CardFonts::CardFonts() : state_(std::make_unique<State>()) {
 
 CardFonts::~CardFonts() = default;
 
-const TextMeasurer* CardFonts::Measurer() const { return &state_->measurer; }
+const TextPainter* CardFonts::Painter() const { return &state_->painter; }
 
 }  // namespace quelda

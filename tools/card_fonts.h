@@ -4,7 +4,7 @@
 
 namespace quelda {
 
-class TextMeasurer;
+class TextPainter;
 
 // The program's fonts for a tool without windows: starts a headless Qt GUI application so that
 // text is measured exactly as the program measures it.
@@ -12,7 +12,7 @@ class CardFonts {
  public:
   CardFonts();
   ~CardFonts();
-  const TextMeasurer* Measurer() const;
+  const TextPainter* Painter() const;
 
  private:
   struct State;

@@ -7,7 +7,11 @@
 
 #include "card_dump.h"
 #include "card_fonts.h"
+#include "document/card_export.h"
+#include "document/card_stamp.h"
 #include "document/file_io.h"
+#include "document/picture_file.h"
+#include "document/rescale.h"
 #include "document/user_info.h"
 #include "platform/codepage.h"
 #include "text/countries.h"
@@ -31,7 +35,10 @@ int Usage() {
       "       quelda-card text ID\n"
       "       quelda-card texts\n"
       "       quelda-card credential encode TEXT KEY\n"
-      "       quelda-card credential decode HEX KEY\n",
+      "       quelda-card credential decode HEX KEY\n"
+      "       quelda-card render CARD OUT.bmp|gif|jpg|jpeg\n"
+      "       quelda-card stamp IN.gif OUT.gif NAME HOST\n"
+      "       quelda-card rescale IN OUT WIDTH HEIGHT METHOD\n",
       stderr);
   return 2;
 }
@@ -84,7 +91,7 @@ int NewCard(const std::string& path, std::string_view units) {
   quelda::CardFonts fonts;
   TUserInfo info;
   info.SetLabelTexts(&labels);
-  info.SetTextMeasurer(fonts.Measurer());
+  info.SetTextPainter(fonts.Painter());
   info.units = units == "mm" ? quelda::Units::kMillimetres : quelda::Units::kInches;
   info.ApplyDefaultLabels();
   info.BuildDefaultLayout();
@@ -124,6 +131,61 @@ int Credential(std::string_view mode, const std::string& value, const std::strin
   return Usage();
 }
 
+// The export's own message for a file it cannot write: text 1546, a blank and the file name.
+int ExportProblem(const std::string& path) {
+  quelda::TLang texts;
+  quelda::LoadProgramTexts(texts);
+  std::fprintf(stderr, "%s %s\n", quelda::Windows1252ToUtf8(texts.LookupText(1546)).c_str(),
+               path.c_str());
+  return 1;
+}
+
+int Render(const std::string& cardPath, const std::string& out) {
+  TUserInfo info;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadCard(cardPath, info, bytes)) return 1;
+  quelda::CardFonts fonts;
+  info.SetTextPainter(fonts.Painter());
+  return quelda::RenderCardToFile(info, out) ? 0 : ExportProblem(out);
+}
+
+int Stamp(const std::string& in, const std::string& out, const std::string& name,
+          const std::string& host) {
+  std::vector<std::uint8_t> gif;
+  if (!quelda::ReadWholeFile(in, gif)) {
+    std::fprintf(stderr, "%s\n", kUnableToOpen);
+    return 1;
+  }
+  const std::vector<std::uint8_t> stamped = quelda::StampCardImage(
+      gif, quelda::NormaliseUserName(quelda::Utf8ToWindows1252(name)), host);
+  if (stamped.empty()) {
+    std::fprintf(stderr, "%s\n", kUnableToOpen);
+    return 1;
+  }
+  return WriteOrReport(out, stamped) ? 0 : 1;
+}
+
+int RescaleFile(const std::string& in, const std::string& out, const std::string& width,
+                const std::string& height, const std::string& method) {
+  const auto w = quelda::ParseWholeNumber(width), h = quelda::ParseWholeNumber(height);
+  const auto m = quelda::ParseWholeNumber(method);
+  if (w <= 0 || h <= 0 || m < 0 || m > 6 || (m == 0 && method != "0")) return Usage();
+  std::vector<std::uint8_t> bytes;
+  const quelda::PictureReadResult picture =
+      quelda::ReadWholeFile(in, bytes)
+          ? quelda::DecodeRasterPicture(bytes, quelda::ImageFileTypeOf(in))
+          : quelda::PictureReadResult{};
+  if (!picture) {
+    std::fprintf(stderr, "%s\n", kUnableToOpen);
+    return 1;
+  }
+  const quelda::Bitmap result = quelda::Rescale(*picture.bitmap, static_cast<int>(w),
+                                                static_cast<int>(h), static_cast<int>(m));
+  const auto encoded = quelda::EncodeExport(result, quelda::ImageFileTypeOf(out));
+  if (result.Empty() || !encoded) return ExportProblem(out);
+  return WriteOrReport(out, *encoded) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +197,10 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "new" && args[2] == "--units") return NewCard(args[1], args[3]);
   if (args.size() == 2 && args[0] == "text") return PrintText(args[1]);
   if (args.size() == 1 && args[0] == "texts") return PrintTexts();
+  if (args.size() == 3 && args[0] == "render") return Render(args[1], args[2]);
+  if (args.size() == 5 && args[0] == "stamp") return Stamp(args[1], args[2], args[3], args[4]);
+  if (args.size() == 6 && args[0] == "rescale")
+    return RescaleFile(args[1], args[2], args[3], args[4], args[5]);
   if (args.size() == 4 && args[0] == "credential") return Credential(args[1], args[2], args[3]);
   return Usage();
 }

@@ -58,4 +58,18 @@ check "new card phone tag" 1 "$(grep -c '"id":36,[^}]*"hidden":true,"text":"Phon
 "$tool" new "$work/new-in.ac" 2>/dev/null
 check "new card defaults to inches" 1 "$("$tool" dump "$work/new-in.ac" | grep -c '"text":"12,10,336,192"')"
 
+# Rendering, stamping and rescaling, checked with an independent reader.
+"$tool" render "$work/new.ac" "$work/card.gif" 2>/dev/null
+check "render GIF" "GIF 321x208" "$(identify -format '%m %wx%h' "$work/card.gif")"
+"$tool" render "$work/new.ac" "$work/card.JPEG" 2>/dev/null
+check "render JPEG" "JPEG 321x208" "$(identify -format '%m %wx%h' "$work/card.JPEG")"
+message=$("$tool" render "$work/new.ac" "$work/card.png" 2>&1 >/dev/null | grep -v QStandardPaths); status=$?
+check "render to png is refused" "Problem while exporting the file. Please check the file. $work/card.png" "$message"
+[ -e "$work/card.png" ] && check "nothing written for png" absent present
+"$tool" stamp "$work/card.gif" "$work/stamped.gif" "jo smith" 127.0.0.1
+check "stamp keeps the size" "321x208" "$(identify -format '%wx%h' "$work/stamped.gif")"
+"$tool" rescale "$work/card.JPEG" "$work/half.bmp" 160 104 5
+check "rescale" "BMP 160x104" "$(identify -format '%m %wx%h' "$work/half.bmp" | sed 's/BMP3/BMP/')"
+"$tool" rescale "$work/card.JPEG" "$work/half.bmp" 160 104 9 2>/dev/null; check "unknown method" 2 "$?"
+
 [ "$failures" -eq 0 ]

@@ -1,0 +1,24 @@
+// Feeds arbitrary bytes to the JPEG reader. A picture it accepts must stay within the reader's
+// limits and survive our writer and reader again at the same size.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "document/jpeg_codec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const quelda::JpegDecodeResult result = quelda::DecodeJpeg(std::span(data, size));
+  if (!result) {
+    if (result.error.empty()) std::abort();
+    return 0;
+  }
+  const quelda::Bitmap& picture = *result.bitmap;
+  if (picture.Empty() ||
+      static_cast<std::int64_t>(picture.Width()) * picture.Height() > quelda::kMaxJpegPixels)
+    std::abort();
+  const quelda::JpegDecodeResult again = quelda::DecodeJpeg(quelda::EncodeJpeg(picture));
+  if (!again || again.truncated || again.bitmap->Width() != picture.Width() ||
+      again.bitmap->Height() != picture.Height())
+    std::abort();
+  return 0;
+}
