@@ -20,7 +20,13 @@ for target in "${targets[@]}"; do
   mkdir -p "$work"
   seeds=()
   if [ -f "fuzz/$target.seeds" ]; then
-    while read -r dir; do [ -n "$dir" ] && seeds+=("$corpora/$dir"); done < "fuzz/$target.seeds"
+    while read -r dir; do
+      case "$dir" in
+        "") ;;
+        fuzz/*) seeds+=("$dir") ;;
+        *) seeds+=("$corpora/$dir") ;;
+      esac
+    done < "fuzz/$target.seeds"
   fi
   echo "== $target for ${seconds}s"
   "$build/fuzz/$target" "$work" "${seeds[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 \

@@ -1,6 +1,7 @@
 #include "document/font.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace quelda {
 
@@ -10,12 +11,22 @@ std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t de
   const std::int64_t magnitude = (std::llabs(product) + std::llabs(denominator) / 2) /
                                  std::llabs(denominator);
   const bool negative = (product < 0) != (denominator < 0);
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  const std::int64_t result = negative ? -magnitude : magnitude;
+  if (result > std::numeric_limits<std::int32_t>::max() ||
+      result < std::numeric_limits<std::int32_t>::min())
+    return -1;
+  return static_cast<std::int32_t>(result);
 }
 
-std::int32_t Font::Size() const { return -MulDiv(height, 72, pixelsPerInch); }
+void Font::SetSize(std::int32_t points) {
+  size = points;
+  height = -MulDiv(points, pixelsPerInch, 72);
+}
 
-void Font::SetSize(std::int32_t points) { height = -MulDiv(points, pixelsPerInch, 72); }
+void Font::SetHeight(std::int32_t pixels) {
+  height = pixels;
+  size = -MulDiv(pixels, 72, pixelsPerInch);
+}
 
 Font DefaultLineFont() {
   Font font;

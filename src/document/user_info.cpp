@@ -172,6 +172,7 @@ CardObject TUserInfo::MakeNewObject(std::int32_t id) const {
   if (style && style->font) {
     object.font->face = style->font->face;
     object.font->height = style->font->height;
+    object.font->size = style->font->size;
     object.font->pixelsPerInch = style->font->pixelsPerInch;
     object.font->colour = style->font->colour;
     object.font->bold = style->font->bold;

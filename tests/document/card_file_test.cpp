@@ -327,6 +327,26 @@ TEST_F(CardFileTest, OpeningRestoresTheDeployOptions) {
   EXPECT_EQ(copy.highlightColour, 255);
 }
 
+// The size decides the height on reading; a file written from what was read reads back the same,
+// even where a strange pixels-per-inch makes the two disagree.
+TEST_F(CardFileTest, StrangeFontsReadBackUnchanged) {
+  for (std::int32_t pixelsPerInch : {96, 0, -72, 1, 0x7FFFFFFF}) {
+    TUserInfo card;
+    Font font;
+    font.pixelsPerInch = pixelsPerInch;
+    font.SetSize(0x40000000);
+    card.SetObject(200, "x");
+    card.SetObjectFont(200, font, true);
+    TUserInfo once, twice;
+    const Bytes first = card.WriteDocument(false);
+    ASSERT_TRUE(Read(once, first));
+    const Bytes second = once.WriteDocument(false);
+    ASSERT_TRUE(Read(twice, second));
+    EXPECT_EQ(twice.WriteDocument(false), second) << pixelsPerInch;
+    EXPECT_EQ(twice.FindObject(200)->font->Size(), 0x40000000) << pixelsPerInch;
+  }
+}
+
 TEST_F(CardFileTest, FlagsAreSetOnlyByExactlyOne) {
   info.SetObject(200, "x");
   Bytes bytes = info.WriteDocument(false);
