@@ -4,6 +4,8 @@
 #include <bit>
 #include <utility>
 
+#include "document/little_endian.h"
+
 namespace quelda {
 
 namespace {
@@ -39,16 +41,6 @@ struct InfoHeader {
 };
 
 BmpLayoutResult Fail(std::string why) { return {std::nullopt, std::move(why)}; }
-
-std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
 
 std::optional<HeaderKind> KindOfHeader(std::size_t size) {
   switch (size) {

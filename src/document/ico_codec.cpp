@@ -7,6 +7,7 @@
 #include "document/bmp_codec.h"
 #include "document/bmp_layout.h"
 #include "document/png_decoder.h"
+#include "document/little_endian.h"
 
 namespace quelda {
 
@@ -38,16 +39,6 @@ struct ProbeResult {
 
 IcoDecodeResult Fail(std::string why) { return {std::nullopt, std::move(why)}; }
 ProbeResult Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
-
-std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
 
 std::uint32_t ReadU32BigEndian(std::span<const std::uint8_t> bytes, std::size_t at) {
   return (static_cast<std::uint32_t>(bytes[at]) << 24) |
