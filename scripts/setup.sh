@@ -13,9 +13,10 @@ packages=(
   xvfb xauth imagemagick giflib-tools
 )
 
-# With --bench, also the peer tools the benchmarks are compared with.
+# With --bench, also the peer tools the benchmarks and the server's load and browser runs are
+# compared with or driven by.
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(hyperfine libvips-tools giflib-tools python3-pil)
+  packages+=(hyperfine libvips-tools libgif-dev python3-pil wrk nginx-light chromium slowhttptest nodejs npm)
 fi
 
 missing=()

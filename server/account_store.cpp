@@ -1,0 +1,209 @@
+#include "server/account_store.h"
+
+#include <sqlite3.h>
+
+namespace quelda::server {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  name TEXT PRIMARY KEY,
+  password_hash TEXT NOT NULL,
+  reminder TEXT NOT NULL DEFAULT '',
+  created INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS files (
+  name TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  bytes BLOB NOT NULL,
+  time INTEGER NOT NULL,
+  PRIMARY KEY (name, kind)
+);
+CREATE TABLE IF NOT EXISTS reset_tokens (
+  token_hash TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  expires INTEGER NOT NULL
+);
+)sql";
+
+// A prepared statement that finalises itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool Ok() const { return statement_ != nullptr; }
+  Statement& Bind(int index, std::string_view text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& BindBlob(int index, std::string_view bytes) {
+    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Bind(int index, std::int64_t number) {
+    sqlite3_bind_int64(statement_, index, number);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int Step() { return Ok() ? sqlite3_step(statement_) : SQLITE_ERROR; }
+  bool Run() { return Step() == SQLITE_DONE; }
+  std::string Text(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string();
+  }
+  std::int64_t Number(int column) const { return sqlite3_column_int64(statement_, column); }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) {
+    active_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~Transaction() {
+    if (active_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  bool Active() const { return active_; }
+  bool Commit() {
+    if (!active_) return false;
+    active_ = false;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+
+ private:
+  sqlite3* db_;
+  bool active_ = false;
+};
+
+}  // namespace
+
+std::string file_kind::Highlight(int slot) { return "hl" + std::to_string(slot); }
+
+std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& file, std::string& error) {
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    error = "cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<AccountStore> store(new AccountStore(db));
+  sqlite3_busy_timeout(db, 5000);
+  // WAL with full sync: a commit is on disk before the answer that reports it leaves.
+  if (!store->Execute("PRAGMA journal_mode=WAL") || !store->Execute("PRAGMA synchronous=FULL") ||
+      !store->Execute(kSchema)) {
+    error = "cannot prepare " + file.string() + ": " + sqlite3_errmsg(db);
+    return nullptr;
+  }
+  return store;
+}
+
+AccountStore::~AccountStore() { sqlite3_close(db_); }
+
+bool AccountStore::Execute(const char* sql) {
+  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::optional<AccountRecord> AccountStore::FindAccount(std::string_view name) {
+  Statement select(db_, "SELECT name, password_hash, reminder, created FROM accounts WHERE name = ?");
+  select.Bind(1, name);
+  if (select.Step() != SQLITE_ROW) return std::nullopt;
+  return AccountRecord{select.Text(0), select.Text(1), select.Text(2), select.Number(3)};
+}
+
+bool AccountStore::CreateAccount(std::string_view name, std::string_view passwordHash, std::int64_t now) {
+  Statement insert(db_, "INSERT OR IGNORE INTO accounts (name, password_hash, created) VALUES (?, ?, ?)");
+  insert.Bind(1, name).Bind(2, passwordHash).Bind(3, now);
+  return insert.Run() && sqlite3_changes(db_) == 1;
+}
+
+bool AccountStore::SetPasswordHash(std::string_view name, std::string_view passwordHash) {
+  Statement update(db_, "UPDATE accounts SET password_hash = ? WHERE name = ?");
+  update.Bind(1, passwordHash).Bind(2, name);
+  return update.Run() && sqlite3_changes(db_) == 1;
+}
+
+bool AccountStore::SetReminderAddress(std::string_view name, std::string_view address) {
+  Statement update(db_, "UPDATE accounts SET reminder = ? WHERE name = ?");
+  update.Bind(1, address).Bind(2, name);
+  return update.Run() && sqlite3_changes(db_) == 1;
+}
+
+bool AccountStore::PutFiles(std::string_view name, const std::vector<FileChange>& changes, std::int64_t now,
+                            std::string_view removePrefix) {
+  Transaction transaction(db_);
+  if (!transaction.Active()) return false;
+  if (!removePrefix.empty()) {
+    Statement remove(db_, "DELETE FROM files WHERE name = ? AND substr(kind, 1, ?) = ?");
+    remove.Bind(1, name).Bind(2, static_cast<std::int64_t>(removePrefix.size())).Bind(3, removePrefix);
+    if (!remove.Run()) return false;
+  }
+  for (const FileChange& change : changes) {
+    if (change.bytes.empty()) {
+      Statement remove(db_, "DELETE FROM files WHERE name = ? AND kind = ?");
+      remove.Bind(1, name).Bind(2, change.kind);
+      if (!remove.Run()) return false;
+      continue;
+    }
+    Statement put(db_, "INSERT OR REPLACE INTO files (name, kind, bytes, time) VALUES (?, ?, ?, ?)");
+    put.Bind(1, name).Bind(2, change.kind).BindBlob(3, change.bytes).Bind(4, now);
+    if (!put.Run()) return false;
+  }
+  return transaction.Commit();
+}
+
+std::optional<StoredFile> AccountStore::GetFile(std::string_view name, std::string_view kind) {
+  Statement select(db_, "SELECT bytes, time FROM files WHERE name = ? AND kind = ?");
+  select.Bind(1, name).Bind(2, kind);
+  if (select.Step() != SQLITE_ROW) return std::nullopt;
+  return StoredFile{select.Text(0), select.Number(1)};
+}
+
+std::vector<std::pair<std::string, StoredFile>> AccountStore::GetFiles(std::string_view name) {
+  std::vector<std::pair<std::string, StoredFile>> files;
+  Statement select(db_, "SELECT kind, bytes, time FROM files WHERE name = ?");
+  select.Bind(1, name);
+  while (select.Step() == SQLITE_ROW) files.emplace_back(select.Text(0), StoredFile{select.Text(1), select.Number(2)});
+  return files;
+}
+
+std::vector<std::string> AccountStore::NamesWithFiles() {
+  std::vector<std::string> names;
+  Statement select(db_, "SELECT DISTINCT name FROM files");
+  while (select.Step() == SQLITE_ROW) names.push_back(select.Text(0));
+  return names;
+}
+
+bool AccountStore::PutResetToken(std::string_view tokenHash, std::string_view name, std::int64_t expires) {
+  Statement insert(db_, "INSERT OR REPLACE INTO reset_tokens (token_hash, name, expires) VALUES (?, ?, ?)");
+  insert.Bind(1, tokenHash).Bind(2, name).Bind(3, expires);
+  return insert.Run();
+}
+
+std::optional<std::string> AccountStore::ResetTokenOwner(std::string_view tokenHash, std::int64_t now) {
+  Statement select(db_, "SELECT name FROM reset_tokens WHERE token_hash = ? AND expires > ?");
+  select.Bind(1, tokenHash).Bind(2, now);
+  if (select.Step() != SQLITE_ROW) return std::nullopt;
+  return select.Text(0);
+}
+
+void AccountStore::RemoveResetTokens(std::string_view name) {
+  Statement remove(db_, "DELETE FROM reset_tokens WHERE name = ?");
+  remove.Bind(1, name);
+  remove.Run();
+}
+
+}  // namespace quelda::server

@@ -1,0 +1,101 @@
+#include "server/http_reply.h"
+
+#include <sodium.h>
+
+#include <ctime>
+
+namespace quelda::server {
+namespace {
+
+std::string StatusLine(int status) {
+  return "HTTP/1.1 " + std::to_string(status) + " " + std::string(StatusText(status)) + "\r\n";
+}
+
+}  // namespace
+
+std::string_view StatusText(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    default: return "Unknown";
+  }
+}
+
+HeaderList PageSecurityHeaders(std::string_view styleNonce) {
+  std::string policy = "default-src 'none'; img-src 'self'; form-action 'self'; base-uri 'none'; "
+                       "frame-ancestors 'none'";
+  if (!styleNonce.empty()) policy += "; style-src 'nonce-" + std::string(styleNonce) + "'";
+  return {{"Content-Security-Policy", policy},
+          {"X-Content-Type-Options", "nosniff"},
+          {"Referrer-Policy", "no-referrer"},
+          {"Cache-Control", "no-cache, max-age=0"}};
+}
+
+Reply MakeReply(int status, std::string_view contentType, std::string body,
+                const HeaderList& headers) {
+  std::string head = StatusLine(status);
+  if (!contentType.empty()) head += "Content-Type: " + std::string(contentType) + "\r\n";
+  for (const auto& [name, value] : headers) head += name + ": " + value + "\r\n";
+  head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  Reply reply;
+  reply.head = std::make_shared<const std::string>(std::move(head));
+  reply.body = std::make_shared<const std::string>(std::move(body));
+  return reply;
+}
+
+Reply HtmlReply(int status, std::string body, const HeaderList& extraHeaders,
+                std::string_view styleNonce) {
+  HeaderList headers = PageSecurityHeaders(styleNonce);
+  headers.insert(headers.end(), extraHeaders.begin(), extraHeaders.end());
+  return MakeReply(status, "text/html; charset=utf-8", std::move(body), headers);
+}
+
+Reply RedirectReply(std::string_view location) {
+  return MakeReply(302, "text/plain", "", {{"Location", std::string(location)},
+                                           {"Cache-Control", "no-cache, max-age=0"}});
+}
+
+Reply ProgramAnswer(std::string_view text) {
+  // The program reads the body's inner HTML, so nothing may stand between <body> and the text.
+  std::string page = "<html><head><title>answer</title></head><body>";
+  page += text;
+  page += "</body></html>";
+  return MakeReply(200, "text/html; charset=windows-1252", std::move(page),
+                   {{"Cache-Control", "no-store"},
+                    {"Content-Security-Policy", "default-src 'none'"},
+                    {"X-Content-Type-Options", "nosniff"}});
+}
+
+std::string HttpDate(std::int64_t unixSeconds) {
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  return std::string(text, length);
+}
+
+std::optional<std::int64_t> ParseHttpDate(const std::string& text) {
+  std::tm parts{};
+  const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  if (end == nullptr) return std::nullopt;
+  return static_cast<std::int64_t>(timegm(&parts));
+}
+
+std::string RandomHex(std::size_t bytes) {
+  std::string raw(bytes, '\0');
+  randombytes_buf(raw.data(), raw.size());
+  std::string hex(bytes * 2 + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
+  hex.resize(bytes * 2);
+  return hex;
+}
+
+}  // namespace quelda::server

@@ -1,0 +1,140 @@
+#include "server/image_cache.h"
+
+#include <sodium.h>
+
+#include "document/bitmap.h"
+#include "document/gif_decoder.h"
+#include "document/gif_encoder.h"
+#include "document/user_info.h"
+#include "server/safe_links.h"
+#include "server/upload_checks.h"
+
+namespace quelda::server {
+namespace {
+
+// A 1x1 GIF89a whose only pixel is transparent.
+constexpr unsigned char kTransparentGif[] = {
+    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 4, 1, 0, 0,
+    0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+
+// The neutral card: a light card with a frame and two grey bars where text would be.
+std::string PlaceholderCardGif() {
+  constexpr int kWidth = 336, kHeight = 192;
+  Bitmap card(kWidth, kHeight, MakeColorRef(0xF4, 0xF4, 0xF4));
+  for (int x = 0; x < kWidth; ++x) {
+    card.SetPixel(x, 0, 0);
+    card.SetPixel(x, kHeight - 1, 0);
+  }
+  for (int y = 0; y < kHeight; ++y) {
+    card.SetPixel(0, y, 0);
+    card.SetPixel(kWidth - 1, y, 0);
+  }
+  for (int y = 80; y < 92; ++y)
+    for (int x = 100; x < 236; ++x) card.SetPixel(x, y, MakeColorRef(0xC8, 0xC8, 0xC8));
+  for (int y = 104; y < 112; ++y)
+    for (int x = 120; x < 216; ++x) card.SetPixel(x, y, MakeColorRef(0xDC, 0xDC, 0xDC));
+  const std::vector<std::uint8_t> gif = EncodeGif(card);
+  return std::string(gif.begin(), gif.end());
+}
+
+std::string ImageHead(int status, const char* contentType, const std::string& etag, std::int64_t modified,
+                      std::size_t length) {
+  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + std::string(StatusText(status)) + "\r\n";
+  if (status == 200) head += std::string("Content-Type: ") + contentType + "\r\n";
+  head += "Cache-Control: no-cache, max-age=0\r\n";
+  head += "ETag: " + etag + "\r\n";
+  head += "Last-Modified: " + HttpDate(modified) + "\r\n";
+  if (status == 200) head += "X-Content-Type-Options: nosniff\r\n";
+  head += "Content-Length: " + std::to_string(status == 200 ? length : 0) + "\r\n";
+  return head;
+}
+
+bool EtagListMatches(const std::string& header, const std::string& etag) {
+  if (header.find('*') != std::string::npos) return true;
+  // Weak comparison, as If-None-Match asks: W/"x" matches "x".
+  return header.find(etag) != std::string::npos;
+}
+
+}  // namespace
+
+std::string StrongEtag(std::string_view bytes) {
+  unsigned char digest[16];
+  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                     nullptr, 0);
+  char hex[sizeof digest * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return "\"" + std::string(hex) + "\"";
+}
+
+std::shared_ptr<const CachedImage> CachedImage::Make(std::string bytes, std::int64_t modified,
+                                                     const char* contentType) {
+  auto image = std::make_shared<CachedImage>();
+  image->etag = StrongEtag(bytes);
+  image->modified = modified;
+  image->okHead = std::make_shared<const std::string>(ImageHead(200, contentType, image->etag, modified, bytes.size()));
+  image->notModifiedHead = std::make_shared<const std::string>(ImageHead(304, contentType, image->etag, modified, 0));
+  image->bytes = std::make_shared<const std::string>(std::move(bytes));
+  return image;
+}
+
+AccountImages BuildAccountImages(const std::vector<std::pair<std::string, StoredFile>>& files) {
+  AccountImages images;
+  std::string bannerDescription;
+  std::shared_ptr<const CachedImage> banner;
+  for (const auto& [kind, file] : files) {
+    if (kind == file_kind::kCardImage) {
+      images.card = CachedImage::Make(file.bytes, file.time);
+    } else if (kind == file_kind::kCardIcon) {
+      images.icon = CachedImage::Make(file.bytes, file.time);
+    } else if (kind == file_kind::kBannerImage) {
+      banner = CachedImage::Make(file.bytes, file.time);
+    } else if (kind == file_kind::kBannerDescription) {
+      bannerDescription = file.bytes;
+    } else {
+      for (int slot = 1; slot <= kHighlightSlots; ++slot) {
+        if (kind == file_kind::Highlight(slot)) images.highlights[slot - 1] = CachedImage::Make(file.bytes, file.time);
+      }
+    }
+  }
+  // A banner without a description has never been switched on; one switched off shows nothing.
+  if (!bannerDescription.empty()) {
+    TUserInfo document;
+    if (ReadUploadedDescription(bannerDescription, document) && Trim(document.GetInfo(908)) != "1") {
+      images.banner = banner;
+      images.clickTarget = SafeBannerLink(document.GetInfo(907), document.GetInfo(909)).value_or("");
+    }
+  }
+  return images;
+}
+
+ImageCache::ImageCache() {
+  placeholderCard_ = CachedImage::Make(PlaceholderCardGif(), 946684800);  // 2000-01-01
+  const std::string card = *placeholderCard_->bytes;
+  const GifDecodeResult decoded = DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(card.data()), card.size()));
+  placeholderIcon_ = CachedImage::Make(decoded ? MakeIconGif(*decoded.bitmap) : card, 946684800);
+  emptyImage_ = CachedImage::Make(std::string(std::begin(kTransparentGif), std::end(kTransparentGif)), 946684800);
+}
+
+void ImageCache::Put(const std::string& name, AccountImages images) { accounts_[name] = std::move(images); }
+
+const AccountImages* ImageCache::Find(const std::string& name) const {
+  const auto found = accounts_.find(name);
+  return found == accounts_.end() ? nullptr : &found->second;
+}
+
+Reply ServeImage(const CachedImage& image, const Request& request) {
+  bool notModified = false;
+  if (!request.ifNoneMatch.empty()) {
+    notModified = EtagListMatches(request.ifNoneMatch, image.etag);
+  } else if (!request.ifModifiedSince.empty()) {
+    const auto since = ParseHttpDate(request.ifModifiedSince);
+    notModified = since && image.modified <= *since;
+  }
+  Reply reply;
+  reply.head = notModified ? image.notModifiedHead : image.okHead;
+  if (!notModified) reply.body = image.bytes;
+  reply.headOnly = request.method == Request::Method::kHead;
+  return reply;
+}
+
+}  // namespace quelda::server

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/http_reply.h"
+#include "server/image_cache.h"
+
+namespace quelda {
+class TUserInfo;
+}
+
+namespace quelda::server {
+
+// One clickable area of a deployed card: a rectangle on the card picture, where it leads, and
+// the highlight image shown while the pointer is over it.
+struct ClickArea {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::string link;     // safe, not yet HTML-escaped
+  std::string label;    // the card text, Windows-1252
+  int highlightSlot = 0;  // 1..18
+};
+
+// The areas that the card description marks clickable (click-area index of text lines), within
+// what the owner allowed (object 905); links with unsafe schemes are left out.
+std::vector<ClickArea> ClickAreasOf(const TUserInfo& description);
+// Whether the owner allows the vCard download.
+bool VcardAllowed(const TUserInfo& description);
+// The street-map search link of street block 1..4, relative to the server root; nothing when
+// the city or the state is missing.
+std::optional<std::string> StreetMapLink(const TUserInfo& description, int block);
+
+// "?info=NAME": the card with its clickable areas; hovering an area shows its highlight image.
+// Works without the description (a card deployed without one): the card alone.
+Reply InfoPage(const std::string& name, const TUserInfo* description,
+               const std::array<bool, kHighlightSlots>& highlights);
+
+}  // namespace quelda::server

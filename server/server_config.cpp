@@ -1,0 +1,119 @@
+#include "server/server_config.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace quelda::server {
+namespace {
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+bool ParseWhole(const std::string& text, unsigned long long& out) {
+  if (text.empty() || text.size() > 19) return false;
+  unsigned long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned long long>(c - '0');
+  }
+  out = value;
+  return true;
+}
+
+// "host:port", "[v6]:port" or ":port".
+bool ParseListen(const std::string& text, ServerConfig& config) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  unsigned long long port = 0;
+  if (!ParseWhole(text.substr(colon + 1), port) || port > 65535) return false;
+  std::string host = text.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  config.listenAddress = host.empty() ? "127.0.0.1" : host;
+  config.listenPort = static_cast<std::uint16_t>(port);
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataFolder() {
+  if (auto root = EnvironmentValue("QUELDA_ROOT")) return std::filesystem::path(*root) / "data/quelda/server";
+  if (auto data = EnvironmentValue("XDG_DATA_HOME")) return std::filesystem::path(*data) / "quelda/server";
+  if (auto home = EnvironmentValue("HOME")) return std::filesystem::path(*home) / ".local/share/quelda/server";
+  return std::filesystem::path("quelda-server-data");
+}
+
+std::string ServerUsage() {
+  return "usage: quelda-server [options]\n"
+         "  --listen HOST:PORT      listen address (default 127.0.0.1:8617)\n"
+         "  --data DIR              data folder (default $XDG_DATA_HOME/quelda/server)\n"
+         "  --root URL              public root address (default http://127.0.0.1:8617/)\n"
+         "  --outbox DIR            folder for password mails (default DATA/outbox)\n"
+         "  --hash-ops N            password hash passes (default 2)\n"
+         "  --hash-mem BYTES        password hash memory (default 33554432)\n"
+         "  --free-failures N       failed sign-ins per address before answers slow down (default 3)\n";
+}
+
+ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
+  ParsedOptions result;
+  ServerConfig config;
+  config.dataFolder = DefaultDataFolder();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "-h" || option == "--help") {
+      result.showHelp = true;
+      return result;
+    }
+    if (i + 1 >= args.size()) {
+      result.error = "missing value after " + option;
+      return result;
+    }
+    const std::string& value = args[++i];
+    unsigned long long number = 0;
+    if (option == "--listen") {
+      if (!ParseListen(value, config)) result.error = "bad listen address: " + value;
+    } else if (option == "--data") {
+      config.dataFolder = value;
+    } else if (option == "--root") {
+      config.publicRoot = value;
+      if (config.publicRoot.back() != '/') config.publicRoot += '/';
+      if (HostNameOf(config.publicRoot).empty()) result.error = "bad root address: " + value;
+    } else if (option == "--outbox") {
+      config.outboxFolder = value;
+    } else if (option == "--hash-ops") {
+      if (!ParseWhole(value, number) || number < 1) result.error = "bad --hash-ops: " + value;
+      config.hashLimits.opsLimit = number;
+    } else if (option == "--free-failures") {
+      if (!ParseWhole(value, number) || number > 1000000) result.error = "bad --free-failures: " + value;
+      config.freeFailedSignIns = static_cast<int>(number);
+    } else if (option == "--hash-mem") {
+      if (!ParseWhole(value, number) || number < 8192) result.error = "bad --hash-mem: " + value;
+      config.hashLimits.memLimit = static_cast<std::size_t>(number);
+    } else {
+      result.error = "unknown option " + option;
+    }
+    if (!result.error.empty()) return result;
+  }
+  result.config = config;
+  return result;
+}
+
+std::string HostNameOf(const std::string& rootAddress) {
+  const auto schemeEnd = rootAddress.find("://");
+  if (schemeEnd == std::string::npos) return {};
+  std::string rest = rootAddress.substr(schemeEnd + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const auto at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
+  std::string host;
+  if (!rest.empty() && rest.front() == '[') {
+    host = rest.substr(1, rest.find(']') == std::string::npos ? 0 : rest.find(']') - 1);
+  } else {
+    host = rest.substr(0, rest.find(':'));
+  }
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
+}  // namespace quelda::server

@@ -1,0 +1,101 @@
+#include "server/template_pages.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "server/card_pages.h"
+#include "server/image_cache.h"
+#include "server/safe_links.h"
+#include "server/server_limits.h"
+
+namespace quelda::server {
+namespace {
+
+constexpr const char* kTemplateType = "application/x-quelda-template";
+constexpr std::size_t kMaxGalleryEntries = 500;
+
+bool IsSafeFileName(const std::string& name) {
+  return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+  });
+}
+
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size > kMaxTemplateBytes) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return std::nullopt;
+  return bytes;
+}
+
+Reply TemplateDownload(const std::string& fileName, std::string bytes) {
+  return MakeReply(200, kTemplateType, std::move(bytes),
+                   {{"Content-Disposition", "attachment; filename=\"" + fileName + ".at\""},
+                    {"Cache-Control", "no-cache, max-age=0"},
+                    {"X-Content-Type-Options", "nosniff"}});
+}
+
+}  // namespace
+
+std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder) {
+  std::vector<PublicTemplate> templates;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (templates.size() >= kMaxGalleryEntries) break;
+    const std::filesystem::path& path = entry.path();
+    const std::string stem = path.stem().string();
+    if (path.extension() != ".at" || !IsSafeFileName(stem)) continue;
+    templates.push_back({stem, std::filesystem::exists(folder / (stem + ".gif"), error)});
+  }
+  std::sort(templates.begin(), templates.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return templates;
+}
+
+Reply GalleryPage(const std::vector<PublicTemplate>& templates) {
+  std::string body = "<h1>Card templates</h1>\n<p>Choose a design; the program applies it to your card.</p>\n";
+  if (templates.empty()) body += "<p>No templates have been published yet.</p>";
+  body += "<ul class=\"gallery\">";
+  for (const PublicTemplate& entry : templates) {
+    const std::string name = EscapeHtml(entry.name);
+    body += "<li><a href=\"?gallery=" + name + "\" type=\"" + kTemplateType + "\">";
+    body += entry.hasPreview ? "<img src=\"?galleryimage=" + name + "\" alt=\"" + name + "\"><br>" : "";
+    body += name + "</a></li>";
+  }
+  body += "</ul>";
+  return PageReply(200, "Card templates", body, ".gallery li{display:inline-block;margin:1em;text-align:center}");
+}
+
+Reply PublicTemplateReply(const std::filesystem::path& folder, const std::string& name, bool preview,
+                          const Request& request) {
+  if (!IsSafeFileName(name)) return NotFoundPage("There is no such template.");
+  const std::optional<std::string> bytes = ReadSmallFile(folder / (name + (preview ? ".gif" : ".at")));
+  if (!bytes) return NotFoundPage("There is no such template.");
+  if (preview) return ServeImage(*CachedImage::Make(*bytes, 946684800), request);
+  return TemplateDownload(name, *bytes);
+}
+
+Reply TemplateInfoPage(const std::string& name, bool hasImage, bool hasDescription) {
+  if (!hasImage && !hasDescription) return NotFoundPage("There is no private template for this name.");
+  const std::string who = NameParameter(name);
+  std::string body = "<h1>Private template of " + EscapeHtml(name) + "</h1>\n";
+  if (hasImage) body += "<p><img src=\"?templateimage=" + who + "\" alt=\"template preview\"></p>";
+  if (hasDescription) {
+    body += "<p><a href=\"?templatefile=" + who + "\" type=\"" + kTemplateType + "\">Download the template</a></p>";
+  }
+  return PageReply(200, "Private template", body);
+}
+
+Reply TemplateImageReply(const std::optional<StoredFile>& image, const Request& request) {
+  if (!image) return NotFoundPage("There is no template picture.");
+  return ServeImage(*CachedImage::Make(image->bytes, image->time), request);
+}
+
+Reply TemplateFileReply(const std::string& name, const std::optional<StoredFile>& description) {
+  if (!description) return NotFoundPage("There is no private template for this name.");
+  return TemplateDownload(name, description->bytes);
+}
+
+}  // namespace quelda::server

@@ -1,0 +1,88 @@
+#include "server/upload_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+
+#include "document/gif_decoder.h"
+#include "document/card_stamp.h"
+#include "document/gif_encoder.h"
+#include "document/rescale.h"
+#include "document/user_info.h"
+#include "server/server_limits.h"
+
+namespace quelda::server {
+namespace {
+
+constexpr int kIconRescaleMethod = static_cast<int>(RescaleMethod::Mitchell);
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool ReadDescription(std::string_view bytes, TUserInfo& document) {
+  if (bytes.empty()) return false;
+  return document.ReadDocument(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+}
+
+}  // namespace
+
+CheckedPicture CheckGif(std::string_view bytes, const PictureLimits& limits) {
+  CheckedPicture result;
+  if (bytes.empty()) {
+    result.error = "no picture";
+    return result;
+  }
+  GifDecodeResult decoded = DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  if (!decoded) {
+    result.error = "not a GIF picture: " + decoded.error;
+    return result;
+  }
+  const Bitmap& picture = *decoded.bitmap;
+  if (picture.Width() < limits.minWidth || picture.Height() < limits.minHeight ||
+      picture.Width() > limits.maxWidth || picture.Height() > limits.maxHeight) {
+    result.error = "picture size " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
+                   " out of range";
+    return result;
+  }
+  result.bitmap = std::move(decoded.bitmap);
+  return result;
+}
+
+std::string CheckStamp(const Bitmap& image, std::string_view normalisedName, std::string_view hostName) {
+  const std::vector<std::uint8_t> bottom = ReadCodeRow(image, image.Height() - 1);
+  if (std::string(bottom.begin(), bottom.end()) != normalisedName) return "the card is not stamped for this account";
+  const std::vector<std::uint8_t> top = ReadCodeRow(image, 0);
+  if (LowerCase(std::string(top.begin(), top.end())) != LowerCase(hostName)) {
+    return "the card is not stamped for this server";
+  }
+  return {};
+}
+
+bool ReadUploadedDescription(std::string_view bytes, TUserInfo& document) {
+  if (!ReadDescription(bytes, document)) return false;
+  // The upload form never carries pictures.
+  return std::none_of(document.Objects().begin(), document.Objects().end(),
+                      [](const CardObject& object) { return object.picture != nullptr; });
+}
+
+bool ReadTemplateDescription(std::string_view bytes, TUserInfo& document) {
+  return ReadDescription(bytes, document);
+}
+
+std::string MakeIconGif(const Bitmap& card) {
+  // Leave out the frame and code rows, which would only darken the small picture's edges.
+  Bitmap inner = card;
+  if (card.Width() > 2 && card.Height() > 2) {
+    inner = Bitmap(card.Width() - 2, card.Height() - 2);
+    for (int y = 0; y < inner.Height(); ++y)
+      for (int x = 0; x < inner.Width(); ++x) inner.SetPixel(x, y, card.Pixel(x + 1, y + 1));
+  }
+  const int height = std::clamp(inner.Height() * kIconWidth / std::max(1, inner.Width()), 1, 4 * kIconWidth);
+  const std::vector<std::uint8_t> gif = EncodeGif(Rescale(inner, kIconWidth, height, kIconRescaleMethod));
+  return std::string(gif.begin(), gif.end());
+}
+
+}  // namespace quelda::server

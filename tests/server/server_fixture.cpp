@@ -1,0 +1,159 @@
+#include "server/server_fixture.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <cctype>
+
+#include "document/card_stamp.h"
+#include "document/gif_encoder.h"
+#include "text/credential.h"
+
+namespace quelda::server::testing {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+std::string HttpAnswer::ProgramText() const {
+  const auto start = body.find("<body>");
+  const auto end = body.find("</body>");
+  if (start == std::string::npos || end == std::string::npos || end < start) return {};
+  return body.substr(start + 6, end - start - 6);
+}
+
+void ServerFixture::SetUp() {
+  static std::atomic<int> counter{0};
+  dataFolder_ = std::filesystem::temp_directory_path() /
+                ("quelda-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dataFolder_);
+  StartServer();
+}
+
+void ServerFixture::TearDown() {
+  StopServer();
+  std::filesystem::remove_all(dataFolder_);
+}
+
+void ServerFixture::StartServer() {
+  ServerConfig config;
+  config.listenAddress = "127.0.0.1";
+  config.listenPort = 0;
+  config.dataFolder = dataFolder_;
+  config.publicRoot = std::string("http://") + kTestHost + ":8617/";
+  config.hashLimits = {1, 8192};
+  // The throttle has its own test; here it would only slow the refusal cases down.
+  config.freeFailedSignIns = 1000000;
+  server_ = std::make_unique<HttpServer>(config);
+  const std::string error = server_->Start();
+  ASSERT_EQ(error, "");
+  port_ = server_->Port();
+  thread_ = std::thread([this] { server_->Run(); });
+}
+
+void ServerFixture::StopServer() {
+  if (!server_) return;
+  server_->Stop();
+  thread_.join();
+  server_.reset();
+}
+
+HttpAnswer ServerFixture::Send(const std::string& method, const std::string& target, const std::string& body,
+                               const std::vector<std::pair<std::string, std::string>>& headers) {
+  asio::io_context io;
+  beast::tcp_stream stream(io);
+  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+  http::request<http::string_body> request(http::string_to_verb(method), target, 11);
+  request.set(http::field::host, "127.0.0.1");
+  for (const auto& [name, value] : headers) request.set(name, value);
+  if (method == "POST") {
+    request.set(http::field::content_type, "application/x-www-form-urlencoded");
+    request.body() = body;
+    request.prepare_payload();
+  }
+  http::write(stream, request);
+  beast::flat_buffer buffer;
+  http::response_parser<http::string_body> parser;
+  parser.body_limit(64 * 1024 * 1024);
+  if (method == "HEAD") parser.skip(true);
+  http::read(stream, buffer, parser);
+  const auto& response = parser.get();
+  HttpAnswer answer;
+  answer.status = static_cast<int>(response.result_int());
+  for (const auto& field : response) {
+    std::string name(field.name_string());
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    answer.headers[name] = std::string(field.value());
+  }
+  answer.body = response.body();
+  beast::error_code ignored;
+  stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+  return answer;
+}
+
+HttpAnswer ServerFixture::Get(const std::string& target,
+                              const std::vector<std::pair<std::string, std::string>>& headers) {
+  return Send("GET", target, "", headers);
+}
+
+HttpAnswer ServerFixture::Post(const std::string& target, const std::string& body) {
+  return Send("POST", target, body, {});
+}
+
+std::string ServerFixture::SendRaw(const std::string& bytes, bool shutdownWrite, int waitSeconds) {
+  asio::io_context io;
+  tcp::socket socket(io);
+  socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+  asio::write(socket, asio::buffer(bytes));
+  if (shutdownWrite) socket.shutdown(tcp::socket::shutdown_send);
+  timeval timeout{waitSeconds, 0};
+  setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string received;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::recv(socket.native_handle(), chunk, sizeof chunk, 0);
+    if (n <= 0) break;
+    received.append(chunk, static_cast<std::size_t>(n));
+  }
+  return received;
+}
+
+std::string ServerFixture::AccountTarget(const std::string& key, const std::string& name,
+                                         const std::string& password) {
+  const std::string normalised = NormaliseUserName(name);
+  return "/?" + key + "=" + normalised + "&id=" + EncodeCredential(password, normalised);
+}
+
+HttpAnswer ServerFixture::Register(const std::string& name, const std::string& password) {
+  return Get(AccountTarget("register", name, password) + "&fc=123");
+}
+
+HttpAnswer ServerFixture::Upload(const std::string& key, const std::string& name, const std::string& password,
+                                 const std::string& body) {
+  return Post(AccountTarget(key, name, password), body);
+}
+
+Bitmap SyntheticCard(int width, int height) {
+  Bitmap card(width, height, MakeColorRef(255, 255, 255));
+  for (int y = 20; y < 60 && y < height; ++y)
+    for (int x = 20; x < 90 && x < width; ++x) card.SetPixel(x, y, MakeColorRef(0, 0, 200));
+  for (int x = 100; x < width - 20; ++x) card.SetPixel(x, height / 2, MakeColorRef(200, 0, 0));
+  return card;
+}
+
+std::string GifOf(const Bitmap& bitmap) {
+  const std::vector<std::uint8_t> gif = EncodeGif(bitmap);
+  return std::string(gif.begin(), gif.end());
+}
+
+std::string StampedCard(const std::string& name, const std::string& host, int width, int height) {
+  const std::string plain = GifOf(SyntheticCard(width, height));
+  const std::vector<std::uint8_t> stamped =
+      StampCardImage(std::vector<std::uint8_t>(plain.begin(), plain.end()), NormaliseUserName(name), host);
+  return std::string(stamped.begin(), stamped.end());
+}
+
+}  // namespace quelda::server::testing

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "document/bitmap.h"
+#include "server/http_server.h"
+
+namespace quelda::server::testing {
+
+struct HttpAnswer {
+  int status = 0;
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+
+  std::string Header(const std::string& name) const {
+    const auto found = headers.find(name);
+    return found == headers.end() ? std::string() : found->second;
+  }
+  // The text between <body> and </body>: what the program reads.
+  std::string ProgramText() const;
+};
+
+// The host name the test server stamps and expects in card images.
+inline constexpr const char* kTestHost = "127.0.0.1";
+
+// A server on a free loopback port with its own data folder and the cheapest password hash.
+class ServerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void StartServer();
+  void StopServer();
+
+  HttpAnswer Get(const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers = {});
+  HttpAnswer Post(const std::string& target, const std::string& body);
+  // Sends raw bytes on a fresh connection and returns whatever comes back until the server
+  // closes the connection (or `waitSeconds` pass).
+  std::string SendRaw(const std::string& bytes, bool shutdownWrite, int waitSeconds = 5);
+
+  // "?key=NAME&id=CREDENTIAL" with the program's credential for name and password.
+  static std::string AccountTarget(const std::string& key, const std::string& name, const std::string& password);
+  HttpAnswer Register(const std::string& name, const std::string& password);
+  HttpAnswer Upload(const std::string& key, const std::string& name, const std::string& password,
+                    const std::string& body);
+
+  std::filesystem::path dataFolder_;
+  std::uint16_t port_ = 0;
+
+ private:
+  HttpAnswer Send(const std::string& method, const std::string& target, const std::string& body,
+                  const std::vector<std::pair<std::string, std::string>>& headers);
+
+  std::unique_ptr<HttpServer> server_;
+  std::thread thread_;
+};
+
+// A synthetic card picture: a white card with a black frame, a blue block and a red line.
+Bitmap SyntheticCard(int width = 336, int height = 192);
+std::string GifOf(const Bitmap& bitmap);
+// The card picture as the program uploads it: stamped for name and host.
+std::string StampedCard(const std::string& name, const std::string& host = kTestHost, int width = 336,
+                        int height = 192);
+
+}  // namespace quelda::server::testing
