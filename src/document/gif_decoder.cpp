@@ -223,6 +223,31 @@ bool GifParser::ReadFrame() {
   return true;
 }
 
+// Palette entries as three bytes each, padded so that any entry can be read as four.
+using Lookup = std::array<std::uint8_t, 256 * 3 + 1>;
+
+// Writes one row of pixels from their palette indices. Four bytes per pixel are stored, the
+// fourth overwritten by the next pixel, which beats a three-byte copy; the last pixel of the row
+// takes three so that nothing is written past the row.
+void ExpandRow(const std::uint8_t* source, std::size_t count, const Lookup& lookup,
+               std::uint8_t* target) {
+  if (count == 0) return;
+  for (std::size_t x = 0; x + 1 < count; ++x)
+    std::memcpy(target + x * 3, lookup.data() + source[x] * 3, 4);
+  std::memcpy(target + (count - 1) * 3, lookup.data() + source[count - 1] * 3, 3);
+}
+
+// The same for a frame that leaves pixels transparent: skips them and marks the others opaque.
+void ExpandMaskedRow(const std::uint8_t* source, std::size_t count, const Lookup& lookup,
+                     int transparent, std::uint8_t* target, std::uint8_t* mask) {
+  for (std::size_t x = 0; x < count; ++x) {
+    const int index = source[x];
+    if (index == transparent) continue;
+    std::memcpy(target + x * 3, lookup.data() + index * 3, 3);
+    mask[x] = 0;
+  }
+}
+
 ColorRef ColorAt(const ColorTable& colors, std::size_t index) {
   return MakeColorRef(colors[index * 3], colors[index * 3 + 1], colors[index * 3 + 2]);
 }
@@ -243,7 +268,7 @@ GifDecodeResult GifParser::Compose() const {
   // Unless the frame paints every pixel, start all transparent and clear what the frame paints.
   std::vector<std::uint8_t> transparency;
   if (!covers_screen) transparency.assign(AreaOf(screen_.width, screen_.height), 1);
-  std::array<std::uint8_t, 256 * 3> lookup{};
+  Lookup lookup{};
   std::copy(colors.begin(), colors.end(), lookup.begin());
   const int transparent = frame_.transparent_index.value_or(-1);
   const std::size_t visible_width =
@@ -262,12 +287,10 @@ GifDecodeResult GifParser::Compose() const {
     std::uint8_t* mask = covers_screen ? nullptr
                                        : transparency.data() + AreaOf(y, screen_.width) +
                                              static_cast<std::size_t>(frame_.left);
-    for (std::size_t x = 0; x < count; ++x) {
-      const int index = source[x];
-      if (index == transparent) continue;
-      std::memcpy(target + x * 3, lookup.data() + index * 3, 3);
-      if (mask != nullptr) mask[x] = 0;
-    }
+    if (covers_screen)
+      ExpandRow(source, count, lookup, target);
+    else
+      ExpandMaskedRow(source, count, lookup, transparent, target, mask);
   }
   if (std::find(transparency.begin(), transparency.end(), 1) == transparency.end())
     transparency.clear();

@@ -8,6 +8,7 @@
 #include "document/gif_lzw.h"
 #include "document/nearest_color_finder.h"
 #include "document/octree_quantizer.h"
+#include "document/palette_refiner.h"
 #include "document/system_palette.h"
 
 namespace quelda {
@@ -18,6 +19,8 @@ constexpr std::size_t kMaxPaletteSize = 256;
 constexpr std::size_t kMaxSubBlockSize = 255;
 constexpr std::uint8_t kColorResolutionBits = 0x70;  // 8 bits per primary
 constexpr std::uint8_t kGlobalTableFlag = 0x80;
+// Rounds of k-means after the octree: the first rounds gain the most, later ones little.
+constexpr int kRefineRounds = 4;
 
 struct IndexedImage {
   std::vector<ColorRef> palette;
@@ -57,13 +60,17 @@ std::optional<IndexedImage> OwnPaletteImage(const Bitmap& bitmap) {
 IndexedImage ReducedImage(const Bitmap& bitmap) {
   IndexedImage image;
   image.palette.assign(kMaxPaletteSize, MakeColorRef(0, 0, 0));
-  // Slots the octree leaves unused stay black; black at index 0 wins every tie with them.
-  const std::vector<ColorRef> image_colors = OctreeQuantizer::PaletteOf(bitmap, kImageColorCount);
+  // Slots the octree leaves unused start black; the refinement moves them to colours the image
+  // needs, and any it cannot use lose every tie to the black at index 0.
+  const OctreeQuantizer octree = OctreeQuantizer::OfBitmap(bitmap, kImageColorCount);
+  const std::vector<ColorRef> image_colors = octree.Reduce(kImageColorCount);
   std::copy(kSystemColors.begin(), kSystemColors.begin() + kLowSystemColorCount,
             image.palette.begin());
   std::copy(image_colors.begin(), image_colors.end(), image.palette.begin() + kLowSystemColorCount);
   std::copy(kSystemColors.begin() + kLowSystemColorCount, kSystemColors.end(),
             image.palette.begin() + kHighSystemColorStart);
+  RefinePalette(image.palette, kLowSystemColorCount, kHighSystemColorStart, octree.Leaves(),
+                kRefineRounds);
   NearestColorFinder finder(image.palette);
   image.indices = IndicesOf(bitmap, [&](ColorRef color) { return finder.Nearest(color); });
   return image;

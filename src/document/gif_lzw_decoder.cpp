@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "document/gif_lzw.h"
@@ -37,43 +39,52 @@ class BitReader {
   int bits_ = 0;
 };
 
-// The strings defined so far: each is an earlier string plus one index, so a string is written
-// from its last index back to its first by following the prefix links.
+// Every string a code stands for has already been written to the output once: a new code is the
+// string written just before plus the first index of the string written next, so it is found
+// right where that earlier string starts. The table keeps that place and the length, and a code
+// is expanded by copying from earlier output, like a back-reference of LZ77.
 struct StringTable {
-  std::array<std::uint16_t, kCodeLimit> prefix{};
-  std::array<std::uint8_t, kCodeLimit> last{};
-  std::array<std::uint8_t, kCodeLimit> first{};
+  std::array<std::size_t, kCodeLimit> offset{};
   std::array<std::uint16_t, kCodeLimit> length{};
 };
 
+// Bytes copied at a time when a string and its source are far enough apart.
+constexpr std::size_t kChunk = 8;
+
 class Expander {
  public:
-  Expander(const StringTable& table, std::span<std::uint8_t> out) : table_(table), out_(out) {}
+  explicit Expander(std::span<std::uint8_t> out) : out_(out) {}
 
   bool Full() const { return written_ == out_.size(); }
   std::size_t Written() const { return written_; }
 
-  void Write(int code) {
-    const std::size_t length = table_.length[static_cast<std::size_t>(code)];
-    if (length <= out_.size() - written_) {
-      std::uint8_t* cursor = out_.data() + written_ + length;
-      for (std::size_t i = 0; i < length; ++i) {
-        *--cursor = table_.last[static_cast<std::size_t>(code)];
-        code = table_.prefix[static_cast<std::size_t>(code)];
-      }
-      written_ += length;
-      return;
+  // Writes one index; returns where it went.
+  std::size_t WriteIndex(std::uint8_t index) {
+    out_[written_] = index;
+    return written_++;
+  }
+
+  // Writes `length` indices copied from `offset`, which lies before the current position by at
+  // least length - 1: one less only for the code being defined right now, whose last index is
+  // its own first. Returns where the string went.
+  std::size_t WriteCopy(std::size_t offset, std::size_t length) {
+    const std::size_t at = written_;
+    const std::size_t room = out_.size() - at;
+    std::uint8_t* to = out_.data() + at;
+    const std::uint8_t* from = out_.data() + offset;
+    if (at - offset >= kChunk && length + kChunk <= room) {
+      // Whole chunks, overrunning the string by up to kChunk - 1 bytes that later strings
+      // overwrite; the source never overlaps the chunk being written.
+      for (std::size_t i = 0; i < length; i += kChunk) std::memcpy(to + i, from + i, kChunk);
+    } else {
+      const std::size_t count = std::min(length, room);  // surplus past the image is dropped
+      for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
     }
-    // The string runs past the image: keep the part that fits.
-    for (std::size_t position = written_ + length; position-- > written_;) {
-      if (position < out_.size()) out_[position] = table_.last[static_cast<std::size_t>(code)];
-      code = table_.prefix[static_cast<std::size_t>(code)];
-    }
-    written_ = out_.size();
+    written_ += std::min(length, room);
+    return at;
   }
 
  private:
-  const StringTable& table_;
   std::span<std::uint8_t> out_;
   std::size_t written_ = 0;
 };
@@ -90,16 +101,12 @@ GifLzwDecodeResult DecodeGifLzw(std::span<const std::uint8_t> data, int min_code
   const int clear_code = 1 << min_code_size;
   const int end_code = clear_code + 1;
   auto table = std::make_unique<StringTable>();
-  for (int code = 0; code < clear_code; ++code) {
-    const auto index = static_cast<std::size_t>(code);
-    table->last[index] = table->first[index] = static_cast<std::uint8_t>(code);
-    table->length[index] = 1;
-  }
   BitReader reader(data);
-  Expander expander(*table, out);
+  Expander expander(out);
   int width = min_code_size + 1;
   int next_code = end_code + 1;
   int previous = kNoCode;
+  std::size_t previous_at = 0, previous_length = 0;  // where the previous code's string went
   while (!expander.Full()) {
     const int code = reader.Read(width);
     if (code == kNoCode || code == end_code) break;
@@ -113,31 +120,27 @@ GifLzwDecodeResult DecodeGifLzw(std::span<const std::uint8_t> data, int min_code
       result.error = "pixel index outside the palette";
       break;
     }
-    if (previous == kNoCode) {
-      if (code >= clear_code) {
-        result.error = "undefined LZW code";
-        break;
-      }
-    } else {
-      if (code > next_code) {
-        result.error = "undefined LZW code";
-        break;
-      }
-      if (next_code < kCodeLimit) {
-        // The new string is the previous one plus the first index of this one, which for a code
-        // not yet defined is the first index of the previous string.
-        const auto slot = static_cast<std::size_t>(next_code);
-        const auto before = static_cast<std::size_t>(previous);
-        table->prefix[slot] = static_cast<std::uint16_t>(previous);
-        table->first[slot] = table->first[before];
-        table->last[slot] =
-            table->first[static_cast<std::size_t>(code == next_code ? previous : code)];
-        table->length[slot] = static_cast<std::uint16_t>(table->length[before] + 1);
-        ++next_code;
-        if (next_code == (1 << width) && width < kGifMaxCodeBits) ++width;
-      }
+    if (previous == kNoCode ? code >= clear_code : code > next_code) {
+      result.error = "undefined LZW code";
+      break;
     }
-    expander.Write(code);
+    if (previous != kNoCode && next_code < kCodeLimit) {
+      // The new string is the previous one plus the first index of this one: it starts where the
+      // previous one was written and ends with the first index written next.
+      const auto slot = static_cast<std::size_t>(next_code);
+      table->offset[slot] = previous_at;
+      table->length[slot] = static_cast<std::uint16_t>(previous_length + 1);
+      ++next_code;
+      if (next_code == (1 << width) && width < kGifMaxCodeBits) ++width;
+    }
+    if (code < clear_code) {
+      previous_at = expander.WriteIndex(static_cast<std::uint8_t>(code));
+      previous_length = 1;
+    } else {
+      const auto slot = static_cast<std::size_t>(code);
+      previous_length = table->length[slot];
+      previous_at = expander.WriteCopy(table->offset[slot], previous_length);
+    }
     previous = code;
   }
   result.pixels = expander.Written();

@@ -7,6 +7,10 @@ namespace quelda {
 namespace {
 
 constexpr std::uint32_t kEmptyCacheKey = 0xFF000000u;
+constexpr int kIndexBits = 8;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+// Room for the candidate lists of a typical photograph, so that they are seldom moved.
+constexpr std::size_t kInitialCandidates = std::size_t{1} << 16;
 
 int Squared(int value) { return value * value; }
 
@@ -28,6 +32,7 @@ NearestColorFinder::NearestColorFinder(std::span<const ColorRef> palette)
   for (int level = 0; level < kLevels; ++level)
     cells_[static_cast<std::size_t>(level)].resize(std::size_t{1}
                                                    << (3 * (kFirstLevelBits + level)));
+  candidates_.reserve(kInitialCandidates);
 }
 
 std::uint8_t NearestColorFinder::Nearest(ColorRef color) {
@@ -45,17 +50,15 @@ std::uint8_t NearestColorFinder::Search(int red, int green, int blue) {
   const CellList& list = ListOf(kLevels - 1, red, green, blue);
   const Candidate* candidate = candidates_.data() + list.start;
   const Candidate* const end = candidate + list.size;
-  std::uint8_t best = candidate->index;
-  int best_distance = std::numeric_limits<int>::max();
+  // The distance and the index packed into one key, so that the smallest key is the nearest
+  // entry with the lowest index on a tie, found without a branch per candidate.
+  std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
   for (; candidate != end; ++candidate) {
     const int distance = Squared(candidate->red - red) + Squared(candidate->green - green) +
                          Squared(candidate->blue - blue);
-    if (distance < best_distance) {  // candidates ascend, so a tie keeps the lower index
-      best_distance = distance;
-      best = candidate->index;
-    }
+    best = std::min(best, (static_cast<std::uint32_t>(distance) << kIndexBits) | candidate->index);
   }
-  return best;
+  return static_cast<std::uint8_t>(best & kIndexMask);
 }
 
 const NearestColorFinder::CellList& NearestColorFinder::ListOf(int level, int red, int green,
@@ -71,14 +74,13 @@ const NearestColorFinder::CellList& NearestColorFinder::ListOf(int level, int re
 }
 
 void NearestColorFinder::FillCell(int level, int red, int green, int blue, CellList& list) {
-  // Copy the parent's list: filling this cell may grow candidates_ and move it.
-  std::vector<Candidate> parent;
-  if (level == 0) {
-    parent = palette_;
-  } else {
+  // The parent's candidates, by position: filling this cell may grow candidates_ and move it.
+  const std::vector<Candidate>& parent_store = level == 0 ? palette_ : candidates_;
+  std::size_t parent_first = 0, parent_end = palette_.size();
+  if (level > 0) {
     const CellList& above = ListOf(level - 1, red, green, blue);
-    parent.assign(candidates_.begin() + above.start,
-                  candidates_.begin() + above.start + above.size);
+    parent_first = static_cast<std::size_t>(above.start);
+    parent_end = parent_first + static_cast<std::size_t>(above.size);
   }
   const int shift = 8 - (kFirstLevelBits + level);
   const int red_low = (red >> shift) << shift, red_high = red_low + (1 << shift) - 1;
@@ -87,16 +89,20 @@ void NearestColorFinder::FillCell(int level, int red, int green, int blue, CellL
   // Every colour of the cell lies within `reach` of some entry (that entry's farthest corner), so
   // an entry whose nearest point of the cell is farther than that can never win.
   int reach = std::numeric_limits<int>::max();
-  for (const Candidate& entry : parent)
+  for (std::size_t i = parent_first; i < parent_end; ++i) {
+    const Candidate& entry = parent_store[i];
     reach = std::min(reach, FarGap(entry.red, red_low, red_high) +
                                 FarGap(entry.green, green_low, green_high) +
                                 FarGap(entry.blue, blue_low, blue_high));
+  }
   list.start = static_cast<std::int32_t>(candidates_.size());
-  for (const Candidate& entry : parent)
+  for (std::size_t i = parent_first; i < parent_end; ++i) {
+    const Candidate entry = parent_store[i];
     if (NearGap(entry.red, red_low, red_high) + NearGap(entry.green, green_low, green_high) +
             NearGap(entry.blue, blue_low, blue_high) <=
         reach)
       candidates_.push_back(entry);
+  }
   list.size = static_cast<std::int32_t>(candidates_.size()) - list.start;
 }
 

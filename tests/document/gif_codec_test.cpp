@@ -7,11 +7,14 @@
 
 #include "document/gif_decoder.h"
 #include "document/gif_encoder.h"
+#include "document/png_decoder.h"
 #include "document/system_palette.h"
 #include "gif_test_support.h"
 
 namespace quelda {
 namespace {
+
+constexpr std::int64_t kMaxPictureSide = 4096;
 
 // The global colour table of a file written by EncodeGif, read straight from its bytes.
 std::vector<ColorRef> GlobalPalette(const std::vector<std::uint8_t>& gif) {
@@ -144,10 +147,12 @@ TEST_P(GifReduction, KeepsSystemColoursAndMapsEachPixelToItsNearestEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, GifReduction,
-    // The photograph stand-in spans most of the colour cube, which 236 colours cover only coarsely.
+    // The photograph stand-in spans most of the colour cube and carries noise of +-4 per channel,
+    // which 236 colours cover only coarsely; the octree alone reaches about 29.2 dB on it, the
+    // k-means refinement about 30.3.
     testing::Values(
-        ReducedCase{"PhotoLike", [] { return gif_test::PhotoLikeBitmap(240, 160, 5); }, 28.0},
-        ReducedCase{"Just257Colours", [] { return DistinctColorsBitmap(20, 20, 257); }, 35.0},
+        ReducedCase{"PhotoLike", [] { return gif_test::PhotoLikeBitmap(240, 160, 5); }, 29.5},
+        ReducedCase{"Just257Colours", [] { return DistinctColorsBitmap(20, 20, 257); }, 60.0},
         ReducedCase{"AllGreys",
                     [] {
                       Bitmap b(256, 4);
@@ -158,8 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                       return b;
                     },
-                    35.0}),
+                    48.0}),
     [](const testing::TestParamInfo<ReducedCase>& param_info) { return param_info.param.name; });
+
+// The card picture of the speed comparison (gradient, photograph, logo and text): the palette must
+// keep it at 37 dB or better, where the octree alone gave about 36.4.
+TEST(GifEncoder, KeepsTheSharedCardPictureAbove37Decibels) {
+  const std::vector<std::uint8_t> png =
+      gif_test::ReadBytes(std::filesystem::path(QUELDA_SHARED_DIR) / "bench" / "card1000.png");
+  if (png.empty()) GTEST_SKIP() << "the shared card picture is not available";
+  const PngDecodeResult source = DecodePng(png, {kMaxPictureSide, kMaxPictureSide * kMaxPictureSide});
+  ASSERT_TRUE(source) << source.error;
+  const GifDecodeResult decoded = DecodeGif(EncodeGif(*source.bitmap));
+  ASSERT_TRUE(decoded) << decoded.error;
+  EXPECT_GE(gif_test::Psnr(*source.bitmap, *decoded.bitmap), 37.0);
+}
 
 TEST(GifEncoder, WritesNothingForBitmapsAGifCannotHold) {
   EXPECT_TRUE(EncodeGif(Bitmap()).empty());
