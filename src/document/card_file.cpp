@@ -146,7 +146,10 @@ class ByteReader {
     if (!Int(length) || length < 0 || static_cast<std::size_t>(length) > kMaxTextBytes ||
         static_cast<std::size_t>(length) > left_)
       return false;
-    text.assign(reinterpret_cast<const char*>(data_), static_cast<std::size_t>(length));
+    // resize and memcpy rather than assign: the compiler expands assign's copy into a string
+    // instruction that is slow for the short texts cards are made of.
+    text.resize(static_cast<std::size_t>(length));
+    if (length > 0) std::memcpy(text.data(), data_, static_cast<std::size_t>(length));
     Skip(static_cast<std::size_t>(length));
     return true;
   }
@@ -237,10 +240,14 @@ class CardFileReader {
       if (!ReadItem(in)) return false;
     if (!in.Int(separator) || separator != kCardFileSeparator) return false;
     if (!in.Int(count) || count < 0 || count > kMaxCardObjects) return false;
-    info_.objects_.reserve(static_cast<std::size_t>(count));
-    info_.objectIndex_.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-      if (!ReadObject(in)) return false;
+    info_.BeginBulkLoad(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+      if (!ReadObject(in)) {
+        info_.EndBulkLoad();
+        return false;
+      }
+    }
+    info_.EndBulkLoad();
 
     if (templateMode_) {
       if (info_.templateFill_) info_.templateFill_(info_);
@@ -273,8 +280,9 @@ class CardFileReader {
       return false;
     if (templateMode_ && IsInformationLine(record.id)) record.text.clear();
 
-    CardObject* object = info_.StoreObject(record.id, std::move(record.text),
-                                           picture ? &*picture : nullptr, false);
+    CardObject* object = info_.StoreObject(
+        record.id, std::move(record.text),
+        picture ? std::make_shared<const Picture>(std::move(*picture)) : nullptr, false);
     if (font) object->font = std::move(font);
     if (brush) object->brush = brush;
     object->left = record.left;

@@ -28,10 +28,6 @@ void Font::SetHeight(std::int32_t pixels) {
   size = -MulDiv(pixels, 72, pixelsPerInch);
 }
 
-Font DefaultLineFont() {
-  Font font;
-  font.SetSize(8);
-  return font;
-}
+Font DefaultLineFont() { return Font{}; }
 
 }  // namespace quelda

@@ -133,13 +133,13 @@ std::int64_t TUserInfo::GetAccountNumber(std::int32_t id) const {
 // ---- Card objects ----
 
 std::ptrdiff_t TUserInfo::IndexOf(std::int32_t id) const {
-  const auto found = objectIndex_.find(id);
-  return found == objectIndex_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+  return objectIndex_.Find(id);
 }
 
 void TUserInfo::RebuildIndex() {
-  objectIndex_.clear();
-  for (std::size_t i = 0; i < objects_.size(); ++i) objectIndex_.emplace(objects_[i].id, i);
+  objectIndex_.Clear();
+  objectIndex_.Reserve(objects_.size());
+  for (std::size_t i = 0; i < objects_.size(); ++i) objectIndex_.Add(objects_[i].id, i);
 }
 
 CardObject* TUserInfo::FindObject(std::int32_t id) {
@@ -153,7 +153,8 @@ const CardObject* TUserInfo::FindObject(std::int32_t id) const {
 }
 
 CardObject* TUserInfo::SetObject(std::int32_t id, std::string_view text, const Picture* picture) {
-  return StoreObject(SharedTagId(id), ComposeLineText(id, text), picture, true);
+  return StoreObject(SharedTagId(id), ComposeLineText(id, text),
+                     picture ? std::make_shared<const Picture>(*picture) : nullptr, true);
 }
 
 int TUserInfo::CountUnplacedContentObjects() const {
@@ -162,10 +163,9 @@ int TUserInfo::CountUnplacedContentObjects() const {
   }));
 }
 
-CardObject TUserInfo::MakeNewObject(std::int32_t id) const {
-  CardObject object;
+void TUserInfo::InitNewObject(CardObject& object, std::int32_t id) const {
   object.id = id;
-  object.font = DefaultLineFont();
+  object.font.emplace();  // Arial, 8 points, black, no style
   const CardObject* style = id < object_id::kBackgroundPicture
                                 ? FindObject(object_id::kDefaultStyle)
                                 : nullptr;
@@ -181,33 +181,60 @@ CardObject TUserInfo::MakeNewObject(std::int32_t id) const {
     object.font->strikeOut = style->font->strikeOut;
   }
   if (style && style->brush) object.brush = Brush{0xFFFFFF, style->brush->style};
-  return object;
 }
 
-CardObject* TUserInfo::StoreObject(std::int32_t id, std::string text, const Picture* picture,
-                                   bool placeByDefault) {
-  if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
-  std::shared_ptr<const Picture> pictureCopy =
-      picture ? std::make_shared<const Picture>(*picture) : nullptr;
+namespace {
+// Ids below this are tracked by the bulk load's bit set (256 KB); others end the bulk load.
+constexpr std::uint32_t kBulkIdLimit = 1u << 21;
+}  // namespace
 
-  if (CardObject* existing = FindObject(id)) {
+void TUserInfo::BeginBulkLoad(std::size_t count) {
+  objects_.reserve(objects_.size() + count);
+  RebuildIndex();
+  bulkIdsSeen_.assign(kBulkIdLimit / 64, 0);
+  for (const CardObject& object : objects_)
+    if (!AppendInBulk(object.id)) return;
+  bulkLoading_ = true;
+}
+
+bool TUserInfo::AppendInBulk(std::int32_t id) {
+  const auto bit = static_cast<std::uint32_t>(id);
+  if (bit >= kBulkIdLimit) return false;
+  std::uint64_t& word = bulkIdsSeen_[bit / 64];
+  const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+  if (word & mask) return false;
+  word |= mask;
+  return true;
+}
+
+void TUserInfo::EndBulkLoad() {
+  if (!bulkLoading_) return;
+  bulkLoading_ = false;
+  bulkIdsSeen_ = {};
+  RebuildIndex();
+}
+
+CardObject* TUserInfo::StoreObject(std::int32_t id, std::string text,
+                                   std::shared_ptr<const Picture> picture, bool placeByDefault) {
+  if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
+  const bool knownNew = bulkLoading_ && AppendInBulk(id);
+  if (bulkLoading_ && !knownNew) EndBulkLoad();
+  if (CardObject* existing = knownNew ? nullptr : FindObject(id)) {
     // The replacement keeps place, position, size, colour, flags, font and brush.
-    existing->picture = std::move(pictureCopy);
+    existing->picture = std::move(picture);
     existing->text = std::move(text);
     return existing;
   }
 
-  CardObject object = MakeNewObject(id);
-  if (placeByDefault) {
-    const std::int32_t offset = 10 * CountUnplacedContentObjects() + 10;
-    object.left = object.top = offset;
-  }
-  if (pictureCopy) object.colour = pictureCopy->transparentColour;
-  object.picture = std::move(pictureCopy);
+  const std::int32_t offset = placeByDefault ? 10 * CountUnplacedContentObjects() + 10 : 0;
+  CardObject& object = objects_.emplace_back();
+  InitNewObject(object, id);
+  object.left = object.top = offset;
+  if (picture) object.colour = picture->transparentColour;
+  object.picture = std::move(picture);
   object.text = std::move(text);
-  objects_.push_back(std::move(object));
-  objectIndex_.emplace(id, objects_.size() - 1);
-  return &objects_.back();
+  if (!bulkLoading_) objectIndex_.Add(id, objects_.size() - 1);
+  return &object;
 }
 
 void TUserInfo::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {
@@ -298,7 +325,7 @@ CardObject* TUserInfo::SelectedObject() {
 
 void TUserInfo::ClearObjects() {
   objects_.clear();
-  objectIndex_.clear();
+  objectIndex_.Clear();
 }
 
 void TUserInfo::ClearDocument(bool alsoAccountValues) {

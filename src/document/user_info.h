@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "document/card_object.h"
 #include "document/deploy_options.h"
+#include "document/object_index.h"
 #include "document/window_colours.h"
 
 namespace quelda {
@@ -156,16 +156,25 @@ class TUserInfo {
   std::ptrdiff_t IndexOf(std::int32_t id) const;
   void RebuildIndex();
   // Creates or replaces an object. The reader keeps texts as read and places objects itself.
-  CardObject* StoreObject(std::int32_t id, std::string text, const Picture* picture,
-                          bool placeByDefault);
-  CardObject MakeNewObject(std::int32_t id) const;
+  CardObject* StoreObject(std::int32_t id, std::string text,
+                          std::shared_ptr<const Picture> picture, bool placeByDefault);
+  // While a card file is read, objects are appended without looking each one up; a set of the
+  // ids seen so far finds the rare repeated id, which ends the bulk load early. The index is
+  // built in one pass at the end.
+  void BeginBulkLoad(std::size_t count);
+  void EndBulkLoad();
+  bool AppendInBulk(std::int32_t id);
+  // A new object's font and brush: the line default, or the card's default style for lines.
+  void InitNewObject(CardObject& object, std::int32_t id) const;
   int CountUnplacedContentObjects() const;
   void RestoreOptionsFromDocument();
 
   std::vector<InfoItem> infoItems_;
   std::vector<InfoItem> accountValues_;
   std::vector<CardObject> objects_;
-  std::unordered_map<std::int32_t, std::size_t> objectIndex_;
+  ObjectIndex objectIndex_;
+  bool bulkLoading_ = false;
+  std::vector<std::uint64_t> bulkIdsSeen_;
 
   const TextPainter* painter_ = nullptr;
   std::unique_ptr<TextPainter> fallbackPainter_;

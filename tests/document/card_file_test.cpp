@@ -347,6 +347,38 @@ TEST_F(CardFileTest, StrangeFontsReadBackUnchanged) {
   }
 }
 
+// A file may name an id twice: the later record replaces the earlier one in its place, keeping the
+// font when it brings none. Ids of any size are found afterwards.
+TEST_F(CardFileTest, RepeatedAndUnusualIdsReadLikeReplacements) {
+  TUserInfo card;
+  CardObject* first = card.SetObject(200, "first");
+  first->font->face = "Times New Roman";
+  card.SetObject(-5, "negative");
+  card.SetObject(3000000, "large");
+  card.SetObject(7, "seven");
+  Bytes bytes = card.WriteDocument(false);
+  // Append a second record for 200 with another text and position and no font block.
+  TUserInfo second;
+  CardObject* again = second.SetObject(200, "second");
+  again->left = 77;
+  again->font.reset();
+  const Bytes extra = second.WriteDocument(false);
+  const std::size_t recordAt = 20, recordEnd = extra.size() - 4;
+  bytes.insert(bytes.end() - 4, extra.begin() + recordAt, extra.begin() + recordEnd);
+  PutInt(bytes, 16, card.CountObjects() + 1);
+
+  TUserInfo copy;
+  ASSERT_TRUE(Read(copy, bytes));
+  ASSERT_EQ(copy.CountObjects(), 4);
+  EXPECT_EQ(copy.Objects()[0].id, 200);
+  EXPECT_EQ(copy.Objects()[0].text, "second");
+  EXPECT_EQ(copy.Objects()[0].left, 77);
+  EXPECT_EQ(copy.Objects()[0].font->face, "Times New Roman");
+  for (std::int32_t id : {-5, 3000000, 7, 200}) EXPECT_NE(copy.FindObject(id), nullptr) << id;
+  copy.RemoveObject(-5);
+  EXPECT_EQ(copy.FindObject(7)->text, "seven");
+}
+
 TEST_F(CardFileTest, FlagsAreSetOnlyByExactlyOne) {
   info.SetObject(200, "x");
   Bytes bytes = info.WriteDocument(false);
