@@ -1,5 +1,6 @@
-// Rescaling the 2000x1500 benchmark picture to 500x375 with each method.
-// Peers for the same resize (ImageMagick, libvips) are listed in the shared bench README.
+// Rescaling the 2000x1500 benchmark picture to 500x375 with each method, with the kernels Rescale
+// picks on this machine and, for comparison, with the portable kernels that machines without
+// AVX2 run. bench/peers/compare_rescale.sh sets these against libvips and ImageMagick.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 
 #include "document/bitmap.h"
 #include "document/rescale.h"
+#include "document/rescale_passes.h"
 
 namespace {
 
@@ -87,6 +89,19 @@ void RescaleBigPicture(benchmark::State& state, int method) {
   }
 }
 
+void RescaleBigPicturePortable(benchmark::State& state, int method) {
+  const quelda::Bitmap& source = BigPicture();
+  if (source.Empty()) {
+    state.SkipWithError("benchmark picture unavailable");
+    return;
+  }
+  for (auto _ : state) {
+    quelda::Bitmap result = quelda::rescale::RescaleWith(quelda::rescale::PassKernels::Portable,
+                                                         source, kTargetWidth, kTargetHeight, method);
+    benchmark::DoNotOptimize(result.Data().data());
+  }
+}
+
 constexpr const char* kMethodNames[quelda::kRescaleMethodCount] = {
     "Box", "Triangle", "Hermite", "Bell", "Spline", "Lanczos", "Mitchell"};
 
@@ -96,6 +111,12 @@ int main(int argc, char** argv) {
   for (int method = 0; method < quelda::kRescaleMethodCount; ++method) {
     const std::string name = std::string("Rescale2000x1500To500x375/") + kMethodNames[method];
     benchmark::RegisterBenchmark(name.c_str(), RescaleBigPicture, method)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (int method = 0; method < quelda::kRescaleMethodCount; ++method) {
+    const std::string name =
+        std::string("Rescale2000x1500To500x375Portable/") + kMethodNames[method];
+    benchmark::RegisterBenchmark(name.c_str(), RescaleBigPicturePortable, method)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

@@ -1,5 +1,7 @@
 #include "document/rescale.h"
 
+#include "document/rescale_passes.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -16,12 +18,10 @@ static_assert(FLT_EVAL_METHOD == 0, "float expressions must be evaluated in sing
 #endif
 // GCC in strict ISO mode (-std=c++20, which the project uses) does not contract either.
 
-namespace quelda {
+namespace quelda::rescale {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr int kWeightOne = 256;  // the weight of a full contribution: weights are in 1/256 units
-constexpr int kChannelMax = 255;
 
 float BoxFilter(float x) { return (x > -0.5f && x <= 0.5f) ? 1.0f : 0.0f; }
 
@@ -130,71 +130,22 @@ int MirrorIntoRange(long long position, int size) {
 
 int RoundHalfToEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
-// Divides a weighted sum by the weight sum of its target pixel: whole-number division truncating
-// towards zero, then clamped to a channel value.
-//
-// The sum is clamped first (to 0 and to the largest sum that still gives 255), which changes
-// nothing in the result, and then divided in single precision: with the sum below 2^24 and the
-// divisor below 2^16 the float quotient truncates to exactly the integer quotient (a quotient that
-// is not whole lies at least 1/divisor away from the next whole number, far more than the
-// rounding error), and it lets the compiler divide many channels at once. A divisor outside that
-// range, or negative, which only extreme rounding could produce, takes the plain integer path.
-class ChannelDivider {
- public:
-  explicit ChannelDivider(int divisor)
-      : divisor_(divisor),
-        floatDivisor_(static_cast<float>(divisor)),
-        largestSum_(divisor * (kChannelMax + 1) - 1),
-        fast_(divisor > 0 && divisor < kFastDivisorLimit) {}
-
-  bool Fast() const { return fast_; }
-
-  // Only when Fast().
-  std::uint8_t FastChannel(int sum) const {
-    const int clamped = std::clamp(sum, 0, largestSum_);
-    return static_cast<std::uint8_t>(static_cast<float>(clamped) / floatDivisor_);
-  }
-
-  std::uint8_t Channel(int sum) const {
-    if (fast_) return FastChannel(sum);
-    return static_cast<std::uint8_t>(std::clamp(sum / divisor_, 0, kChannelMax));
-  }
-
- private:
-  static constexpr int kFastDivisorLimit = 1 << 16;
-
-  int divisor_;
-  float floatDivisor_;
-  int largestSum_;
-  bool fast_;
-};
-
-// For every target pixel of one axis, the run of consecutive source pixels it reads and one
-// weight per pixel of the run. Contributions that mirror onto the same pixel are added together
-// and positions between contributions get weight 0; neither changes a weighted sum, and the run
-// lets the passes read pixels in order instead of through an index.
-struct ContributionTable {
-  std::vector<int> first;        // first source pixel of target i's run
-  std::vector<int> weightBegin;  // target i's weights: [weightBegin[i], weightBegin[i + 1])
-  std::vector<int> weight;
-  std::vector<ChannelDivider> divider;
-};
-
 struct Contribution {
   int sourceIndex;
   int weight;
 };
 
 // The contributions of one target pixel, as the resampling rule defines them: every source
-// position within the filter's reach, weighted in 1/256 units, weights of 0 dropped.
-std::vector<Contribution> TargetContributions(const Filter& filter, float scale, int targetIndex,
-                                              int sourceSize) {
+// position within the filter's reach, weighted in 1/256 units, weights of 0 dropped. Fills
+// `contributions`, which the caller reuses from one target to the next.
+void TargetContributions(const Filter& filter, float scale, int targetIndex, int sourceSize,
+                         std::vector<Contribution>& contributions) {
   const float centre = static_cast<float>(targetIndex) / scale;
   const bool shrinking = scale < 1.0f;
   const float reach = shrinking ? filter.support / scale : filter.support;
   const auto first = static_cast<long long>(std::floor(centre - reach));
   const auto last = static_cast<long long>(std::ceil(centre + reach));
-  std::vector<Contribution> contributions;
+  contributions.clear();
   for (long long j = first; j <= last; ++j) {
     const float offset = centre - static_cast<float>(j);
     const float value = shrinking ? filter.function(offset * scale) * scale
@@ -202,10 +153,9 @@ std::vector<Contribution> TargetContributions(const Filter& filter, float scale,
     const int weight = RoundHalfToEven(value * static_cast<float>(kWeightOne));
     if (weight != 0) contributions.push_back({MirrorIntoRange(j, sourceSize), weight});
   }
-  return contributions;
 }
 
-void AddRun(const std::vector<Contribution>& contributions, ContributionTable& table) {
+void AddRun(const std::vector<Contribution>& contributions, AxisTable& table) {
   int low = 0;
   int high = -1;
   int weightSum = 0;
@@ -224,86 +174,24 @@ void AddRun(const std::vector<Contribution>& contributions, ContributionTable& t
     table.weight[runStart + static_cast<std::size_t>(c.sourceIndex - low)] += c.weight;
   }
   table.first.push_back(low);
-  table.weightBegin.push_back(static_cast<int>(table.weight.size()));
+  table.runBegin.push_back(static_cast<int>(table.weight.size()));
   table.divider.emplace_back(weightSum != 0 ? weightSum : kWeightOne);
 }
 
-ContributionTable BuildContributions(const Filter& filter, int sourceSize, int targetSize) {
-  ContributionTable table;
+AxisTable BuildAxisTable(const Filter& filter, int sourceSize, int targetSize) {
+  AxisTable table;
   const float scale = AxisScale(sourceSize, targetSize);
   const auto targets = static_cast<std::size_t>(targetSize);
   table.first.reserve(targets);
-  table.weightBegin.reserve(targets + 1);
+  table.runBegin.reserve(targets + 1);
   table.divider.reserve(targets);
-  table.weightBegin.push_back(0);
+  table.runBegin.push_back(0);
+  std::vector<Contribution> contributions;
   for (int i = 0; i < targetSize; ++i) {
-    AddRun(TargetContributions(filter, scale, i, sourceSize), table);
+    TargetContributions(filter, scale, i, sourceSize, contributions);
+    AddRun(contributions, table);
   }
   return table;
-}
-
-void HorizontalPass(const Bitmap& source, const ContributionTable& columns, Bitmap& work) {
-  const int targetWidth = work.Width();
-  for (int y = 0; y < source.Height(); ++y) {
-    const std::uint8_t* in = source.Row(y);
-    std::uint8_t* out = work.Row(y);
-    for (int x = 0; x < targetWidth; ++x) {
-      const std::uint8_t* pixel = in + 3 * static_cast<std::ptrdiff_t>(columns.first[x]);
-      const int* weight = columns.weight.data() + columns.weightBegin[x];
-      const int runLength = columns.weightBegin[x + 1] - columns.weightBegin[x];
-      int red = 0;
-      int green = 0;
-      int blue = 0;
-      for (int k = 0; k < runLength; ++k, pixel += 3) {
-        red += weight[k] * pixel[0];
-        green += weight[k] * pixel[1];
-        blue += weight[k] * pixel[2];
-      }
-      const ChannelDivider& divider = columns.divider[x];
-      out[3 * x] = divider.Channel(red);
-      out[3 * x + 1] = divider.Channel(green);
-      out[3 * x + 2] = divider.Channel(blue);
-    }
-  }
-}
-
-// Bytes of a work row handled together by the vertical pass: a fixed count the compiler turns
-// into vector instructions, with the sums kept in registers.
-constexpr std::size_t kVerticalBlock = 16;
-
-// Adds the contributing rows for bytes [begin, begin + count) of one target row, count at most
-// kVerticalBlock, and writes the channels.
-void VerticalBlock(const Bitmap& work, const ContributionTable& rows, int targetRow,
-                   std::size_t begin, std::size_t count, std::uint8_t* out) {
-  int sums[kVerticalBlock] = {};
-  const int runBegin = rows.weightBegin[targetRow];
-  const int runLength = rows.weightBegin[targetRow + 1] - runBegin;
-  for (int k = 0; k < runLength; ++k) {
-    const int weight = rows.weight[static_cast<std::size_t>(runBegin + k)];
-    if (weight == 0) continue;
-    const std::uint8_t* in = work.Row(rows.first[targetRow] + k) + begin;
-    if (count == kVerticalBlock) {
-      for (std::size_t i = 0; i < kVerticalBlock; ++i) sums[i] += weight * in[i];
-    } else {
-      for (std::size_t i = 0; i < count; ++i) sums[i] += weight * in[i];
-    }
-  }
-  const ChannelDivider& divider = rows.divider[targetRow];
-  if (count == kVerticalBlock && divider.Fast()) {
-    for (std::size_t i = 0; i < kVerticalBlock; ++i) out[begin + i] = divider.FastChannel(sums[i]);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) out[begin + i] = divider.Channel(sums[i]);
-  }
-}
-
-void VerticalPass(const Bitmap& work, const ContributionTable& rows, Bitmap& result) {
-  const std::size_t rowBytes = static_cast<std::size_t>(result.Width()) * 3;
-  for (int y = 0; y < result.Height(); ++y) {
-    std::uint8_t* out = result.Row(y);
-    for (std::size_t begin = 0; begin < rowBytes; begin += kVerticalBlock) {
-      VerticalBlock(work, rows, y, begin, std::min(kVerticalBlock, rowBytes - begin), out);
-    }
-  }
 }
 
 bool TargetFitsLimits(long long width, long long height) {
@@ -324,21 +212,33 @@ bool HoldsPixels(const Bitmap& bitmap) {
 
 }  // namespace
 
-Bitmap Rescale(const Bitmap& source, int targetWidth, int targetHeight, int methodIndex) {
+Bitmap RescaleWith(PassKernels kernels, const Bitmap& source, int targetWidth, int targetHeight,
+                   int methodIndex) {
   if (targetWidth <= 0 || targetHeight <= 0) return {};
   if (!TargetFitsLimits(targetWidth, targetHeight)) return {};
   if (!HoldsPixels(source)) return Bitmap(targetWidth, targetHeight);
   if (!WorkFitsLimits(targetWidth, source.Height())) return {};
 
   const Filter& filter = FilterFor(methodIndex);
-  const ContributionTable columns = BuildContributions(filter, source.Width(), targetWidth);
-  const ContributionTable rows = BuildContributions(filter, source.Height(), targetHeight);
+  const AxisTable columns = BuildAxisTable(filter, source.Width(), targetWidth);
+  const AxisTable rows = BuildAxisTable(filter, source.Height(), targetHeight);
 
-  Bitmap work(targetWidth, source.Height());
-  HorizontalPass(source, columns, work);
+  WorkPicture work(targetWidth, source.Height());
+  HorizontalPass(kernels, source, columns, work);
   Bitmap result(targetWidth, targetHeight);
-  VerticalPass(work, rows, result);
+  VerticalPass(kernels, work, rows, result);
   return result;
+}
+
+}  // namespace quelda::rescale
+
+namespace quelda {
+
+Bitmap Rescale(const Bitmap& source, int targetWidth, int targetHeight, int methodIndex) {
+  static const rescale::PassKernels fastest = rescale::KernelsAvailable(rescale::PassKernels::Avx2)
+                                                  ? rescale::PassKernels::Avx2
+                                                  : rescale::PassKernels::Portable;
+  return rescale::RescaleWith(fastest, source, targetWidth, targetHeight, methodIndex);
 }
 
 }  // namespace quelda
