@@ -6,7 +6,7 @@ quotes file (tab-separated "ID<TAB>text", UTF-8), every listed ID's first line m
 that text. Every reference "<#ID>" to another text must name a text that exists, so that no window
 shows "..." or an empty gap. Optional --lines/--ids check the expected counts.
 
-    tools/check_text_table.py src/text/English.txt --quotes tests/text/quoted_texts.tsv --lines 831 --ids 826
+    tools/check_text_table.py src/text/English.txt --quotes tests/text/quoted_texts.tsv --lines 832 --ids 827
 """
 import argparse
 import re

@@ -43,7 +43,7 @@ check "damaged file message" "Unable to open the file. Either a wrong type or a 
 check "text 137" "Unable to open the file. Either a wrong type or a damaged file." "$("$tool" text 137)"
 check "text 0 is the edition's name" "Zindral" "$("$tool" text 0)"
 check "texts export starts with text 0" "0=Zindral" "$("$tool" texts | head -n 1 | tr -d '\r')"
-check "texts export has every line" 831 "$("$tool" texts | wc -l)"
+check "texts export has every line" 832 "$("$tool" texts | wc -l)"
 encoded=$("$tool" credential encode "sécret pass" JOSMITH)
 check "credential is upper-case hexadecimal" "" "$(printf %s "$encoded" | tr -d 0-9A-F)"
 check "credential round trip" "sécret pass" "$("$tool" credential decode "$encoded" JOSMITH)"

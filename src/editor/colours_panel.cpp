@@ -1,0 +1,287 @@
+#include "editor/colours_panel.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+#include <cstdio>
+
+#include "document/user_info.h"
+#include "editor/colour_strip.h"
+#include "editor/colours_file.h"
+#include "editor/main_window_services.h"
+#include "editor/message_texts.h"
+#include "editor/ui_colours.h"
+#include "platform/dialogs.h"
+#include "platform/codepage.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kPanelWidth = 360;
+constexpr int kMargin = 12;
+constexpr int kToolBarHeight = 36;
+constexpr int kPaneHeight = 112;
+constexpr int kStripHeight = 40;
+constexpr int kGap = 8;
+constexpr int kSampleButtonWidth = 44;
+constexpr int kSampleButtonHeight = 26;
+constexpr int kButtonPadding = 32;
+constexpr int kButtonExtraHeight = 7;
+constexpr int kButtonSpacing = 10;
+constexpr int kBottomStripExtra = 16;
+constexpr int kHintIconSize = 16;
+
+constexpr int kTextColoursTitle = 142;
+constexpr int kTextApply = 139;
+constexpr int kTextReset = 140;
+constexpr int kTextClose = 141;
+constexpr int kTextApplyTheColours = 143;
+
+// Sample order of the custom colours "colorA" .. "colorH" that name the current scheme.
+constexpr int kNamedSlots[8] = {121, 117, 118, 119, 120, 122, 123, 126};
+
+std::string CustomColourLine(int index, ColorRef colour) {
+  char line[32];
+  std::snprintf(line, sizeof line, "color%c=%02X", 'A' + index, static_cast<unsigned>(colour));
+  return line;
+}
+
+}  // namespace
+
+ColorRef DefaultWindowColour(int slot, int edition) {
+  constexpr int kFullEdition = 1;
+  if (edition == kFullEdition) {
+    if (slot == 117) return 0x62E3C8;
+    if (slot == 122) return 0xC0C0C0;
+  }
+  return WindowColours::DefaultOf(slot);
+}
+
+TColors1::TColors1(MainWindowServices& services, std::function<void()> close, QWidget* parent)
+    : HostedPanel(parent), services_(services), close_(std::move(close)) {
+  setMouseTracking(true);
+  BuildWidgets();
+  ShowColoursPanel();
+}
+
+void TColors1::BuildWidgets() {
+  toolBar_ = new ColourStrip(0, this);
+  activeTool_ = new PanelButton(0, toolBar_);
+  toolButton_ = new PanelButton(0, toolBar_);
+  pane_ = new ColourStrip(0, this);
+  hint_ = new ColourStrip(0, pane_);
+  auto* hintIcon = new QLabel(hint_);
+  hintIcon->setPixmap(QApplication::style()
+                          ->standardIcon(QStyle::SP_MessageBoxInformation)
+                          .pixmap(kHintIconSize, kHintIconSize));
+  hintIcon->move(6, 6);
+  hintIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  input_ = new ColourStrip(0, pane_);
+  strip_ = new ColourStrip(0, this);
+  for (PanelButton*& button : stripButtons_) {
+    button = new PanelButton(0, strip_);
+    button->onClick = [this] { PickSample(Sample::kStripButtons); };
+  }
+  bottomStrip_ = new ColourStrip(0, this);
+  apply_ = new PanelButton(0, bottomStrip_);
+  reset_ = new PanelButton(0, bottomStrip_);
+  close_button_ = new PanelButton(0, bottomStrip_);
+  for (PanelButton* button : {apply_, reset_, close_button_}) {
+    button->SetBold(true);
+    looks_.Add(*button);
+  }
+  apply_->onClick = [this] { ApplyColours(); };
+  reset_->onClick = [this] { ResetColours(); };
+  close_button_->onClick = [this] { CloseColours(); };
+
+  toolBar_->onPress = [this] { PickSample(Sample::kToolBar); };
+  activeTool_->onClick = [this] { PickSample(Sample::kActiveTool); };
+  toolButton_->onClick = [this] { PickSample(Sample::kToolButton); };
+  pane_->onPress = [this] { PickSample(Sample::kPane); };
+  hint_->onPress = [this] { PickSample(Sample::kHint); };
+  input_->onPress = [this] { PickSample(Sample::kInput); };
+  strip_->onPress = [this] { PickSample(Sample::kStrip); };
+}
+
+void TColors1::ShowColoursPanel() {
+  const WindowColours& scheme = services_.Info().windowColours;
+  samples_[Index(Sample::kBackground)] = scheme.Get(121);
+  samples_[Index(Sample::kToolBar)] = scheme.Get(117);
+  samples_[Index(Sample::kActiveTool)] = scheme.Get(123);
+  samples_[Index(Sample::kToolButton)] = scheme.Get(122);
+  samples_[Index(Sample::kPane)] = scheme.Get(118);
+  samples_[Index(Sample::kHint)] = scheme.Get(119);
+  samples_[Index(Sample::kInput)] = scheme.Get(120);
+  samples_[Index(Sample::kStrip)] = scheme.Get(127);
+  samples_[Index(Sample::kStripButtons)] = scheme.Get(128);
+  changed_ = false;
+  PaintSamples();
+
+  const TLang& texts = services_.Texts();
+  apply_->SetCaption(TextOf(texts, kTextApply));
+  reset_->SetCaption(TextOf(texts, kTextReset));
+  close_button_->SetCaption(TextOf(texts, kTextClose));
+  for (PanelButton* button : {apply_, reset_, close_button_}) {
+    button->SetFace(scheme.Get(128));
+  }
+  bottomStrip_->SetColour(scheme.Get(127));
+  LayoutWidgets();
+
+  customColours_.clear();
+  for (int i = 0; i < 8; ++i) customColours_.push_back(CustomColourLine(i, scheme.Get(kNamedSlots[i])));
+}
+
+void TColors1::PaintSamples() {
+  PaintBackground(*this, SampleColour(Sample::kBackground));
+  toolBar_->SetColour(SampleColour(Sample::kToolBar));
+  activeTool_->SetFace(SampleColour(Sample::kActiveTool));
+  activeTool_->SetLook(PanelButton::Look::kSunk);
+  toolButton_->SetFace(SampleColour(Sample::kToolButton));
+  toolButton_->SetLook(PanelButton::Look::kNormal);
+  pane_->SetColour(SampleColour(Sample::kPane));
+  hint_->SetColour(SampleColour(Sample::kHint));
+  input_->SetColour(SampleColour(Sample::kInput));
+  strip_->SetColour(SampleColour(Sample::kStrip));
+  for (PanelButton* button : stripButtons_) button->SetFace(SampleColour(Sample::kStripButtons));
+}
+
+void TColors1::LayoutWidgets() {
+  const int innerWidth = kPanelWidth - 2 * kMargin;
+  int y = kMargin;
+  toolBar_->setGeometry(kMargin, y, innerWidth, kToolBarHeight);
+  const int buttonTop = (kToolBarHeight - kSampleButtonHeight) / 2;
+  activeTool_->setGeometry(kGap, buttonTop, kSampleButtonWidth, kSampleButtonHeight);
+  toolButton_->setGeometry(2 * kGap + kSampleButtonWidth, buttonTop, kSampleButtonWidth,
+                           kSampleButtonHeight);
+  y += kToolBarHeight + kGap;
+
+  pane_->setGeometry(kMargin, y, innerWidth, kPaneHeight);
+  hint_->setGeometry(kGap, kGap, innerWidth - 2 * kGap, 52);
+  input_->setGeometry(kGap, 52 + 2 * kGap, innerWidth / 2, 24);
+  y += kPaneHeight + kGap;
+
+  strip_->setGeometry(kMargin, y, innerWidth, kStripHeight);
+  const int stripButtonWidth = (innerWidth - 5 * kGap) / 4;
+  for (std::size_t i = 0; i < stripButtons_.size(); ++i)
+    stripButtons_[i]->setGeometry(kGap + static_cast<int>(i) * (stripButtonWidth + kGap),
+                                  (kStripHeight - kSampleButtonHeight) / 2, stripButtonWidth,
+                                  kSampleButtonHeight);
+  y += kStripHeight + kMargin;
+
+  QFont bold = apply_->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int buttonHeight = metrics.height() + kButtonExtraHeight;
+  const int stripHeight = buttonHeight + kBottomStripExtra;
+  bottomStrip_->setGeometry(0, y, kPanelWidth, stripHeight);
+  int total = 0;
+  for (PanelButton* button : {apply_, reset_, close_button_})
+    total += metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
+  total += 2 * kButtonSpacing;
+  int x = std::max(kGap, (kPanelWidth - total) / 2);
+  for (PanelButton* button : {apply_, reset_, close_button_}) {
+    const int width = metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
+    button->setGeometry(x, (stripHeight - buttonHeight) / 2, width, buttonHeight);
+    x += width + kButtonSpacing;
+  }
+  setFixedSize(kPanelWidth, y + stripHeight);
+}
+
+void TColors1::SetSample(Sample sample, ColorRef colour) {
+  samples_[Index(sample)] = colour;
+  changed_ = true;
+  PaintSamples();
+}
+
+void TColors1::PickSample(Sample sample) {
+  ColourRequest request{SampleColour(sample), customColours_};
+  const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
+  customColours_ = request.customColours;
+  if (chosen) SetSample(sample, *chosen);
+  else PaintSamples();
+}
+
+void TColors1::ApplyColours() {
+  WindowColours& scheme = services_.Info().windowColours;
+  scheme.Set(117, SampleColour(Sample::kToolBar));
+  scheme.Set(122, SampleColour(Sample::kToolButton));
+  scheme.Set(123, SampleColour(Sample::kActiveTool));
+  scheme.Set(118, SampleColour(Sample::kPane));
+  scheme.Set(126, SampleColour(Sample::kStrip));
+  scheme.Set(127, SampleColour(Sample::kStrip));
+  scheme.Set(119, SampleColour(Sample::kHint));
+  scheme.Set(120, SampleColour(Sample::kInput));
+  scheme.Set(121, SampleColour(Sample::kBackground));
+  scheme.Set(128, SampleColour(Sample::kStripButtons));
+  services_.ChangeTextSize(services_.TextSize());
+  services_.WriteColourSettings();
+  changed_ = false;
+  bottomStrip_->SetColour(scheme.Get(127));
+  for (PanelButton* button : {apply_, reset_, close_button_}) button->SetFace(scheme.Get(128));
+}
+
+void TColors1::CloseColours() {
+  if (close_) close_();
+}
+
+void TColors1::AfterSchemeChanged() {
+  ShowColoursPanel();
+  services_.WriteColourSettings();
+  services_.ChangeTextSize(services_.TextSize());
+}
+
+void TColors1::OpenColoursFile() {
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kOpen;
+  request.filter = kColoursFileFilter;
+  request.defaultExtension = kColoursFileExtension;
+  request.options.hideReadOnly = true;
+  const std::optional<FileDialogResult> chosen = services_.GetDialogs().ChooseFile(request);
+  if (!chosen) return;
+  if (!LoadColoursFile(chosen->path, services_.Info().windowColours)) {
+    services_.GetDialogs().Error(services_.Texts().LookupText(kTextOpenFailed));
+    return;
+  }
+  AfterSchemeChanged();
+}
+
+void TColors1::SaveColoursFile() {
+  Dialogs& dialogs = services_.GetDialogs();
+  if (changed_) {
+    const DialogAnswer answer = dialogs.Ask(MessageKind::kWarning, MessageButtons::kYesCancel,
+                                            services_.Texts().LookupText(kTextApplyTheColours));
+    if (answer != DialogAnswer::kYes) return;
+    ApplyColours();
+  }
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kSave;
+  request.filter = kColoursFileFilter;
+  request.defaultExtension = kColoursFileExtension;
+  request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
+  const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
+  if (!chosen) return;
+  if (!quelda::SaveColoursFile(chosen->path, services_.Info().windowColours))
+    dialogs.Error(services_.Texts().LookupText(kTextSaveFailed) + kMessageLineBreak +
+                  Utf8ToWindows1252(chosen->path));
+}
+
+void TColors1::DefaultColours() {
+  WindowColours& scheme = services_.Info().windowColours;
+  for (int slot : WindowColours::kSlots) scheme.Set(slot, DefaultWindowColour(slot, services_.Edition()));
+  AfterSchemeChanged();
+}
+
+void TColors1::mouseMoveEvent(QMouseEvent* event) {
+  looks_.ResetAll();
+  HostedPanel::mouseMoveEvent(event);
+}
+
+void TColors1::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) PickSample(Sample::kBackground);
+}
+
+}  // namespace quelda

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quelda {
+
+// A panel that the pop-up host window shows: it is created for a panel kind, sized by its own
+// size hint, and gets a clean-up call before the host disposes it.
+class HostedPanel : public QWidget {
+ public:
+  explicit HostedPanel(QWidget* parent = nullptr) : QWidget(parent) {}
+  virtual void InitialisePanel(int kind) { kind_ = kind; }
+  virtual void CleanUp() {}
+  int Kind() const { return kind_; }
+
+ private:
+  int kind_ = 0;
+};
+
+}  // namespace quelda

@@ -1,0 +1,10 @@
+#include "editor/main_window_services.h"
+
+#include "editor/ui_colours.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+QString TextOf(const TLang& texts, int id) { return ShownText(texts.LookupText(id)); }
+
+}  // namespace quelda

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace quelda {
+
+class Dialogs;
+class TLang;
+class TPage2;
+class TUserInfo;
+
+// Which steps of the walk after page one are done (set by the deploy and e-mail steps).
+struct DeployProgress {
+  bool cardDeployed = false;
+  bool emailSettingsModified = false;
+  // The deploy step was entered from the Deploy button rather than from Next.
+  bool enteredFromDeployButton = false;
+};
+
+// What the frames and panels reach in the main window. The main window implements it; the
+// frames never see the window class itself, so they can be built and tested on their own.
+class MainWindowServices {
+ public:
+  virtual ~MainWindowServices() = default;
+
+  virtual TUserInfo& Info() = 0;
+  virtual const TLang& Texts() const = 0;
+  virtual Dialogs& GetDialogs() = 0;
+  virtual QWidget* MainWidget() = 0;
+  // 1 full edition, 2 short-title edition.
+  virtual int Edition() const = 0;
+
+  virtual int TextSize() const = 0;
+  // Rebuilds every frame in the current colours and the given text size.
+  virtual void ChangeTextSize(int size) = 0;
+  virtual void WriteColourSettings() = 0;
+
+  virtual int PageLevel() const = 0;
+  virtual int DocumentKind() const = 0;
+  virtual void EnterPageTwo() = 0;
+  virtual void LeavePageTwo() = 0;
+  // The information page that was current when page one was last disposed.
+  virtual int RememberedPage() const = 0;
+  // Shows an information page of page one (1 to 9).
+  virtual void ShowInformationPage(int page) = 0;
+  virtual void RefreshNavigation() = 0;
+  // Page two while it is shown, else null.
+  virtual TPage2* PageTwo() = 0;
+
+  virtual std::string AccountName() const = 0;
+  virtual DeployProgress& Deploy() = 0;
+  virtual bool SettingsRun() const = 0;
+  // Ends the program (the pop-up host window does so when a settings run's window closes).
+  virtual void TerminateProgram() = 0;
+
+  // Hides the pop-up host window and disposes its panel.
+  virtual void HidePopup() = 0;
+  virtual void ShowCanvasHint(int textId) = 0;
+};
+
+// A text of the table as the widgets show it.
+QString TextOf(const TLang& texts, int id);
+
+}  // namespace quelda

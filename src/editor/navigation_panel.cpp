@@ -1,0 +1,197 @@
+#include "editor/navigation_panel.h"
+
+#include <algorithm>
+
+#include "document/user_info.h"
+#include "editor/main_window_services.h"
+#include "editor/navigation_pictures.h"
+#include "editor/page_two.h"
+#include "editor/ui_colours.h"
+#include "text/credential.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kFirstInformationPage = 1;
+constexpr int kLastInformationPage = 9;
+constexpr int kAccountPage = 10;
+constexpr int kDeployPage = 11;
+constexpr int kEmailProgramPage = 12;
+constexpr int kModificationPage = 13;
+constexpr int kFinishedPage = 14;
+constexpr int kPageTwoLevel = 2;
+constexpr std::size_t kMinimumAccountName = 3;
+
+constexpr int kHintDeployEdition1 = 3200;
+constexpr int kHintDeployEdition2 = 3235;
+
+constexpr NavigationButton kAllButtons[] = {NavigationButton::kHome, NavigationButton::kBack,
+                                            NavigationButton::kNext, NavigationButton::kDeploy};
+
+}  // namespace
+
+TControls1::TControls1(MainWindowServices& services, QWidget* parent)
+    : QWidget(parent), services_(services) {
+  setMouseTracking(true);
+  for (NavigationButton id : kAllButtons) {
+    auto* button = new PanelButton(0, this);
+    const bool pictureLeft = id == NavigationButton::kHome || id == NavigationButton::kBack;
+    button->SetPictures(NavigationPicture(id, false), NavigationPicture(id, true),
+                        pictureLeft ? PanelButton::PictureSide::kLeft
+                                    : PanelButton::PictureSide::kRight);
+    buttons_[Index(id)] = button;
+    looks_.Add(*button);
+  }
+  Button(NavigationButton::kHome).onClick = [this] { HomeClick(); };
+  Button(NavigationButton::kBack).onClick = [this] { BackClick(); };
+  Button(NavigationButton::kNext).onClick = [this] { NextClick(); };
+  Button(NavigationButton::kDeploy).onClick = [this] { DeployClick(); };
+  // Moving over Deploy also explains it in the canvas hint.
+  Button(NavigationButton::kDeploy).onHover = [this](PanelButton& button) {
+    looks_.Hovered(button);
+    services_.ShowCanvasHint(services_.Edition() == 2 ? kHintDeployEdition2 : kHintDeployEdition1);
+  };
+}
+
+int TControls1::BuildNavigationPanel(int width) {
+  const WindowColours& colours = services_.Info().windowColours;
+  PaintBackground(*this, colours.Get(127));
+  for (PanelButton* button : buttons_) button->SetFace(colours.Get(128));
+  if (width == 0) return 0;
+
+  RefreshNavigation();
+  int widest = 0;
+  for (NavigationButton id : kAllButtons) {
+    const PanelButton& button = Button(id);
+    widest = std::max(widest, button.CaptionWidth(button.Caption()));
+  }
+  const QPixmap picture = NavigationPicture(NavigationButton::kHome, false);
+  const NavigationLayout layout =
+      LayOutNavigation(width, widest, Button(NavigationButton::kHome).CaptionHeight(),
+                       picture.width(), picture.height());
+  for (NavigationButton id : kAllButtons)
+    Button(id).setGeometry(layout.lefts[Index(id)], layout.top, layout.buttonWidth,
+                           layout.buttonHeight);
+  return layout.buttonHeight;
+}
+
+void TControls1::RefreshNavigation() {
+  const auto states = NavigationStates(services_.Info().navigation.page, services_.PageLevel());
+  for (NavigationButton id : kAllButtons) {
+    const NavigationButtonState& state = states[Index(id)];
+    Button(id).SetCaption(TextOf(services_.Texts(), state.captionTextId));
+    SetDimmed(id, state.dimmed);
+  }
+}
+
+void TControls1::SetDimmed(NavigationButton button, bool dimmed) {
+  Button(button).SetDimmed(dimmed);
+}
+
+void TControls1::DimButton(NavigationButton button) { SetDimmed(button, true); }
+void TControls1::UndimButton(NavigationButton button) { SetDimmed(button, false); }
+
+bool TControls1::HasAccount() const {
+  return NormaliseUserName(services_.AccountName()).size() >= kMinimumAccountName;
+}
+
+void TControls1::AfterClick() {
+  looks_.ResetAll();
+  RefreshNavigation();
+}
+
+void TControls1::HomeClick() {
+  if (Button(NavigationButton::kHome).IsDimmed()) return;
+  if (services_.PageLevel() == kPageTwoLevel)
+    services_.LeavePageTwo();
+  else
+    services_.ShowInformationPage(kFirstInformationPage);
+  AfterClick();
+}
+
+void TControls1::BackClick() {
+  if (Button(NavigationButton::kBack).IsDimmed()) return;
+  PageNavigation& navigation = services_.Info().navigation;
+  if (services_.PageLevel() != kPageTwoLevel) {
+    services_.ShowInformationPage(std::max(kFirstInformationPage, navigation.page - 1));
+  } else if (navigation.page == kDeployPage || navigation.page == kEmailProgramPage) {
+    if (TPage2* page = services_.PageTwo()) page->ShowStepPage(TPage2::Step::kAccount);
+    navigation.page = kAccountPage;
+  } else if (navigation.page == kModificationPage || navigation.page == kFinishedPage) {
+    if (TPage2* page = services_.PageTwo()) page->ShowStepPage(TPage2::Step::kEmailProgram);
+    navigation.page = kEmailProgramPage;
+  } else if (navigation.page == kAccountPage) {
+    services_.HidePopup();
+    navigation.page = services_.RememberedPage();
+    services_.LeavePageTwo();
+  }
+  AfterClick();
+}
+
+void TControls1::NextClick() {
+  if (Button(NavigationButton::kNext).IsDimmed()) return;
+  PageNavigation& navigation = services_.Info().navigation;
+  TPage2* pageTwo = services_.PageTwo();
+  if (navigation.page < kLastInformationPage) {
+    services_.ShowInformationPage(navigation.page + 1);
+  } else if (navigation.page == kLastInformationPage) {
+    StartDeployWalk();
+  } else if (navigation.page == kAccountPage) {
+    if (HasAccount() && pageTwo) {
+      services_.Deploy().enteredFromDeployButton = false;
+      pageTwo->ShowStepPage(TPage2::Step::kDeploy);
+      navigation.page = kDeployPage;
+    } else if (pageTwo) {
+      pageTwo->ShowStepPage(TPage2::Step::kAccount);
+    }
+  } else if (navigation.page == kDeployPage) {
+    if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kEmailProgram);
+    navigation.page = kEmailProgramPage;
+  } else if (navigation.page == kEmailProgramPage || navigation.page == kModificationPage) {
+    navigation.page += 1;
+  }
+  AfterClick();
+}
+
+void TControls1::DeployClick() {
+  if (Button(NavigationButton::kDeploy).IsDimmed()) return;
+  StartDeployWalk();
+  looks_.ResetAll();
+}
+
+void TControls1::StartDeployWalk() {
+  services_.EnterPageTwo();
+  PageNavigation& navigation = services_.Info().navigation;
+  DeployProgress& progress = services_.Deploy();
+  TPage2* pageTwo = services_.PageTwo();
+  if (!HasAccount()) {
+    navigation.page = kAccountPage;
+  } else if (progress.cardDeployed) {
+    if (progress.emailSettingsModified) {
+      navigation.page = kAccountPage;
+      if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kAccount);
+    } else {
+      if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kEmailProgram);
+      navigation.page = progress.emailSettingsModified ? kModificationPage : kEmailProgramPage;
+    }
+  } else {
+    navigation.page = kAccountPage;
+    if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kAccount);
+    progress.enteredFromDeployButton = true;
+  }
+  RefreshNavigation();
+}
+
+// The strip was resized: the buttons are laid out again for its width.
+void TControls1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (width() > 0) BuildNavigationPanel(width());
+}
+
+void TControls1::mouseMoveEvent(QMouseEvent* event) {
+  looks_.ResetAll();
+  QWidget::mouseMoveEvent(event);
+}
+
+}  // namespace quelda

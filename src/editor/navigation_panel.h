@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+#include <QWidget>
+
+#include "editor/navigation_layout.h"
+#include "editor/panel_button.h"
+
+namespace quelda {
+
+class MainWindowServices;
+
+// The navigation panel under the page area: Home, Back, Next and Deploy walk the person through
+// the information pages and then through the account, deploy and e-mail steps of page two. Its
+// whole state is the current page number, the page level and the deploy progress, so the main
+// window may rebuild it at any time.
+class TControls1 final : public QWidget {
+ public:
+  explicit TControls1(MainWindowServices& services, QWidget* parent = nullptr);
+
+  // Colours; with width 0 nothing else. Otherwise captions, button states and layout; returns
+  // the button height.
+  int BuildNavigationPanel(int width);
+  void RefreshNavigation();
+  void DimButton(NavigationButton button);
+  void UndimButton(NavigationButton button);
+  void StartDeployWalk();
+
+  void HomeClick();
+  void BackClick();
+  void NextClick();
+  void DeployClick();
+
+  PanelButton& Button(NavigationButton button) { return *buttons_[Index(button)]; }
+  ButtonLooks& Looks() { return looks_; }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  static std::size_t Index(NavigationButton button) {
+    return static_cast<std::size_t>(button) - 1;
+  }
+  void SetDimmed(NavigationButton button, bool dimmed);
+  void AfterClick();
+  bool HasAccount() const;
+
+  MainWindowServices& services_;
+  std::array<PanelButton*, 4> buttons_{};
+  ButtonLooks looks_;
+};
+
+}  // namespace quelda

@@ -1,0 +1,84 @@
+#include "editor/page_one.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "document/user_info.h"
+#include "editor/main_window_services.h"
+#include "editor/ui_colours.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kBannerDocument = 2;
+constexpr int kPaneExtraWidth = 10;
+constexpr int kBannerFocusDelayMs = 250;
+
+}  // namespace
+
+QWidget* PlaceFrame(const PageFrames::Builder& builder, QWidget& panel) {
+  if (!builder) return nullptr;
+  QWidget* frame = builder(&panel);
+  if (!frame) return nullptr;
+  panel.layout()->addWidget(frame);
+  frame->show();
+  return frame;
+}
+
+void ColourSplitter(QSplitter& splitter, unsigned colourRef) {
+  const QColor colour = ToQColor(static_cast<ColorRef>(colourRef));
+  splitter.setStyleSheet(QStringLiteral("QSplitter::handle { background-color: %1; }")
+                             .arg(colour.name()));
+}
+
+TPage1::TPage1(MainWindowServices& services, const PageFrames& frames, QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      frames_(frames),
+      splitter_(new QSplitter(Qt::Horizontal, this)),
+      leftPanel_(new QWidget(splitter_)),
+      rightPanel_(new QWidget(splitter_)) {
+  auto* border = new QVBoxLayout(this);
+  border->setContentsMargins(kPageBorderSide, kPageBorderTop, kPageBorderSide, 0);
+  border->addWidget(splitter_);
+  splitter_->setHandleWidth(kPageSplitterWidth);
+  splitter_->setChildrenCollapsible(false);
+  for (QWidget* panel : {leftPanel_, rightPanel_}) {
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+}
+
+void TPage1::DisposeFrames() {
+  delete left_;
+  delete right_;
+  left_ = right_ = nullptr;
+}
+
+void TPage1::BuildPageOne(int level) {
+  DisposeFrames();
+  const WindowColours& colours = services_.Info().windowColours;
+  PaintBackground(*this, colours.Get(121));
+  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
+  PaintBackground(*rightPanel_, colours.Get(118));
+  PaintBackground(*leftPanel_, colours.Get(121));
+
+  if (level == 1) {
+    const bool banner = documentKind_ == kBannerDocument;
+    left_ = PlaceFrame(banner ? frames_.bannerPane : frames_.informationPane, *leftPanel_);
+    right_ = PlaceFrame(frames_.canvas, *rightPanel_);
+    if (left_) {
+      leftPanel_->setMinimumWidth(left_->sizeHint().width() + kPaneExtraWidth);
+      if (banner) QTimer::singleShot(kBannerFocusDelayMs, left_, [pane = left_] { pane->setFocus(); });
+    }
+  } else {
+    PaintBackground(*leftPanel_, colours.Get(118));
+    left_ = PlaceFrame(frames_.canvas, *leftPanel_);
+    right_ = PlaceFrame(frames_.accountIntro, *rightPanel_);
+  }
+}
+
+}  // namespace quelda

@@ -1,0 +1,58 @@
+#include "editor/page_two.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "document/user_info.h"
+#include "editor/main_window_services.h"
+#include "editor/page_one.h"
+#include "editor/ui_colours.h"
+
+namespace quelda {
+
+TPage2::TPage2(MainWindowServices& services, const PageFrames& frames, QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      frames_(frames),
+      splitter_(new QSplitter(Qt::Horizontal, this)),
+      leftPanel_(new QWidget(splitter_)),
+      stepPane_(new QFrame(splitter_)) {
+  auto* border = new QVBoxLayout(this);
+  border->setContentsMargins(kPageBorderSide, kPageBorderTop, kPageBorderSide, 0);
+  border->addWidget(splitter_);
+  splitter_->setHandleWidth(kPageSplitterWidth);
+  splitter_->setChildrenCollapsible(false);
+  static_cast<QFrame*>(stepPane_)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  for (QWidget* panel : {leftPanel_, stepPane_}) {
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+  }
+}
+
+void TPage2::BuildPageTwo() {
+  const WindowColours& colours = services_.Info().windowColours;
+  PaintBackground(*this, colours.Get(121));
+  PaintBackground(*leftPanel_, colours.Get(121));
+  PaintBackground(*stepPane_, colours.Get(118));
+  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
+  delete steps_;
+  steps_ = PlaceFrame(frames_.accountSteps, *leftPanel_);
+  // The splitter may not make the steps narrower than they ask for.
+  if (steps_) leftPanel_->setMinimumWidth(steps_->sizeHint().width());
+}
+
+void TPage2::ShowStepPage(Step step) {
+  delete stepFrame_;
+  stepFrame_ = nullptr;
+  step_ = step;
+  switch (step) {
+    case Step::kAccount: stepFrame_ = PlaceFrame(frames_.accountPage, *stepPane_); break;
+    case Step::kDeploy: stepFrame_ = PlaceFrame(frames_.deployPage, *stepPane_); break;
+    case Step::kEmailProgram: stepFrame_ = PlaceFrame(frames_.emailProgramPage, *stepPane_); break;
+    case Step::kNone: break;
+  }
+}
+
+}  // namespace quelda

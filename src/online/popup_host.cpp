@@ -1,0 +1,225 @@
+#include "online/popup_host.h"
+
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "editor/colours_panel.h"
+#include "editor/main_window_services.h"
+#include "editor/ui_colours.h"
+#include "online/panel_kinds.h"
+#include "online/progress_panel.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr QPoint kBesideMainWindow(200, 100);
+
+// The File menu's captions of the window colours panel.
+constexpr const char* kOpenCaption = "Open";
+constexpr const char* kSaveAsCaption = "Save As";
+constexpr const char* kDefaultColoursCaption = "Default Colors";
+
+Qt::WindowFlags FlagsFor(const PanelKindInfo& info) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint;
+  if (info.maximiseBox) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+}  // namespace
+
+TFormX::TFormX(MainWindowServices& services, QWidget* parent)
+    : QMainWindow(parent), services_(services), host_(new QWidget(this)) {
+  setCentralWidget(host_);
+  auto* layout = new QVBoxLayout(host_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  fileMenu_ = menuBar()->addMenu(ShownText(services_.Texts().LookupText(150)));
+  fileMenu_->addAction(QString::fromLatin1(kOpenCaption), this, [this] {
+    if (TColors1* colours = Colours()) colours->OpenColoursFile();
+  });
+  fileMenu_->addAction(QString::fromLatin1(kSaveAsCaption), this, [this] {
+    if (TColors1* colours = Colours()) colours->SaveColoursFile();
+  });
+  fileMenu_->addAction(QString::fromLatin1(kDefaultColoursCaption), this, [this] {
+    if (TColors1* colours = Colours()) colours->DefaultColours();
+  });
+  menuBar()->hide();
+
+  timer1_.setSingleShot(true);
+  timer1_.setInterval(kTimer1Ms);
+  connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Fired(); });
+  actionTimer_.setSingleShot(true);
+  actionTimer_.setInterval(kActionTimerMs);
+  connect(&actionTimer_, &QTimer::timeout, this, [this] { ActionTimerFired(); });
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) fx_OnDeactivate();
+          });
+
+  RegisterPanel(panel_kind::kWindowColours, [this](int, QWidget* host) -> HostedPanel* {
+    return new TColors1(
+        services_, [this] { ClosePanel(false, panel_kind::kWindowColours); }, host);
+  });
+}
+
+TFormX::~TFormX() { DisposePanel(); }
+
+void TFormX::RegisterPanel(int kind, PanelFactory factory) { factories_[kind] = std::move(factory); }
+
+bool TFormX::HasPanel(int kind) const {
+  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
+  return info && (info->isProgress || factories_.count(kind) > 0);
+}
+
+TColors1* TFormX::Colours() const {
+  for (HostedPanel* panel : panels_)
+    if (auto* colours = dynamic_cast<TColors1*>(panel)) return colours;
+  return nullptr;
+}
+
+TProgress1* TFormX::Progress() const {
+  for (HostedPanel* panel : panels_)
+    if (auto* progress = dynamic_cast<TProgress1*>(panel)) return progress;
+  return nullptr;
+}
+
+void TFormX::DisposePanel() {
+  for (HostedPanel* panel : panels_) {
+    panel->CleanUp();
+    delete panel;
+  }
+  panels_.clear();
+}
+
+HostedPanel* TFormX::CreatePanel(int kind) {
+  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
+  if (!info) return nullptr;
+  HostedPanel* panel = nullptr;
+  if (info->isProgress) {
+    panel = new TProgress1(
+        services_, [this](bool stop, int panelKind) { ClosePanel(stop, panelKind); }, host_);
+  } else if (auto factory = factories_.find(kind); factory != factories_.end()) {
+    panel = factory->second(kind, host_);
+  }
+  if (!panel) return nullptr;
+  for (HostedPanel* held : panels_) held->hide();
+  host_->layout()->addWidget(panel);
+  panels_.push_back(panel);
+  panel->InitialisePanel(kind);
+  return panel;
+}
+
+void TFormX::ShowPanel(int kind) {
+  requestState_ = 0;
+  setFont(services_.MainWidget()->font());
+  hide();
+  panelKind_ = kind;
+  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
+  // A kind outside the table disposes nothing and shows nothing.
+  if (!info) return;
+  HostedPanel* panel = nullptr;
+  if (kind == panel_kind::kKeptProgress) {
+    // The deploy chains switch from the image step to the description step on the same
+    // progress panel, or put one on top of the panel that is still held.
+    panel = Progress();
+    if (panel) {
+      for (HostedPanel* held : panels_) held->setVisible(held == panel);
+      panel->InitialisePanel(kind);
+    } else {
+      panel = CreatePanel(kind);
+    }
+  } else {
+    DisposePanel();
+    panel = CreatePanel(kind);
+  }
+  if (!panel) return;
+  panel->show();
+
+  if (info->captionRule == CaptionRule::kSignatureFile) {
+    if (signatureCaption) setWindowTitle(QString::fromStdString(signatureCaption(kind)));
+  } else if (info->captionRule != CaptionRule::kUnchanged) {
+    setWindowTitle(ShownText(PanelCaption(*info, services_.Texts())));
+  }
+  PlaceAndShow(kind, *panel);
+}
+
+void TFormX::PlaceAndShow(int kind, HostedPanel& panel) {
+  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
+  const bool fileMenu = kind == panel_kind::kWindowColours;
+  menuBar()->setVisible(fileMenu);
+  setWindowFlags(FlagsFor(*info));
+  const QSize panelSize = panel.size().isEmpty() ? panel.sizeHint() : panel.size();
+  const int menuHeight = fileMenu ? menuBar()->sizeHint().height() : 0;
+  setFixedSize(QSize(panelSize.width(), panelSize.height() + menuHeight));
+  if (info->besideMainWindow) move(services_.MainWidget()->pos() + kBesideMainWindow);
+  // Every kind ends centred on the screen.
+  const QScreen* screen = services_.MainWidget()->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  setWindowState(Qt::WindowNoState);
+  show();
+  panelKind_ = kind;
+}
+
+void TFormX::ClosePanel(bool stopRequest, int kind) {
+  hide();
+  if (TColors1* colours = Colours()) colours->hide();
+  if (kind == panel_kind::kPrintProgress) {
+    printCancelRequested = true;
+  } else if (stopRequest) {
+    if (stopNavigation) stopNavigation();
+    requestState_ = 0;
+  }
+  timer1_.start();
+}
+
+void TFormX::Timer1Fired() {
+  timer1_.stop();
+  DisposePanel();
+  if (services_.SettingsRun()) services_.TerminateProgram();
+}
+
+void TFormX::StartActionTimer(int nextPanelKind) {
+  nextPanelKind_ = nextPanelKind;
+  hide();
+  actionTimer_.start();
+}
+
+void TFormX::ActionTimerFired() {
+  actionTimer_.stop();
+  const int kind = nextPanelKind_;
+  nextPanelKind_ = 0;
+  ShowPanel(kind);
+  if (auto step = actionSteps_.find(kind); step != actionSteps_.end() && step->second)
+    step->second();
+}
+
+void TFormX::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  if (!event->spontaneous()) FormHide();
+}
+
+void TFormX::FormHide() {
+  panelKind_ = 0;
+  // The main window comes back when it was minimised; a closed main window stays closed.
+  if (QWidget* main = services_.MainWidget(); main && main->isMinimized()) main->showNormal();
+}
+
+void TFormX::fx_OnDeactivate() {
+  if (!isVisible()) return;
+  // Behind the main window: a stay-on-top pop-up must not float over other programs.
+  lower();
+}
+
+}  // namespace quelda

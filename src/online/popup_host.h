@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QAction;
+
+namespace quelda {
+
+class HostedPanel;
+class MainWindowServices;
+class TColors1;
+class TProgress1;
+
+// The pop-up host window: every secondary window of the program is a panel that this window
+// shows, one at a time, by a numeric panel kind. It disposes what it held, creates the panel for
+// the kind, sizes itself around it, captions itself and shows itself on top.
+class TFormX final : public QMainWindow {
+ public:
+  using PanelFactory = std::function<HostedPanel*(int kind, QWidget* parent)>;
+  static constexpr int kTimer1Ms = 200;
+  static constexpr int kActionTimerMs = 500;
+
+  explicit TFormX(MainWindowServices& services, QWidget* parent = nullptr);
+  ~TFormX() override;
+
+  // Panels of later parts of the program register here; a kind of the table without a factory
+  // shows nothing yet, like a kind outside the table. Kind 1 and the progress kinds are built in.
+  void RegisterPanel(int kind, PanelFactory factory);
+  bool HasPanel(int kind) const;
+  // What ActionTimer does after showing the next panel kind (a request, the print run).
+  void SetActionStep(int kind, std::function<void()> step) { actionSteps_[kind] = std::move(step); }
+  // The caption of the signature template kinds 11 and 12 (the signature file's name).
+  std::function<std::string(int kind)> signatureCaption;
+  // Stops the request under way (the request engine sets it).
+  std::function<void()> stopNavigation;
+
+  void ShowPanel(int kind);
+  void ClosePanel(bool stopRequest, int kind);
+  void DisposePanel();
+  // A panel hands over to the next panel kind without doing it inside its own handler.
+  void StartActionTimer(int nextPanelKind);
+  void ActionTimerFired();
+  void Timer1Fired();
+  // The application lost activation: the window goes behind the main window.
+  void fx_OnDeactivate();
+
+  int PanelKind() const { return panelKind_; }
+  int RequestState() const { return requestState_; }
+  void SetRequestState(int state) { requestState_ = state; }
+  int NextPanelKind() const { return nextPanelKind_; }
+  HostedPanel* CurrentPanel() const { return panels_.empty() ? nullptr : panels_.back(); }
+  TColors1* Colours() const;
+  TProgress1* Progress() const;
+  QMenu* FileMenu() const { return fileMenu_; }
+  bool Timer1Running() const { return timer1_.isActive(); }
+  bool ActionTimerRunning() const { return actionTimer_.isActive(); }
+  // Set by Close or Stop on the print progress (kind 66); the print run reads it.
+  bool printCancelRequested = false;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  HostedPanel* CreatePanel(int kind);
+  void ShowKeptProgress();
+  void PlaceAndShow(int kind, HostedPanel& panel);
+  void FormHide();
+
+  MainWindowServices& services_;
+  std::map<int, PanelFactory> factories_;
+  std::map<int, std::function<void()>> actionSteps_;
+  std::vector<HostedPanel*> panels_;
+  QWidget* host_;
+  QMenu* fileMenu_;
+  int panelKind_ = 0;
+  int requestState_ = 0;
+  int nextPanelKind_ = 0;
+  QTimer timer1_;
+  QTimer actionTimer_;
+};
+
+}  // namespace quelda

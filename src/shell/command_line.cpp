@@ -1,0 +1,82 @@
+#include "shell/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "text/credential.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr std::size_t kSettingsPrefix = 3;
+constexpr std::size_t kMinimumAccountName = 3;
+constexpr int kBannerDocument = 2;
+constexpr int kCardDocument = 1;
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string switchName = Lower(arguments[i]);
+    const bool hasValue = i + 1 < arguments.size();
+    if (switchName == "-uninstall") line.uninstall = true;
+    if (!hasValue) continue;
+    if (switchName == "-open") line.openFile = arguments[i + 1];
+    if (switchName == "-template") line.templateFile = arguments[i + 1];
+    if (switchName == "-settings") line.settingsArgument = arguments[i + 1];
+  }
+  return line;
+}
+
+SettingsRequest ParseSettingsArgument(std::string_view argument) {
+  SettingsRequest request;
+  const std::string_view digits = argument.substr(0, 2);
+  int number = 0;
+  if (digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
+      std::isdigit(static_cast<unsigned char>(digits[1])))
+    number = (digits[0] - '0') * 10 + (digits[1] - '0');
+  if (number != 39 && number != 40) return request;
+  request.acts = true;
+  const std::string_view rest =
+      argument.size() > kSettingsPrefix ? argument.substr(kSettingsPrefix) : std::string_view();
+  request.accountName = NormaliseUserName(rest);
+  request.panelKind = number;
+  if (request.accountName.size() < kMinimumAccountName) {
+    request.accountName.clear();
+    request.panelKind = 0;
+  }
+  return request;
+}
+
+std::optional<std::string> FileFromExecuteMacro(const std::vector<std::string>& lines) {
+  if (lines.empty()) return std::nullopt;
+  std::string text = lines.front();
+  if (const std::size_t first = text.find('"'); first != std::string::npos) text.erase(0, first + 1);
+  if (const std::size_t next = text.find('"'); next != std::string::npos) text.erase(next);
+  return text;
+}
+
+int DocumentKindOfFile(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return kCardDocument;
+  return Lower(TrimBlanks(name.substr(dot + 1))) == "ad" ? kBannerDocument : kCardDocument;
+}
+
+}  // namespace quelda

@@ -1,0 +1,176 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "document/user_info.h"
+#include "editor/colour_strip.h"
+#include "editor/navigation_panel.h"
+#include "editor/page_one.h"
+#include "editor/page_two.h"
+#include "online/popup_host.h"
+#include "platform/qt_text_painter.h"
+#include "shell/card_preview.h"
+#include "editor/ui_colours.h"
+#include "text/countries.h"
+#include "text/lang.h"
+#include "text/text_table_labels.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kSplitterHeight = 8;
+constexpr int kMessageStripHeight = 24;
+constexpr int kMessageFontPixels = 19;
+constexpr int kStatusPanelWidth = 1024;
+
+}  // namespace
+
+TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), env_(std::move(environment)) {
+  for (QTimer* timer : {&timer1_, &timer2_, &timer4_, &timer5_}) {
+    timer->setSingleShot(true);
+    timer->setInterval(kTimerMs);
+  }
+  connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Fired(); });
+  connect(&timer2_, &QTimer::timeout, this, [this] { Timer2Fired(); });
+  connect(&timer4_, &QTimer::timeout, this, [this] { Timer4Fired(); });
+  connect(&timer5_, &QTimer::timeout, this, [this] { Timer5Fired(); });
+  // Until the editing canvas exists, page one shows the card as it will look.
+  if (!env_.frames.canvas) {
+    env_.frames.canvas = [this](QWidget* host) -> QWidget* {
+      auto* pane = new QWidget(host);
+      PaintBackground(*pane, info_->windowColours.Get(118));
+      auto* layout = new QVBoxLayout(pane);
+      layout->addWidget(new CardPreview(*info_, pane), 0, Qt::AlignLeft | Qt::AlignTop);
+      layout->addStretch(1);
+      return pane;
+    };
+  }
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  SaveWindowSettings();
+  pictureSource_ = Bitmap();
+  pictureResult_ = Bitmap();
+  DisposePageOne();
+  DisposePageTwo();
+  delete navigation_;
+  navigation_ = nullptr;
+}
+
+void TForm1::AttachPopupHost(TFormX& popup) { popup_ = &popup; }
+
+void TForm1::BuildLayout() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  splitter_ = new QSplitter(Qt::Vertical, central);
+  splitter_->setHandleWidth(kSplitterHeight);
+  pageArea_ = new QWidget(splitter_);
+  auto* pageLayout = new QVBoxLayout(pageArea_);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  messageStrip_ = new ColourStrip(0, splitter_);
+  messageLabel_ = new QLabel(messageStrip_);
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPixelSize(kMessageFontPixels);
+  messageLabel_->setFont(arial);
+  auto* messageLayout = new QVBoxLayout(messageStrip_);
+  messageLayout->setContentsMargins(4, 0, 4, 0);
+  messageLayout->addWidget(messageLabel_);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setCollapsible(0, false);
+  splitter_->setSizes({400, kMessageStripHeight});
+  layout->addWidget(splitter_, 1);
+
+  navigationStrip_ = new ColourStrip(0, central);
+  auto* navigationLayout = new QVBoxLayout(navigationStrip_);
+  navigationLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(navigationStrip_);
+  setCentralWidget(central);
+
+  auto* statusPanel = new QLabel(statusBar());
+  statusPanel->setMinimumWidth(kStatusPanelWidth);
+  statusBar()->addWidget(statusPanel);
+}
+
+void TForm1::ColourStrips() {
+  const WindowColours& colours = info_->windowColours;
+  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
+  messageStrip_->SetColour(colours.Get(126));
+}
+
+void TForm1::BuildNavigation() {
+  delete navigation_;
+  navigation_ = new TControls1(*this, navigationStrip_);
+  navigationStrip_->layout()->addWidget(navigation_);
+  const int width = navigationStrip_->width() > 0 ? navigationStrip_->width() : this->width();
+  const int height = navigation_->BuildNavigationPanel(width);
+  navigationStrip_->setFixedHeight(2 * height - kSplitterHeight);
+  navigation_->show();
+}
+
+void TForm1::DisposePageOne() {
+  if (!page1_) return;
+  rememberedPage_ = info_ ? info_->navigation.page : rememberedPage_;
+  delete page1_;
+  page1_ = nullptr;
+}
+
+void TForm1::DisposePageTwo() {
+  delete page2_;
+  page2_ = nullptr;
+}
+
+void TForm1::ShowInformationPage(int page) {
+  info_->navigation.page = page;
+  if (navigation_) navigation_->RefreshNavigation();
+}
+
+void TForm1::RefreshNavigation() {
+  if (navigation_) navigation_->RefreshNavigation();
+}
+
+void TForm1::TerminateProgram() {
+  terminateRequested_ = true;
+  if (env_.terminate) env_.terminate();
+}
+
+void TForm1::HidePopup() {
+  if (!popup_) return;
+  popup_->hide();
+  timer4_.start();
+}
+
+void TForm1::ShowCanvasHint(int textId) { lastCanvasHint_ = textId; }
+
+void TForm1::ShowPanel(int kind) {
+  if (popup_) popup_->ShowPanel(kind);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (closeConfirmed_ || RunClosingSteps()) {
+    closeConfirmed_ = true;
+    event->accept();
+    if (popup_) popup_->hide();
+    TerminateProgram();
+    return;
+  }
+  event->ignore();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // While stay on top is on, every resize sets the topmost state again.
+  if (stayOnTop_ && !(windowFlags() & Qt::WindowStaysOnTopHint))
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+}  // namespace quelda

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSize>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/page_frames.h"
+
+namespace quelda {
+
+class Dialogs;
+class Registry;
+class Shell;
+
+// What the main window needs from outside; the program entry gives the real ones, tests give
+// scripted dialogs, an in-memory registry, a chosen screen size and so on.
+struct MainWindowEnvironment {
+  Dialogs* dialogs = nullptr;
+  Shell* shell = nullptr;
+  Registry* registry = nullptr;
+  // The command-line arguments after the program's own name.
+  std::vector<std::string> arguments;
+  // The application title set by the entry; "Zindral" makes the short-title edition.
+  std::string applicationTitle = "Zindral";
+  // The screen the window is placed on; empty means the primary screen.
+  QSize screenSize;
+  // Ends the program (QApplication::quit for people; tests record it).
+  std::function<void()> terminate;
+  // Runs the uninstall procedure; true when it succeeded. Unset: nothing to uninstall yet.
+  std::function<bool()> uninstall;
+  // The local socket on which a second start hands files over; empty: none.
+  std::string ddeSocketName;
+  // Builders of the page frames that later parts provide.
+  PageFrames frames;
+};
+
+}  // namespace quelda

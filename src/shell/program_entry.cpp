@@ -1,0 +1,59 @@
+#include "shell/program_entry.h"
+
+#include <QApplication>
+
+#include "online/popup_host.h"
+#include "platform/dde.h"
+#include "platform/qt_dialogs.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "shell/card_preview.h"
+#include "shell/command_line.h"
+#include "shell/main_window.h"
+#include "text/program_texts.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr const char* kDdeService = "QUELDA";
+
+// A file for a running program: "-open" and "-template" hand it over as [open("...")].
+bool HandOverToRunningProgram(const CommandLine& line, const std::string& socketName) {
+  const std::string& file = !line.openFile.empty() ? line.openFile : line.templateFile;
+  if (file.empty() || line.uninstall) return false;
+  return SendDdeExecute(socketName, "[open(\"" + file + "\")]");
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(kShortTitleName));
+
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::string socketName = DdeServiceName(kDdeService);
+  if (HandOverToRunningProgram(ParseCommandLine(arguments), socketName)) return 0;
+
+  QtDialogs dialogs;
+  SystemShell shell;
+  Registry registry;
+  MainWindowEnvironment environment;
+  environment.dialogs = &dialogs;
+  environment.shell = &shell;
+  environment.registry = &registry;
+  environment.arguments = std::move(arguments);
+  environment.applicationTitle = QApplication::applicationName().toStdString();
+  environment.terminate = [] { QApplication::quit(); };
+  environment.ddeSocketName = socketName;
+
+  TForm1 form1(std::move(environment));
+  dialogs.SetParent(&form1);
+  TFormX formX(form1);
+  form1.AttachPopupHost(formX);
+  if (form1.TerminateRequested()) return 0;
+  form1.show();
+  return QApplication::exec();
+}
+
+}  // namespace quelda

@@ -1,0 +1,219 @@
+#include <QAction>
+#include <fstream>
+
+#include "editor/message_texts.h"
+#include "main_window_fixture.h"
+#include "text/lang.h"
+
+namespace quelda {
+namespace {
+
+class DocumentCommandsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Start();
+  }
+  // An edit as the canvas makes it.
+  void Edit(const std::string& line = "Edited") {
+    form_->Info().SetObject(1, line);
+    form_->SetDocumentState(true, true);
+  }
+  const MessageRequest& LastMessage() const { return dialogs_.messages.back(); }
+};
+
+TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtensionMakesABanner) {
+  const std::string banner = MakeCard("Sale.AD ");
+  dialogs_.QueueFile(banner);
+  form_->OpenClick();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  const FileDialogRequest& request = dialogs_.fileRequests[0];
+  EXPECT_EQ(request.filter,
+            "All files (*.*)|*.*|Card files (*.ac)|*.ac|Banner-Ad files (*.ad)|*.ad|Template "
+            "files (*.at)|*.at");
+  EXPECT_EQ(request.filterIndex, 2);
+  EXPECT_EQ(request.defaultExtension, "ac");
+  EXPECT_EQ(form_->DocumentKind(), TForm1::kBannerDocument);
+  EXPECT_EQ(Title(), "Business Card Banner - File Sale");
+  EXPECT_EQ(form_->Info().documentFolder, root_.string() + "/");
+
+  // The next open dialog starts in that folder with the banner defaults.
+  form_->OpenClick();
+  EXPECT_EQ(dialogs_.fileRequests[1].defaultExtension, "ad");
+  EXPECT_EQ(dialogs_.fileRequests[1].filterIndex, 3);
+  EXPECT_EQ(dialogs_.fileRequests[1].initialFolder, root_.string() + "/");
+}
+
+TEST_F(DocumentCommandsTest, TemplateOpenedAsADocumentIsACardNamedAfterTheFile) {
+  dialogs_.QueueFile(MakeCard("Design.at", "From template"));
+  form_->OpenClick();
+  EXPECT_EQ(form_->DocumentKind(), TForm1::kCardDocument);
+  EXPECT_EQ(Title(), "Zindral - File Design");
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "From template");
+}
+
+TEST_F(DocumentCommandsTest, NoThenCancellingTheOpenDialogLeavesANewCardWithTheOldName) {
+  dialogs_.QueueFile(MakeCard("Old.ac"));
+  form_->OpenClick();
+  Edit();
+  dialogs_.QueueMessageAnswer(DialogAnswer::kNo);
+  dialogs_.QueueFile(std::nullopt);
+  form_->OpenClick();
+  EXPECT_EQ(Title(), "Zindral - File Old");
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "");
+  EXPECT_FALSE(form_->Info().modified);
+  EXPECT_TRUE(dialogs_.AllAnswersUsed());
+}
+
+TEST_F(DocumentCommandsTest, PromptTextAndButtons) {
+  Edit();
+  dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
+  EXPECT_FALSE(form_->ConfirmDiscard());
+  EXPECT_EQ(LastMessage().kind, MessageKind::kWarning);
+  EXPECT_EQ(LastMessage().buttons, MessageButtons::kYesNoCancel);
+  EXPECT_EQ(LastMessage().text,
+            "Do you want to save changes?\n\r\n\rYou can save the design of your card in your "
+            "computer.\n\rYou will be able to open the file later to make further changes.");
+  EXPECT_TRUE(form_->Info().modified);
+}
+
+TEST_F(DocumentCommandsTest, YesOnANeverSavedDocumentOpensSaveAsAndItsCancelCancelsTheCommand) {
+  Edit("Keep me");
+  dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+  dialogs_.QueueFile(std::nullopt);
+  form_->NewBlankClick();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  const FileDialogRequest& saveAs = dialogs_.fileRequests[0];
+  EXPECT_EQ(saveAs.mode, FileDialogRequest::Mode::kSave);
+  EXPECT_EQ(saveAs.title, "Save As...");
+  EXPECT_EQ(saveAs.filter, "All files (*.*)|*.*|Card files (*.ac)|*.ac");
+  EXPECT_EQ(saveAs.filterIndex, 2);
+  EXPECT_TRUE(saveAs.options.overwritePrompt);
+  EXPECT_TRUE(saveAs.options.pathMustExist);
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "Keep me");
+  EXPECT_TRUE(form_->Info().modified);
+}
+
+TEST_F(DocumentCommandsTest, YesSavesThenStartsTheNewDocument) {
+  Edit("Saved line");
+  dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+  dialogs_.QueueFile((root_ / "Mine").string());
+  form_->NewBlankClick();
+  const std::string saved = (root_ / "Mine.ac").string();
+  TUserInfo reread;
+  ASSERT_TRUE(reread.OpenDocumentFile(saved, false));
+  EXPECT_EQ(reread.FindObject(1)->text, "Saved line");
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "");
+  EXPECT_EQ(Title(), "Zindral");
+  EXPECT_EQ(form_->Reopen().Slot(1), saved);
+}
+
+TEST_F(DocumentCommandsTest, SaveOnADeletedFileOpensSaveAs) {
+  const std::string card = MakeCard("Gone.ac");
+  dialogs_.QueueFile(card);
+  form_->OpenClick();
+  Edit();
+  std::filesystem::remove(card);
+  form_->SaveDocument();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
+  EXPECT_EQ(dialogs_.fileRequests[1].mode, FileDialogRequest::Mode::kSave);
+}
+
+TEST_F(DocumentCommandsTest, AFailedSaveIsReportedAndTheDocumentStaysModified) {
+  Edit("Unsaved");
+  const std::string unwritable = (root_ / "no-such-folder" / "x.ac").string();
+  dialogs_.QueueFile(unwritable);
+  EXPECT_FALSE(form_->SaveDocumentAs());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(LastMessage().kind, MessageKind::kError);
+  EXPECT_EQ(LastMessage().buttons, MessageButtons::kCancel);
+  EXPECT_EQ(LastMessage().text.rfind(form_->Texts().LookupText(kTextSaveFailed), 0), 0u);
+  EXPECT_TRUE(form_->Info().modified);
+  EXPECT_TRUE(form_->Info().currentFile.empty());
+
+  // Through the prompt: Yes with a failing save discards nothing and the command stops.
+  dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+  dialogs_.QueueFile(unwritable);
+  form_->CloseDocument();
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "Unsaved");
+  EXPECT_TRUE(form_->Info().modified);
+}
+
+TEST_F(DocumentCommandsTest, AnUnreadableFileShowsTheOpenErrorWithOnlyCancel) {
+  const std::string broken = (root_ / "broken.ac").string();
+  std::ofstream(broken) << "not a card";
+  dialogs_.QueueFile(broken);
+  form_->OpenClick();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(LastMessage().text, "Unable to open the file. Either a wrong type or a damaged file.");
+  EXPECT_EQ(LastMessage().buttons, MessageButtons::kCancel);
+  EXPECT_EQ(Title(), "Zindral");
+}
+
+TEST_F(DocumentCommandsTest, ReopenOpensExistingEntriesAndKeepsMissingOnes) {
+  const std::string first = MakeCard("First.ac", "First");
+  const std::string second = MakeCard("Second.ad", "Second");
+  form_->AddToReopenList(first);
+  form_->AddToReopenList(second);
+  form_->AddToReopenList((root_ / "Missing.ac").string());
+  form_->ReopenFile(1);
+  EXPECT_EQ(form_->Info().currentFile, "");
+  EXPECT_EQ(form_->Reopen().Slot(1), (root_ / "Missing.ac").string());
+  form_->ReopenFile(2);
+  EXPECT_EQ(form_->DocumentKind(), TForm1::kBannerDocument);
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "Second");
+  // Reopen neither reorders the list nor moves the document folder.
+  EXPECT_EQ(form_->Reopen().Slot(2), second);
+  EXPECT_EQ(form_->Info().documentFolder, "\\My Documents\\");
+}
+
+TEST_F(DocumentCommandsTest, MenusFollowTheDocumentState) {
+  const MainMenus& m = form_->Menus();
+  EXPECT_FALSE(m.save->isEnabled());
+  EXPECT_FALSE(m.saveAs->isEnabled());
+  EXPECT_FALSE(m.exportCard->isEnabled());
+  EXPECT_FALSE(m.backgroundClear->isEnabled());
+  Edit();
+  EXPECT_TRUE(m.save->isEnabled());
+  EXPECT_TRUE(m.close->isEnabled());
+  EXPECT_TRUE(m.exportCard->isEnabled());
+  form_->SetDocumentState(false, false);
+  EXPECT_FALSE(m.save->isEnabled());
+  EXPECT_TRUE(m.exportCard->isEnabled());
+
+  Picture picture;
+  picture.bitmap = Bitmap(4, 4, 0xFFFFFF);
+  form_->Info().SetObject(899, "/x/back.bmp", &picture);
+  form_->SetDocumentState(true, true);
+  EXPECT_TRUE(m.backgroundClear->isEnabled());
+  dialogs_.QueueMessageAnswer(DialogAnswer::kOk);
+  form_->ClearBackground();
+  EXPECT_EQ(form_->Info().FindObject(899), nullptr);
+  EXPECT_FALSE(m.backgroundResize->isEnabled());
+  EXPECT_FALSE(m.newBackground->isEnabled());
+}
+
+TEST_F(DocumentCommandsTest, ResizeBackgroundTakesTheFullSizeCopyAndOpensPanel77) {
+  form_->ResizeBackground();
+  EXPECT_EQ(popup_->PanelKind(), 0);
+  Picture picture;
+  picture.bitmap = Bitmap(7, 5, 0x00FF00);
+  form_->Info().SetObject(906, "/x/full.bmp", &picture);
+  form_->ResizeBackground();
+  EXPECT_EQ(form_->PictureSource().Width(), 7);
+  EXPECT_EQ(form_->Reopen().Slot(0), "/x/full.bmp");
+  EXPECT_EQ(popup_->PanelKind(), 77);
+}
+
+TEST_F(DocumentCommandsTest, NewBannerShowsTheHelpNoteOnlyTheFirstTime) {
+  EXPECT_TRUE(form_->BannerHelpPending());
+  form_->NewBannerClick();
+  EXPECT_EQ(popup_->PanelKind(), 87);
+  EXPECT_FALSE(form_->BannerHelpPending());
+  popup_->ShowPanel(0);
+  form_->NewBannerClick();
+  EXPECT_EQ(popup_->PanelKind(), 0);
+}
+
+}  // namespace
+}  // namespace quelda

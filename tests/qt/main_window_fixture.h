@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/user_info.h"
+#include "online/popup_host.h"
+#include "platform/registry.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/shell.h"
+#include "shell/main_window.h"
+
+namespace quelda {
+
+// Lets the event loop run for a while, so that the window's timers fire.
+inline void WaitMs(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// A main window and pop-up host window on scripted dialogs, an in-memory registry and a sandbox
+// folder (QUELDA_ROOT) for files.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("quelda-shell-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "home" / "Documents");
+    ::setenv("QUELDA_ROOT", root_.c_str(), 1);
+  }
+
+  void TearDown() override {
+    popup_.reset();
+    form_.reset();
+    std::filesystem::remove_all(root_);
+  }
+
+  void Start(std::vector<std::string> arguments = {}, std::string title = "Zindral",
+             QSize screen = QSize(1024, 768)) {
+    popup_.reset();
+    form_.reset();
+    MainWindowEnvironment environment;
+    environment.dialogs = &dialogs_;
+    environment.shell = &shell_;
+    environment.registry = &registry_;
+    environment.arguments = std::move(arguments);
+    environment.applicationTitle = std::move(title);
+    environment.screenSize = screen;
+    environment.terminate = [this] { ++terminations_; };
+    form_ = std::make_unique<TForm1>(std::move(environment));
+    popup_ = std::make_unique<TFormX>(*form_);
+    form_->AttachPopupHost(*popup_);
+  }
+
+  // A card file with one information line, written by the document holder.
+  std::string MakeCard(const std::string& name, const std::string& line = "Jo Smith") {
+    TUserInfo card;
+    card.ApplyDefaultLabels();
+    card.BuildDefaultLayout();
+    card.SetObject(1, line);
+    const std::string path = (root_ / name).string();
+    EXPECT_TRUE(card.SaveDocumentFile(path, false));
+    return path;
+  }
+
+  std::string Title() const { return form_->windowTitle().toStdString(); }
+
+  std::filesystem::path root_;
+  Registry registry_{":memory:", Registry::Seeding::kNone};
+  ScriptedDialogs dialogs_;
+  SystemShell shell_;
+  int terminations_ = 0;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<TFormX> popup_;
+};
+
+}  // namespace quelda

@@ -1,0 +1,228 @@
+#include <QApplication>
+#include <thread>
+
+#include "document/object_ids.h"
+#include "editor/hosted_panel.h"
+#include "main_window_fixture.h"
+#include "platform/dde.h"
+#include "shell/command_line.h"
+#include "shell/window_placement.h"
+#include "text/lang.h"
+
+namespace quelda {
+namespace {
+
+TEST(CommandLine, SwitchesTakeTheNextArgumentAndLaterOnesWin) {
+  const CommandLine both = ParseCommandLine({"-OPEN", "/a/Card.ac", "-template", "/b/t.at"});
+  EXPECT_EQ(both.openFile, "/a/Card.ac");
+  EXPECT_EQ(both.templateFile, "/b/t.at");
+
+  EXPECT_EQ(ParseCommandLine({"-template", "x", "-open"}).openFile, "");
+  EXPECT_EQ(ParseCommandLine({"-open", "a", "-open", "b"}).openFile, "b");
+  // The value is itself compared as a switch in its turn.
+  const CommandLine chained = ParseCommandLine({"-open", "-uninstall"});
+  EXPECT_EQ(chained.openFile, "-uninstall");
+  EXPECT_TRUE(chained.uninstall);
+}
+
+TEST(CommandLine, SettingsArgumentActsOnlyFor39And40) {
+  struct Case {
+    const char* argument;
+    bool acts;
+    int kind;
+    const char* account;
+  } cases[] = {
+      {"39 ab", true, 0, ""},
+      {"40 john doe", true, 40, "JOHNDOE"},
+      {"39x jo smith", true, 39, "JOSMITH"},
+      {"41 john doe", false, 0, ""},
+      {"4", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const SettingsRequest request = ParseSettingsArgument(c.argument);
+    EXPECT_EQ(request.acts, c.acts) << c.argument;
+    EXPECT_EQ(request.panelKind, c.kind) << c.argument;
+    EXPECT_EQ(request.accountName, c.account) << c.argument;
+  }
+}
+
+TEST(CommandLine, ExecuteMacroNamesTheQuotedFile) {
+  EXPECT_EQ(FileFromExecuteMacro({"[open(\"/t/x y.at\")]", "second"}), "/t/x y.at");
+  EXPECT_EQ(FileFromExecuteMacro({"no quotes"}), "no quotes");
+  EXPECT_FALSE(FileFromExecuteMacro({}).has_value());
+}
+
+TEST(WindowPlacement, CentresA816By600WindowOrFillsASmallScreen) {
+  const WindowPlacement wide = PlaceMainWindow(800, 600);
+  EXPECT_EQ(wide.width, 816);
+  EXPECT_EQ(wide.left, -8);
+  EXPECT_EQ(wide.height, 600);
+  EXPECT_EQ(wide.top, 0);
+  const WindowPlacement small = PlaceMainWindow(640, 480);
+  EXPECT_EQ(small.width, 640);
+  EXPECT_EQ(small.left, 0);
+  EXPECT_EQ(small.height, 480);
+}
+
+TEST_F(MainWindowTest, WindowIsPlacedOnTheGivenScreen) {
+  Start({}, "Zindral", QSize(800, 600));
+  EXPECT_EQ(form_->x(), -8);
+  EXPECT_EQ(form_->width(), 816);
+}
+
+TEST_F(MainWindowTest, OpenAndTemplateTogetherOpenOnlyTheCard) {
+  const std::string card = MakeCard("Card.ac", "Card line");
+  const std::string templateFile = MakeCard("Design.at", "Template line");
+  Start({"-open", card, "-template", templateFile});
+  ASSERT_TRUE(form_->Timer2Running());
+  form_->Timer2Fired();
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "Card line");
+  EXPECT_EQ(form_->Info().currentFile, card);
+  EXPECT_EQ(form_->Reopen().Slot(1), card);
+  EXPECT_TRUE(form_->PendingTemplateFile().empty());
+  EXPECT_EQ(Title(), "Zindral - File Card");
+  EXPECT_FALSE(form_->Menus().save->isEnabled());
+  EXPECT_TRUE(form_->Menus().saveAs->isEnabled());
+}
+
+TEST_F(MainWindowTest, OpenAsLastArgumentSetsNothing) {
+  Start({"-open"});
+  EXPECT_TRUE(form_->PendingOpenFile().empty());
+  EXPECT_FALSE(form_->Timer2Running());
+}
+
+TEST_F(MainWindowTest, SettingsArgumentSetsTheAccountAndAsksForTheSettingsPanel) {
+  Start({"-settings", "39 ab"});
+  form_->Timer2Fired();
+  EXPECT_EQ(form_->AccountName(), "");
+  EXPECT_FALSE(popup_->isVisible());
+  EXPECT_EQ(popup_->PanelKind(), 0);
+
+  Start({"-settings", "41 john doe"});
+  form_->Timer2Fired();
+  EXPECT_FALSE(form_->SettingsRun());
+
+  Start({"-settings", "40 john doe"});
+  form_->Timer2Fired();
+  EXPECT_EQ(form_->AccountName(), "JOHNDOE");
+  EXPECT_TRUE(form_->SettingsRun());
+  EXPECT_EQ(popup_->PanelKind(), 40);
+  EXPECT_EQ(Title(), "Zindral - Account JOHNDOE");
+}
+
+TEST_F(MainWindowTest, ExecuteMacroOpensTheTemplateAboutASecondLater) {
+  Start();
+  TUserInfo design;
+  design.BuildDefaultLayout();
+  design.SetBackgroundColour(0x123456);
+  const std::string templateFile = (root_ / "Design.at").string();
+  ASSERT_TRUE(design.SaveDocumentFile(templateFile, true));
+  form_->TirmTemplateExecuteMacro({"[open(\"" + templateFile + "\")]"});
+  EXPECT_TRUE(form_->Timer5Running());
+  WaitMs(600);
+  EXPECT_TRUE(form_->Timer2Running());
+  EXPECT_NE(form_->Info().GetBackgroundColour(), 0x123456);
+  WaitMs(600);
+  EXPECT_EQ(form_->Info().GetBackgroundColour(), 0x123456);
+  // A template is not a document file: the title names no file.
+  EXPECT_EQ(Title(), "Zindral");
+}
+
+TEST_F(MainWindowTest, ExecuteMacroIsIgnoredForMissingFilesAndWhileTimer2Runs) {
+  const std::string card = MakeCard("Card.ac");
+  Start({"-open", card});
+  const std::string templateFile = MakeCard("Design.at");
+  form_->TirmTemplateExecuteMacro({"[open(\"" + templateFile + "\")]"});
+  EXPECT_FALSE(form_->Timer5Running());
+  form_->Timer2Fired();
+  form_->TirmTemplateExecuteMacro({"[open(\"/no/such/file.at\")]"});
+  EXPECT_FALSE(form_->Timer5Running());
+}
+
+TEST(Dde, ASecondStartHandsItsExecuteStringToTheRunningProgram) {
+  const std::string name = "quelda-test-" + std::to_string(::getpid());
+  std::vector<std::string> received;
+  DdeServer server(name, [&](const std::vector<std::string>& lines) { received = lines; });
+  ASSERT_TRUE(server.Listen());
+  bool sent = false;
+  std::thread client([&] { sent = SendDdeExecute(name, "[open(\"/x/y.at\")]"); });
+  for (int i = 0; i < 100 && received.empty(); ++i) WaitMs(20);
+  client.join();
+  EXPECT_TRUE(sent);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(FileFromExecuteMacro(received), "/x/y.at");
+  EXPECT_FALSE(SendDdeExecute(name + "-nobody", "[open(\"/x\")]"));
+}
+
+TEST_F(MainWindowTest, TitleFollowsEditionDocumentKindFileAndAccount) {
+  Start({}, "Some other title");
+  EXPECT_EQ(form_->Edition(), 1);
+  EXPECT_EQ(Title(), form_->Texts().LookupText(0));
+  Start();
+  EXPECT_EQ(form_->Edition(), 2);
+  EXPECT_EQ(Title(), "Zindral");
+  form_->NewDocument(TForm1::kBannerDocument);
+  EXPECT_EQ(Title(), "Business Card Banner");
+  form_->SetCurrentFile("/x/My Banner.ad");
+  form_->SetAccountName("jo smith");
+  form_->UpdateTitle();
+  EXPECT_EQ(Title(), "Business Card Banner - File My Banner - Account jo smith");
+}
+
+TEST_F(MainWindowTest, StartUpReadsSettingsAndOffersInstallationOnlyToInstalledOldVersions) {
+  RegistryKey product = registry_.CreateKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
+  product.WriteInteger("units", 2);
+  product.WriteString("reopen1", "/x/a.ac");
+  RegistryKey uninstall = registry_.CreateKey(
+      Hive::kLocalMachine, "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zindral");
+  uninstall.WriteString("SoftwareID", "2384597");
+  uninstall.WriteInteger("VersionID", 12);
+  Start();
+  EXPECT_TRUE(form_->Installed());
+  EXPECT_EQ(form_->StartupAction(), 62);
+  EXPECT_TRUE(form_->Timer1Running());
+  EXPECT_EQ(form_->Info().CardWidth(), 321);
+  EXPECT_TRUE(form_->Menus().millimetres->isChecked());
+  EXPECT_TRUE(form_->PrintDefaults().millimetres);
+  EXPECT_TRUE(form_->Menus().reopenItems[0]->isVisible());
+
+  uninstall.WriteInteger("VersionID", 537);
+  Start();
+  EXPECT_FALSE(form_->Timer1Running());
+}
+
+TEST_F(MainWindowTest, ClosingKeepsTheWindowOpenOnCancelAndEndsWhenNotInstalled) {
+  Start();
+  form_->SetDocumentState(true, true);
+  dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
+  EXPECT_FALSE(form_->close());
+  EXPECT_EQ(terminations_, 0);
+  // No install window yet: closing a program that is not installed simply ends it.
+  dialogs_.QueueMessageAnswer(DialogAnswer::kNo);
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(terminations_, 1);
+}
+
+TEST_F(MainWindowTest, ClosingAProgramThatIsNotInstalledShowsTheInstallOffer) {
+  Start();
+  popup_->RegisterPanel(32, [](int, QWidget* parent) { return new HostedPanel(parent); });
+  EXPECT_FALSE(form_->close());
+  EXPECT_EQ(popup_->PanelKind(), 32);
+  EXPECT_TRUE(popup_->isVisible());
+  EXPECT_EQ(terminations_, 0);
+}
+
+TEST_F(MainWindowTest, WindowSettingsAreWrittenWhenTheWindowGoes) {
+  Start();
+  form_->AddToReopenList("/x/b.ac");
+  form_->NewDocument(TForm1::kBannerDocument);
+  form_.reset();
+  RegistryKey product = registry_.OpenKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
+  EXPECT_EQ(product.ReadString("reopen1"), "/x/b.ac");
+  EXPECT_EQ(product.ReadString("reopen2"), "");
+  EXPECT_EQ(product.ReadInteger("bannerhelp"), 1);
+  EXPECT_EQ(product.ReadInteger("hints"), 1);
+}
+
+}  // namespace
+}  // namespace quelda

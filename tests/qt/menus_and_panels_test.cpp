@@ -1,0 +1,357 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <fstream>
+#include <sstream>
+
+#include "editor/colour_strip.h"
+#include "editor/colours_file.h"
+#include "editor/colours_panel.h"
+#include "editor/navigation_layout.h"
+#include "editor/navigation_panel.h"
+#include "editor/page_two.h"
+#include "editor/ui_colours.h"
+#include "main_window_fixture.h"
+#include "online/progress_panel.h"
+#include "shell/reopen_list.h"
+#include "text/lang.h"
+
+namespace quelda {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(ReopenList, MovesAnExistingEntryToTheTopIgnoringCase) {
+  ReopenList list;
+  for (const char* path : {"/8", "/7", "/6", "/5", "/Four", "/3", "/2", "/1"}) list.Add(path);
+  list.Add("/FOUR");
+  const std::vector<std::string> expected = {"/FOUR", "/1", "/2", "/3", "/5", "/6", "/7", "/8"};
+  for (std::size_t slot = 1; slot <= 8; ++slot) EXPECT_EQ(list.Slot(slot), expected[slot - 1]);
+  list.Add("/9");
+  EXPECT_EQ(list.Slot(8), "/7");
+}
+
+TEST(ReopenList, MenuStopsAtTheFirstEmptySlot) {
+  ReopenList list;
+  for (std::size_t slot = 1; slot <= 8; ++slot) list.SetSlot(slot, "/docs/card" + std::to_string(slot) + ".ac");
+  list.SetSlot(3, "  ");
+  const auto items = list.MenuItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].caption, "card2");
+}
+
+TEST(Navigation, ButtonStatesFollowPageAndLevel) {
+  struct Case {
+    int page, level;
+    bool home, back, next, deploy;
+    int nextCaption, deployCaption;
+  } cases[] = {
+      {1, 1, true, true, false, false, 132, 133},
+      {5, 1, false, false, false, false, 132, 133},
+      {10, 2, false, false, false, true, 132, 133},
+      {13, 2, false, false, false, true, 390, 133},
+      {14, 2, false, false, true, true, 391, 391},
+  };
+  for (const Case& c : cases) {
+    const auto s = NavigationStates(c.page, c.level);
+    EXPECT_EQ(s[0].dimmed, c.home) << c.page;
+    EXPECT_EQ(s[1].dimmed, c.back) << c.page;
+    EXPECT_EQ(s[2].dimmed, c.next) << c.page;
+    EXPECT_EQ(s[3].dimmed, c.deploy) << c.page;
+    EXPECT_EQ(s[2].captionTextId, c.nextCaption) << c.page;
+    EXPECT_EQ(s[3].captionTextId, c.deployCaption) << c.page;
+  }
+}
+
+TEST(Navigation, LayoutCentresTheRowAndKeepsSevenPixelsOnNarrowStrips) {
+  const NavigationLayout wide = LayOutNavigation(800, 40, 16, 18, 18);
+  EXPECT_EQ(wide.buttonWidth, 106);
+  EXPECT_EQ(wide.buttonHeight, 25);
+  EXPECT_EQ(wide.top, 10);
+  EXPECT_EQ(wide.lefts[0], (800 - (4 * 106 + 30)) / 2);
+  EXPECT_EQ(wide.lefts[1] - wide.lefts[0], 116);
+  EXPECT_EQ(LayOutNavigation(300, 40, 16, 18, 18).lefts[0], 7);
+}
+
+TEST_F(MainWindowTest, NavigationWalksIntoPageTwoAndBack) {
+  Start();
+  TControls1& nav = *form_->Navigation();
+  EXPECT_TRUE(nav.Button(NavigationButton::kHome).IsDimmed());
+  nav.HomeClick();  // dimmed: nothing happens
+  nav.NextClick();
+  nav.NextClick();
+  EXPECT_EQ(form_->Info().navigation.page, 3);
+  nav.DeployClick();
+  EXPECT_EQ(form_->PageLevel(), 2);
+  EXPECT_EQ(form_->Info().navigation.page, 10);
+  EXPECT_TRUE(nav.Button(NavigationButton::kDeploy).IsDimmed());
+  EXPECT_FALSE(nav.Button(NavigationButton::kHome).IsDimmed());
+  nav.BackClick();
+  EXPECT_EQ(form_->PageLevel(), 1);
+  EXPECT_EQ(form_->Info().navigation.page, 3);
+  EXPECT_NE(form_->PageOne(), nullptr);
+  // The navigation strip is twice the button height minus the splitter.
+  EXPECT_EQ(form_->NavigationStrip()->height(), 2 * nav.Button(NavigationButton::kHome).height() - 8);
+}
+
+TEST_F(MainWindowTest, SignInStatesOfTheMenus) {
+  Start({}, "Full edition");  // shows every item of the table
+  const MainMenus& m = form_->Menus();
+  struct Item {
+    QAction* action;
+    bool whenSignedIn, whenSignedOut;
+  } items[] = {
+      {m.signIn, false, true},
+      {m.signOut, true, false},
+      {m.newAccount, false, true},
+      {m.deployCard->menuAction(), true, false},
+      {m.setupEmail->menuAction(), true, false},
+      {m.signatureTemplate->menuAction(), true, false},
+      {m.bannerNew, true, true},
+      {m.bannerDeploy, true, false},
+      {m.bannerEmail->menuAction(), true, false},
+      {m.setReminderAddress, true, false},
+      {m.sendPassword, true, true},
+      {m.deployPrivate->menuAction(), true, false},
+      {m.showPrivate, true, false},
+  };
+  for (bool signedIn : {true, false}) {
+    form_->SetSignedInMenus(signedIn);
+    for (const Item& item : items)
+      EXPECT_EQ(item.action->isEnabled(), signedIn ? item.whenSignedIn : item.whenSignedOut)
+          << item.action->text().toStdString();
+    EXPECT_EQ(m.signOutTop->isVisible(), signedIn);
+    EXPECT_EQ(m.signOutTop->text(), signedIn ? QStringLiteral(" Sign Out ") : QString());
+  }
+}
+
+TEST_F(MainWindowTest, CaptionsComeFromTheTextTableAndTheEditionHidesItems) {
+  Start({}, "Other title");
+  const MainMenus& m = form_->Menus();
+  EXPECT_EQ(m.file->title(), QStringLiteral(" File "));
+  EXPECT_EQ(m.banner->title(), QStringLiteral("Banner Ad"));
+  EXPECT_EQ(m.saveAs->text(), QStringLiteral("Save As..."));
+  EXPECT_TRUE(m.colours->isVisible());
+  EXPECT_FALSE(m.templateOpen->isVisible());
+  EXPECT_FALSE(m.development->menuAction()->isVisible());
+  Start();
+  for (QAction* hidden : {form_->Menus().colours, form_->Menus().stayOnTop,
+                          form_->Menus().banner->menuAction(), form_->Menus().visitWebSite})
+    EXPECT_FALSE(hidden->isVisible());
+  EXPECT_TRUE(form_->Menus().showHints->isChecked());
+  EXPECT_TRUE(form_->Menus().positionCoordinates->isChecked());
+}
+
+TEST_F(MainWindowTest, SnapAcceptsOnlyWholeNumbersFrom1To100) {
+  Start();
+  const struct {
+    std::optional<std::string> input;
+    int expected;
+  } cases[] = {{"0", 5}, {"101", 5}, {"ab", 5}, {std::nullopt, 5}, {" 100 ", 100}};
+  for (const auto& c : cases) {
+    form_->Info().snapSpacing = 5;
+    dialogs_.QueueInput(c.input);
+    form_->SnapClick();
+    EXPECT_EQ(form_->Info().snapSpacing, c.expected) << c.input.value_or("cancel");
+  }
+  EXPECT_EQ(dialogs_.inputRequests.back().caption, "Snap");
+  EXPECT_EQ(dialogs_.inputRequests.back().prompt, "Space");
+  EXPECT_EQ(dialogs_.inputRequests.back().value, "5");
+}
+
+TEST_F(MainWindowTest, UnitsResetTheCardGeometryAndAreStored) {
+  Start();
+  form_->Info().SetObject(901, "0,0,500,400");
+  form_->Menus().millimetres->trigger();
+  EXPECT_EQ(form_->Info().FindObject(901)->text, "12,10,321,208");
+  EXPECT_TRUE(form_->Menus().millimetres->isChecked());
+  EXPECT_FALSE(form_->Menus().inches->isChecked());
+  EXPECT_EQ(registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("units"), 2);
+  form_->Menus().inches->trigger();
+  EXPECT_EQ(form_->Info().FindObject(901)->text, "12,10,336,192");
+  EXPECT_FALSE(form_->PrintDefaults().millimetres);
+}
+
+TEST_F(MainWindowTest, PositionCoordinatesAndColorBlendAreAnExclusivePair) {
+  Start();
+  const MainMenus& m = form_->Menus();
+  m.colourBlend->trigger();
+  EXPECT_TRUE(m.colourBlend->isChecked());
+  EXPECT_FALSE(m.positionCoordinates->isChecked());
+  m.colourBlend->trigger();
+  EXPECT_TRUE(m.positionCoordinates->isChecked());
+}
+
+TEST_F(MainWindowTest, BrowserCommandsGoThroughTheShell) {
+  const std::filesystem::path log = root_ / "shell.log";
+  ::setenv("QUELDA_SHELL_LOG", log.c_str(), 1);
+  ::setenv("QUELDA_SERVER_ROOT", "http://server.test/", 1);
+  Start();
+  form_->SetAccountName(" jo smith ");
+  form_->Menus().showPersonalPage->trigger();
+  form_->Menus().testInBrowser->trigger();
+  ::unsetenv("QUELDA_SHELL_LOG");
+  ::unsetenv("QUELDA_SERVER_ROOT");
+  const std::string lines = ReadFile(log);
+  EXPECT_EQ(lines.rfind("open http://server.test/?info=JOSMITH\n", 0), 0u) << lines;
+  EXPECT_NE(lines.find("open http://server.test/?card=JOSMITH&refresh="), std::string::npos);
+}
+
+TEST_F(MainWindowTest, NewAccountEntersTheAccountStepUnlessSignedIn) {
+  Start();
+  form_->SetAccountName("JOE");
+  form_->NewAccountClick();
+  EXPECT_EQ(form_->PageLevel(), 1);
+  form_->SetAccountName("");
+  form_->NewAccountClick();
+  EXPECT_EQ(form_->PageLevel(), 2);
+  EXPECT_EQ(form_->Info().navigation.page, 10);
+}
+
+TEST_F(MainWindowTest, DevelopmentMenuShowsTextIdsAndExportsTheTable) {
+  Start();
+  form_->Menus().showTextIds->trigger();
+  EXPECT_EQ(form_->Navigation()->Button(NavigationButton::kNext).Caption(), QStringLiteral("132 Next"));
+  form_->Menus().showTextIds->trigger();
+  const std::string exported = (root_ / "English.txt").string();
+  dialogs_.QueueFile(exported);
+  form_->Menus().exportTexts->trigger();
+  EXPECT_EQ(dialogs_.fileRequests.back().fileName, "English.txt");
+  EXPECT_NE(ReadFile(exported).find("138=Do you want to save changes?\r\n"), std::string::npos);
+
+  dialogs_.QueueFile((root_ / "screen").string());
+  form_->Menus().saveScreenImage->trigger();
+  EXPECT_EQ(ReadFile(root_ / "screen.gif").substr(0, 6), "GIF89a");
+}
+
+TEST_F(MainWindowTest, PopupHostShowsKnownPanelsOnlyAndDisposesAfterClose) {
+  Start();
+  popup_->ShowPanel(63);  // the template selection comes later: nothing shows
+  EXPECT_FALSE(popup_->isVisible());
+  popup_->ShowPanel(1);
+  ASSERT_TRUE(popup_->isVisible());
+  EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Window Colors"));
+  EXPECT_TRUE(popup_->FileMenu()->menuAction()->isVisible() || popup_->menuWidget()->isVisible());
+  EXPECT_TRUE(popup_->windowFlags() & Qt::WindowStaysOnTopHint);
+  popup_->ClosePanel(false, 1);
+  EXPECT_FALSE(popup_->isVisible());
+  EXPECT_EQ(popup_->PanelKind(), 0);
+  ASSERT_TRUE(popup_->Timer1Running());
+  popup_->Timer1Fired();
+  EXPECT_EQ(popup_->CurrentPanel(), nullptr);
+  EXPECT_EQ(terminations_, 0);
+}
+
+TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {
+  Start();
+  popup_->ShowPanel(43);
+  EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Set the e-mail address"));
+  TProgress1* progress = popup_->Progress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->Label1().text(), QStringLiteral("Sending request..."));
+  EXPECT_FALSE(popup_->menuWidget()->isVisible());
+
+  popup_->ShowPanel(66);
+  progress = popup_->Progress();
+  EXPECT_EQ(progress->Label1().text(), QStringLiteral("Total progress"));
+  EXPECT_EQ(progress->Label2().text(), QStringLiteral("Graphics"));
+  EXPECT_EQ(progress->progressBar1().maximum(), 10);
+  progress->progressBar1().setValue(4);
+  popup_->ShowPanel(9);
+  EXPECT_EQ(popup_->Progress(), progress);
+  EXPECT_EQ(progress->progressBar1().value(), 0);
+  EXPECT_EQ(progress->Label1().text(), QStringLiteral("Sending request..."));
+
+  popup_->SetRequestState(3);
+  popup_->ClosePanel(true, 9);
+  EXPECT_EQ(popup_->RequestState(), 0);
+}
+
+TEST_F(MainWindowTest, SettingsRunEndsWhenItsPanelIsClosed) {
+  Start({"-settings", "40 john doe"});
+  form_->Timer2Fired();
+  popup_->ClosePanel(false, 40);
+  popup_->Timer1Fired();
+  EXPECT_EQ(terminations_, 1);
+}
+
+TEST_F(MainWindowTest, ActionTimerShowsTheNextKindAndRunsItsStep) {
+  Start();
+  int uploads = 0;
+  popup_->SetActionStep(68, [&] { ++uploads; });
+  popup_->StartActionTimer(68);
+  EXPECT_TRUE(popup_->ActionTimerRunning());
+  WaitMs(650);
+  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(popup_->PanelKind(), 68);
+  EXPECT_EQ(popup_->NextPanelKind(), 0);
+  EXPECT_FALSE(popup_->isVisible());
+}
+
+TEST(ColoursFile, ReadsKnownKeysAndLeavesTheRest) {
+  WindowColours colours;
+  const WindowColours defaults;
+  ReadColoursFileText("color3=255\r\n", colours);
+  EXPECT_EQ(colours.Get(118), 255);
+  for (int slot : WindowColours::kSlots)
+    if (slot != 118) {
+      EXPECT_EQ(colours.Get(slot), defaults.Get(slot)) << slot;
+    }
+
+  ReadColoursFileText("COLORA=$FF00\nnonsense\ncolor1=12x\ncolor2=-1\n", colours);
+  EXPECT_EQ(colours.Get(128), 0xFF00);
+  EXPECT_EQ(colours.Get(121), defaults.Get(121));
+  EXPECT_EQ(colours.Get(117), -1);
+  EXPECT_EQ(ColoursFileText(colours).substr(0, 17), "color1=16753669\r\n");
+}
+
+TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
+  Start();
+  popup_->ShowPanel(1);
+  TColors1* panel = popup_->Colours();
+  ASSERT_NE(panel, nullptr);
+
+  // Open a file holding only color3, then Save As: ten lines, panes red.
+  const std::filesystem::path partial = root_ / "partial.col";
+  std::ofstream(partial) << "color3=255\r\n";
+  dialogs_.QueueFile(partial.string());
+  panel->OpenColoursFile();
+  EXPECT_EQ(form_->Info().windowColours.Get(118), 255);
+  EXPECT_EQ(panel->SampleColour(TColors1::Sample::kPane), 255);
+  EXPECT_EQ(registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("color3"), 255);
+  dialogs_.QueueFile((root_ / "saved").string());
+  panel->SaveColoursFile();
+  const std::string saved = ReadFile(root_ / "saved.col");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 10);
+  EXPECT_NE(saved.find("color3=255\r\n"), std::string::npos);
+
+  // Picking the strip and applying gives both strips one colour.
+  dialogs_.QueueColour(0x00AA00);
+  panel->PickSample(TColors1::Sample::kStrip);
+  EXPECT_TRUE(panel->Changed());
+  EXPECT_EQ(dialogs_.colourRequests.back().customColours.at(2), "colorC=FF");
+  dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
+  panel->SaveColoursFile();
+  EXPECT_EQ(dialogs_.messages.back().text, "Apply the colors?");
+  EXPECT_TRUE(panel->Changed());
+  panel->ApplyColours();
+  EXPECT_FALSE(panel->Changed());
+  EXPECT_EQ(form_->Info().windowColours.Get(126), 0x00AA00);
+  EXPECT_EQ(form_->MessageStrip()->Colour(), 0x00AA00);
+  EXPECT_EQ(form_->Navigation()->palette().window().color(), ToQColor(0x00AA00));
+
+  form_->Info().windowColours.Set(117, 1);
+  panel->DefaultColours();
+  EXPECT_EQ(form_->Info().windowColours.Get(117), 0xC0C0C0);
+  EXPECT_EQ(form_->Info().windowColours.Get(122), 0xCECECE);
+  EXPECT_EQ(DefaultWindowColour(117, 1), 0x62E3C8);
+}
+
+}  // namespace
+}  // namespace quelda
