@@ -14,7 +14,7 @@
 #include "document/rescale.h"
 #include "document/user_info.h"
 #include "platform/codepage.h"
-#include "platform/metafile_picture.h"
+#include "platform/picture_file_reader.h"
 #include "text/countries.h"
 #include "text/credential.h"
 #include "text/lang.h"
@@ -166,25 +166,13 @@ int Stamp(const std::string& in, const std::string& out, const std::string& name
   return WriteOrReport(out, stamped) ? 0 : 1;
 }
 
-// Any picture type the program imports; metafiles are drawn with the program's fonts.
-quelda::PictureReadResult ReadPicture(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  if (!quelda::ReadWholeFile(path, bytes)) return {std::nullopt, "unreadable"};
-  const quelda::ImageFileType type = quelda::ImageFileTypeOf(path);
-  if (type != quelda::ImageFileType::kEmf && type != quelda::ImageFileType::kWmf)
-    return quelda::DecodeRasterPicture(bytes, type);
-  quelda::CardFonts fonts;
-  std::string error;
-  std::optional<quelda::Bitmap> drawn = quelda::RenderMetafile(bytes, &error);
-  return {std::move(drawn), error};
-}
-
 int RescaleFile(const std::string& in, const std::string& out, const std::string& width,
                 const std::string& height, const std::string& method) {
   const auto w = quelda::ParseWholeNumber(width), h = quelda::ParseWholeNumber(height);
   const auto m = quelda::ParseWholeNumber(method);
   if (w <= 0 || h <= 0 || m < 0 || m > 6 || (m == 0 && method != "0")) return Usage();
-  const quelda::PictureReadResult picture = ReadPicture(in);
+  quelda::CardFonts fonts;  // metafiles draw their text with the program's fonts
+  const quelda::PictureReadResult picture = quelda::ReadPictureFile(in);
   if (!picture) {
     std::fprintf(stderr, "%s\n", kUnableToOpen);
     return 1;

@@ -1,0 +1,77 @@
+#include "platform/picture_file_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "document/bmp_codec.h"
+#include "document/file_io.h"
+#include "document/gif_encoder.h"
+
+namespace quelda {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureFileReaderTest : public ::testing::Test {
+ protected:
+  PictureFileReaderTest()
+      : folder_(fs::temp_directory_path() / ("quelda-pictures-" + std::to_string(::getpid()))) {
+    fs::create_directories(folder_);
+  }
+  ~PictureFileReaderTest() override { fs::remove_all(folder_); }
+
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder_ / name).string();
+    EXPECT_TRUE(WriteFileReplacing(path, bytes));
+    return path;
+  }
+
+  fs::path folder_;
+};
+
+// The type comes from the last extension, trimmed and in any letter case.
+TEST_F(PictureFileReaderTest, TypeByExtension) {
+  Bitmap picture(7, 5, 0x123456);
+  const std::vector<std::uint8_t> gif = EncodeGif(picture);
+  const std::vector<std::uint8_t> bmp = EncodeBmp(picture);
+  struct Case {
+    std::string name;
+    const std::vector<std::uint8_t>* bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"a.gif", &gif, true},      {"b.Gif ", &gif, true},    {"c.bmp.GIF", &gif, true},
+      {"d.gif.bmp", &bmp, true},  {"e.png", &gif, false},    {"f", &gif, false},
+      {"g.gif", &bmp, false},     {"h.BMP", &gif, false},
+  };
+  for (const Case& c : cases) {
+    const PictureReadResult result = ReadPictureFile(Write(c.name, *c.bytes));
+    EXPECT_EQ(static_cast<bool>(result), c.read) << c.name << ": " << result.error;
+    if (result) {
+      EXPECT_EQ(result.bitmap->Width(), 7) << c.name;
+      EXPECT_EQ(result.bitmap->Pixel(3, 3), 0x123456) << c.name;
+    }
+  }
+  EXPECT_FALSE(ReadPictureFile((folder_ / "missing.gif").string()));
+}
+
+TEST_F(PictureFileReaderTest, MetafilesKeepTheirOwnSize) {
+  const std::string corpus = std::string(QUELDA_SHARED_DIR) + "/corpora/metafile/";
+  const PictureReadResult emf = ReadPictureFile(corpus + "drawing.emf");
+  ASSERT_TRUE(emf) << emf.error;
+  EXPECT_GT(emf.bitmap->Width(), 0);
+  const PictureReadResult wmf = ReadPictureFile(corpus + "drawing.wmf");
+  ASSERT_TRUE(wmf) << wmf.error;
+  EXPECT_GT(wmf.bitmap->Height(), 0);
+  // A plain metafile without a placeable header has no size of its own.
+  std::vector<std::uint8_t> sizeless;
+  ASSERT_TRUE(ReadWholeFile(corpus + "drawing.wmf", sizeless));
+  sizeless.erase(sizeless.begin(), sizeless.begin() + 22);
+  const PictureReadResult empty = ReadPictureFile(Write("plain.wmf", sizeless));
+  EXPECT_TRUE(!empty || empty.bitmap->Empty());
+}
+
+}  // namespace
+}  // namespace quelda
