@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
   }
   std::cout << "quelda-server listening on " << options.config->listenAddress << ":" << server.Port()
             << ", data in " << options.config->dataFolder.string() << std::endl;
+  if (const auto& smtp = options.config->smtp) {
+    std::cout << "password mails go through the relay " << smtp->host << ":" << smtp->port << std::endl;
+  }
   std::thread signalWaiter([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);

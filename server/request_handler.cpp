@@ -84,6 +84,13 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+std::unique_ptr<MailRelay> MakeRelay(const ServerConfig& config, const std::string& hostName) {
+  if (!config.smtp) return nullptr;
+  SmtpSettings smtp = *config.smtp;
+  if (!hostName.empty()) smtp.helloName = hostName;
+  return std::make_unique<MailRelay>(smtp, config.relayPolicy);
+}
+
 }  // namespace
 
 struct RequestHandler::Account {
@@ -107,7 +114,9 @@ RequestHandler::RequestHandler(const ServerConfig& config, std::unique_ptr<Accou
       store_(std::move(store)),
       hasher_(config.hashLimits),
       outbox_(config.outboxFolder.empty() ? config.dataFolder / "outbox" : config.outboxFolder,
-              "no-reply@" + (hostName_.empty() ? std::string("localhost") : hostName_)) {}
+              config.mailFrom.empty() ? "no-reply@" + (hostName_.empty() ? std::string("localhost") : hostName_)
+                                      : config.mailFrom,
+              MakeRelay(config, hostName_)) {}
 
 std::int64_t RequestHandler::Now() const { return static_cast<std::int64_t>(std::time(nullptr)); }
 

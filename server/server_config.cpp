@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "server/safe_links.h"
+
 namespace quelda::server {
 namespace {
 
@@ -36,6 +38,26 @@ bool ParseListen(const std::string& text, ServerConfig& config) {
   return true;
 }
 
+// "host", "host:port" or "[v6]:port"; the port is 25 when not given.
+bool ParseRelay(const std::string& text, SmtpSettings& smtp) {
+  std::string host = text;
+  unsigned long long port = 25;
+  const auto colon = text.rfind(':');
+  const bool bracketed = !text.empty() && text.front() == '[';
+  const bool hasPort = colon != std::string::npos && (!bracketed || colon > text.find(']'));
+  if (hasPort) {
+    if (!ParseWhole(text.substr(colon + 1), port) || port < 1 || port > 65535) return false;
+    host = text.substr(0, colon);
+  }
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.empty()) return false;
+  smtp.host = host;
+  smtp.port = static_cast<std::uint16_t>(port);
+  return true;
+}
+
+constexpr unsigned long long kMaxSmtpTimeoutSeconds = 600;
+
 }  // namespace
 
 std::filesystem::path DefaultDataFolder() {
@@ -51,6 +73,10 @@ std::string ServerUsage() {
          "  --data DIR              data folder (default $XDG_DATA_HOME/quelda/server)\n"
          "  --root URL              public root address (default http://127.0.0.1:8617/)\n"
          "  --outbox DIR            folder for password mails (default DATA/outbox)\n"
+"  --smtp HOST[:PORT]      also send password mails through this relay (port 25 by default;\n"
+         "                          a local mail transfer agent that needs no sign-in)\n"
+         "  --smtp-from ADDRESS     sender of password mails (default no-reply@ the root's host)\n"
+         "  --smtp-timeout SECONDS  limit for each step of the mail dialogue (default 30)\n"
          "  --hash-ops N            password hash passes (default 2)\n"
          "  --hash-mem BYTES        password hash memory (default 33554432)\n"
          "  --free-failures N       failed sign-ins per address before answers slow down (default 3)\n";
@@ -60,6 +86,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
   ParsedOptions result;
   ServerConfig config;
   config.dataFolder = DefaultDataFolder();
+  std::optional<std::chrono::seconds> smtpTimeout;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "-h" || option == "--help") {
@@ -82,6 +109,18 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       if (HostNameOf(config.publicRoot).empty()) result.error = "bad root address: " + value;
     } else if (option == "--outbox") {
       config.outboxFolder = value;
+    } else if (option == "--smtp") {
+      SmtpSettings smtp = config.smtp.value_or(SmtpSettings{});
+      if (!ParseRelay(value, smtp)) result.error = "bad --smtp relay: " + value;
+      config.smtp = smtp;
+    } else if (option == "--smtp-from") {
+      if (!LooksLikeMailAddress(value) || value.find_first_of(" \t\r\n") != std::string::npos) result.error = "bad --smtp-from: " + value;
+      config.mailFrom = value;
+    } else if (option == "--smtp-timeout") {
+      if (!ParseWhole(value, number) || number < 1 || number > kMaxSmtpTimeoutSeconds) {
+        result.error = "bad --smtp-timeout: " + value;
+      }
+      smtpTimeout = std::chrono::seconds(number);
     } else if (option == "--hash-ops") {
       if (!ParseWhole(value, number) || number < 1) result.error = "bad --hash-ops: " + value;
       config.hashLimits.opsLimit = number;
@@ -96,6 +135,11 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     }
     if (!result.error.empty()) return result;
   }
+  if (!config.smtp && (!config.mailFrom.empty() || smtpTimeout)) {
+    result.error = "--smtp-from and --smtp-timeout need --smtp";
+    return result;
+  }
+  if (config.smtp && smtpTimeout) config.smtp->stepTimeout = *smtpTimeout;
   result.config = config;
   return result;
 }

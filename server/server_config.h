@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "server/mail_relay.h"
+
 namespace quelda::server {
 
 // The slow password hash's cost. The defaults are moderate on purpose (the server answers every
@@ -23,6 +25,11 @@ struct ServerConfig {
   std::string publicRoot = "http://127.0.0.1:8617/";
   // Where the password reset mails go, one .eml file each; empty means dataFolder/outbox.
   std::filesystem::path outboxFolder;
+  // When set, password mails also go out through this relay; the outbox keeps their records.
+  std::optional<SmtpSettings> smtp;
+  RelayPolicy relayPolicy;
+  // The sender of password mails; empty means no-reply@ the public root's host.
+  std::string mailFrom;
   PasswordHashLimits hashLimits;
   // Failed credential checks from one address before its requests are slowed down.
   int freeFailedSignIns = 3;

@@ -49,4 +49,18 @@ inline constexpr std::chrono::milliseconds kMaxSignInDelay{8000};
 inline constexpr std::chrono::minutes kFailedSignInMemory{15};
 inline constexpr std::size_t kMaxThrottledAddresses = 10000;
 
+// Outgoing mail through an SMTP relay. Each step of the dialogue (connecting, every command and
+// the data) gets this long; a relay that stops answering costs one step, not a stuck thread.
+inline constexpr std::chrono::seconds kSmtpStepTimeout{30};
+// A temporary failure is tried again after the delay, doubled each time, up to the attempts.
+inline constexpr int kSmtpAttempts = 5;
+inline constexpr std::chrono::seconds kSmtpFirstRetryDelay{60};
+// Mails waiting for the relay; beyond it a new mail is marked failed at once.
+inline constexpr std::size_t kMaxQueuedMails = 1000;
+// A reply line longer than this, or a reply of more lines, is a broken relay (replies are short).
+inline constexpr std::size_t kMaxSmtpReplyLineBytes = 4096;
+inline constexpr std::size_t kMaxSmtpReplyLines = 100;
+// Header lines may be 998 bytes; names and values stay well below.
+inline constexpr std::size_t kMaxMailHeaderValueBytes = 900;
+
 }  // namespace quelda::server

@@ -47,6 +47,7 @@ void ServerFixture::StartServer() {
   config.hashLimits = {1, 8192};
   // The throttle has its own test; here it would only slow the refusal cases down.
   config.freeFailedSignIns = 1000000;
+  ConfigureServer(config);
   server_ = std::make_unique<HttpServer>(config);
   const std::string error = server_->Start();
   ASSERT_EQ(error, "");

@@ -39,6 +39,8 @@ class ServerFixture : public ::testing::Test {
 
   void StartServer();
   void StopServer();
+  // Lets a fixture change the configuration before the server starts.
+  virtual void ConfigureServer(ServerConfig&) {}
 
   HttpAnswer Get(const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers = {});
   HttpAnswer Post(const std::string& target, const std::string& body);
