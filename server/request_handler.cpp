@@ -78,11 +78,6 @@ std::string IsoDate(std::int64_t unixSeconds) {
   return text;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
-}
 
 std::unique_ptr<MailRelay> MakeRelay(const ServerConfig& config, const std::string& hostName) {
   if (!config.smtp) return nullptr;
@@ -144,7 +139,7 @@ Outcome RequestHandler::Handle(const Request& request, const Query& query) {
 std::optional<RequestHandler::Account> RequestHandler::CheckCredential(const std::string& name, const Query& query) {
   const std::string id = query.Get("id").value_or("");
   if (id.empty() || id.size() > kMaxCredentialHexLength) return std::nullopt;
-  std::string password(TrimBlanks(DecodeCredential(id, name)));
+  std::string password(Trim(DecodeCredential(id, name)));
   if (password.size() < kMinPasswordLength) return std::nullopt;
   std::optional<AccountRecord> record = store_->FindAccount(name);
   if (!record || !hasher_.Verify(record->passwordHash, password)) return std::nullopt;
@@ -165,7 +160,7 @@ std::string RequestHandler::AccountAnswer(const AccountRecord& account) {
 
 Outcome RequestHandler::Register(const std::string& name, const Query& query) {
   const std::string id = query.Get("id").value_or("");
-  const std::string password(id.size() <= kMaxCredentialHexLength ? TrimBlanks(DecodeCredential(id, name)) : "");
+  const std::string password(id.size() <= kMaxCredentialHexLength ? Trim(DecodeCredential(id, name)) : "");
   if (password.size() < kMinPasswordLength || password.size() > kMaxPasswordLength) {
     return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
   }
@@ -188,7 +183,7 @@ Outcome RequestHandler::StoreReminder(const std::string& name, const Request& re
   const std::optional<Account> account = CheckCredential(name, query);
   if (!account) return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
   // The body is the reminder address enciphered with the password as key.
-  const std::string address(TrimBlanks(DecodeCredential(TrimBlanks(request.body), account->password)));
+  const std::string address(Trim(DecodeCredential(Trim(request.body), account->password)));
   Outcome outcome{ProgramAnswer(RefusedAnswer("not an e-mail address")), Outcome::Credential::kAccepted};
   if (LooksLikeMailAddress(address) && store_->SetReminderAddress(name, address)) outcome.reply = ProgramAnswer(name);
   return outcome;

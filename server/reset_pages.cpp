@@ -1,5 +1,6 @@
 #include "server/reset_pages.h"
 
+#include "document/user_info.h"
 #include "platform/codepage.h"
 #include "server/card_pages.h"
 #include "server/query.h"
@@ -7,15 +8,6 @@
 #include "server/server_limits.h"
 
 namespace quelda::server {
-namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
 
 std::string ResetMailText(const std::string& name, const std::string& link) {
   return "Hello,\r\n\r\nsomeone asked to reset the password of the Zindral account " + name +
@@ -48,8 +40,8 @@ Reply ResetDonePage(const std::string& name) {
 ResetForm ReadResetForm(std::string_view body) {
   const Query fields = Query::Parse(body);
   ResetForm form;
-  const std::string password(TrimBlanks(Utf8ToWindows1252(fields.Get("password").value_or(""))));
-  const std::string confirm(TrimBlanks(Utf8ToWindows1252(fields.Get("confirm").value_or(""))));
+  const std::string password(Trim(Utf8ToWindows1252(fields.Get("password").value_or(""))));
+  const std::string confirm(Trim(Utf8ToWindows1252(fields.Get("confirm").value_or(""))));
   if (password.size() < kMinPasswordLength) {
     form.error = "The password needs at least 6 characters.";
   } else if (password.size() > kMaxPasswordLength) {

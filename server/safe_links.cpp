@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "document/user_info.h"
 #include "platform/codepage.h"
 #include "server/query.h"
 #include "server/server_limits.h"
@@ -10,11 +11,6 @@
 namespace quelda::server {
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
-}
 
 bool HasControlOrBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
@@ -64,7 +60,7 @@ std::optional<std::string> SchemeOf(std::string_view text) {
 }
 
 std::optional<std::string> WebLinkFromUtf8(std::string_view utf8, std::string_view defaultPrefix) {
-  utf8 = TrimBlanks(utf8);
+  utf8 = Trim(utf8);
   if (utf8.empty() || HasControlOrBlank(utf8)) return std::nullopt;
   const auto scheme = SchemeOf(utf8);
   std::string address;
@@ -108,12 +104,12 @@ std::optional<std::string> SafeWebLink(std::string_view windows1252) {
 }
 
 std::optional<std::string> SafeBannerLink(std::string_view typed, std::string_view protocolChoice) {
-  const std::string_view prefix = TrimBlanks(protocolChoice) == "1" ? "https://" : "http://";
+  const std::string_view prefix = Trim(protocolChoice) == "1" ? "https://" : "http://";
   return WebLinkFromUtf8(Windows1252ToUtf8(typed), prefix);
 }
 
 bool LooksLikeMailAddress(std::string_view text) {
-  text = TrimBlanks(text);
+  text = Trim(text);
   if (text.empty() || text.size() > kMaxEmailLength || HasControlOrBlank(text)) return false;
   if (std::count(text.begin(), text.end(), '@') != 1) return false;
   const auto at = text.find('@');
@@ -122,7 +118,7 @@ bool LooksLikeMailAddress(std::string_view text) {
 }
 
 std::optional<std::string> SafeMailLink(std::string_view windows1252) {
-  std::string_view text = TrimBlanks(windows1252);
+  std::string_view text = Trim(windows1252);
   if (StartsWithNoCase(text, "mailto:")) text.remove_prefix(7);
   if (!LooksLikeMailAddress(text)) return std::nullopt;
   const std::string utf8 = Windows1252ToUtf8(text);
