@@ -11,7 +11,6 @@
 namespace quelda::server {
 namespace {
 
-
 bool HasControlOrBlank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
