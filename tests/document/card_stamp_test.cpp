@@ -74,6 +74,27 @@ TEST(StampCardImage, FramesAndCarriesNameAndHost) {
   EXPECT_EQ(std::string(name.begin(), name.end()), "JOSMITH");
 }
 
+// A card whose GIF uses all 256 colours, none of them the code rows' dark grey: the stamp must
+// still come out exactly, so the service server can read the name back.
+TEST(StampCardImage, RowsSurviveAFullPalette) {
+  Bitmap card(336, 192);
+  for (int y = 0; y < card.Height(); ++y)
+    for (int x = 0; x < card.Width(); ++x) {
+      const int index = (x / 21) + 16 * (y / 12);  // 16 x 16 blocks of distinct colours
+      card.SetPixel(x, y, MakeColorRef(static_cast<std::uint8_t>(40 + index % 16 * 13),
+                                       static_cast<std::uint8_t>(40 + index / 16 * 13), 200));
+    }
+  const Bitmap image = Decode(StampCardImage(EncodeGif(card), "JOSMITH", "127.0.0.1"));
+  const std::vector<std::uint8_t> name = ReadCodeRow(image, image.Height() - 1);
+  const std::vector<std::uint8_t> host = ReadCodeRow(image, 0);
+  EXPECT_EQ(std::string(name.begin(), name.end()), "JOSMITH");
+  EXPECT_EQ(std::string(host.begin(), host.end()), "127.0.0.1");
+  for (int x = 0; x < 64; ++x) {
+    const ColorRef pixel = image.Pixel(x, image.Height() - 1);
+    EXPECT_TRUE(pixel == kCodeBitOne || pixel == kCodeBitZero) << x;
+  }
+}
+
 TEST(StampCardImage, NothingToStamp) {
   EXPECT_TRUE(StampCardImage({}, "JO", "host").empty());
   EXPECT_TRUE(StampCardImage({'G', 'I', 'F'}, "JO", "host").empty());
