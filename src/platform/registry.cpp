@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <system_error>
 
 #include "platform/paths.h"
@@ -332,12 +334,28 @@ Registry::Registry(const std::filesystem::path& file, Seeding seeding) {
 
 Registry::~Registry() { sqlite3_close_v2(db_); }
 
+namespace {
+
+// Switching a new database to the write-ahead log needs it to itself for a moment, and SQLite
+// answers "busy" at once, without the busy timeout, when another process opens the same new file
+// at that moment. So the switch is tried again for as long as the busy timeout would wait.
+bool SwitchToWriteAheadLog(sqlite3* db) {
+  constexpr int kPauseMs = 10;
+  for (int waited = 0;; waited += kPauseMs) {
+    if (Exec(db, "PRAGMA journal_mode=WAL")) return true;
+    const int error = sqlite3_errcode(db);
+    if ((error != SQLITE_BUSY && error != SQLITE_LOCKED) || waited >= kBusyTimeoutMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
+  }
+}
+
+}  // namespace
+
 bool Registry::Setup(Seeding seeding) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // The write-ahead log lets readers go on while another process writes; NORMAL syncing keeps
   // every commit whole after a crash. An in-memory store has no log and stays "memory".
-  if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL"))
-    return false;
+  if (!SwitchToWriteAheadLog(db_) || !Exec(db_, "PRAGMA synchronous=NORMAL")) return false;
   Transaction transaction(db_);
   if (!transaction.IsOpen() || !Exec(db_, kSchema)) return false;
   if (seeding == Seeding::kLinuxDefaults && SchemaVersion(db_) < kSeededSchemaVersion) {
