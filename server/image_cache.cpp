@@ -1,11 +1,10 @@
 #include "server/image_cache.h"
 
-#include <sodium.h>
-
 #include "document/bitmap.h"
 #include "document/gif_decoder.h"
 #include "document/gif_encoder.h"
 #include "document/user_info.h"
+#include "server/hex_digest.h"
 #include "server/safe_links.h"
 #include "server/upload_checks.h"
 
@@ -57,14 +56,7 @@ bool EtagListMatches(const std::string& header, const std::string& etag) {
 
 }  // namespace
 
-std::string StrongEtag(std::string_view bytes) {
-  unsigned char digest[16];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                     nullptr, 0);
-  char hex[sizeof digest * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return "\"" + std::string(hex) + "\"";
-}
+std::string StrongEtag(std::string_view bytes) { return "\"" + HexDigest(bytes, 16) + "\""; }
 
 std::shared_ptr<const CachedImage> CachedImage::Make(std::string bytes, std::int64_t modified,
                                                      const char* contentType) {

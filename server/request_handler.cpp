@@ -1,7 +1,5 @@
 #include "server/request_handler.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <ctime>
 #include <span>
@@ -10,6 +8,7 @@
 #include "document/user_info.h"
 #include "server/account_data.h"
 #include "server/card_pages.h"
+#include "server/hex_digest.h"
 #include "server/info_page.h"
 #include "server/reset_pages.h"
 #include "server/safe_links.h"
@@ -60,14 +59,7 @@ bool IsUploadKey(const std::string& key) {
 // starts with a character no name has.
 std::string RefusedAnswer(std::string_view reason) { return "- refused: " + std::string(reason); }
 
-std::string TokenHash(std::string_view token) {
-  unsigned char digest[32];
-  crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                     nullptr, 0);
-  char hex[sizeof digest * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return hex;
-}
+std::string TokenHash(std::string_view token) { return HexDigest(token, 32); }
 
 std::string IsoDate(std::int64_t unixSeconds) {
   const std::time_t time = static_cast<std::time_t>(unixSeconds);

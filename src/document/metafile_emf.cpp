@@ -152,6 +152,8 @@ class EmfRecordReader {
   bool BitBlt(const ByteReader& r, bool stretch);
   bool StretchDiBits(const ByteReader& r);
   bool SetDiBitsToDevice(const ByteReader& r);
+  bool DibBlit(const ByteReader& r, Rect destination, std::int32_t sourceWidth,
+               std::int32_t sourceHeight, std::uint32_t rop);
 
   Metafile& out_;
   BitmapBudget& budget_;
@@ -507,31 +509,29 @@ bool EmfRecordReader::BitBlt(const ByteReader& r, bool stretch) {
 
 bool EmfRecordReader::StretchDiBits(const ByteReader& r) {
   if (!Need(r, 80)) return false;
-  std::span<const std::uint8_t> info, bits;
-  if (!Bits(r, 48, info, bits)) return false;
-  if (info.empty()) return true;
-  Blit blit;
-  blit.image = DecodeDib(info, bits, budget_);
-  if (!blit.image) return true;
   const std::int32_t x = r.I32(24), y = r.I32(28);
-  blit.destination = {x, y, x + r.I32(72), y + r.I32(76)};
-  blit.source = DibSourceToTopDown(info, *blit.image, r.I32(32), r.I32(36), r.I32(40), r.I32(44));
-  blit.rop = r.U32(68);
-  Emit(std::move(blit));
-  return true;
+  return DibBlit(r, {x, y, x + r.I32(72), y + r.I32(76)}, r.I32(40), r.I32(44), r.U32(68));
 }
 
 bool EmfRecordReader::SetDiBitsToDevice(const ByteReader& r) {
   if (!Need(r, 76)) return false;
+  const std::int32_t x = r.I32(24), y = r.I32(28), width = r.I32(40), height = r.I32(44);
+  return DibBlit(r, {x, y, x + width, y + height}, width, height, kRopSourceCopy);
+}
+
+// Both records keep the picture's header and bits from offset 48 and the source corner at 32.
+bool EmfRecordReader::DibBlit(const ByteReader& r, Rect destination, std::int32_t sourceWidth,
+                              std::int32_t sourceHeight, std::uint32_t rop) {
   std::span<const std::uint8_t> info, bits;
   if (!Bits(r, 48, info, bits)) return false;
   if (info.empty()) return true;
   Blit blit;
   blit.image = DecodeDib(info, bits, budget_);
-  if (!blit.image) return true;
-  const std::int32_t x = r.I32(24), y = r.I32(28), width = r.I32(40), height = r.I32(44);
-  blit.destination = {x, y, x + width, y + height};
-  blit.source = DibSourceToTopDown(info, *blit.image, r.I32(32), r.I32(36), width, height);
+  if (!blit.image) return true;  // an unreadable bitmap is left out
+  blit.destination = destination;
+  blit.source =
+      DibSourceToTopDown(info, *blit.image, r.I32(32), r.I32(36), sourceWidth, sourceHeight);
+  blit.rop = rop;
   Emit(std::move(blit));
   return true;
 }

@@ -36,6 +36,13 @@ struct PageNavigation {
   int page = 1;          // 1 to 9 information pages, 10 to 14 the steps of page two
 };
 
+// The steps of page two, as page numbers of the walk.
+inline constexpr int kAccountPage = 10;
+inline constexpr int kDeployPage = 11;
+inline constexpr int kEmailProgramPage = 12;
+inline constexpr int kModificationPage = 13;
+inline constexpr int kFinishedPage = 14;
+
 enum class Units : int { kUnset = 0, kInches = 1, kMillimetres = 2 };
 
 // The document holder: the open card document (information items and card objects), the account

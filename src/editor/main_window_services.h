@@ -12,6 +12,12 @@ class TLang;
 class TPage2;
 class TUserInfo;
 
+// The main window's document kinds, page levels and editions.
+inline constexpr int kCardDocument = 1;
+inline constexpr int kBannerDocument = 2;
+inline constexpr int kPageTwoLevel = 2;
+inline constexpr int kShortTitleEdition = 2;
+
 // Which steps of the walk after page one are done (set by the deploy and e-mail steps).
 struct DeployProgress {
   bool cardDeployed = false;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "document/user_info.h"
+#include "editor/main_window_services.h"
+
 namespace quelda {
 
 namespace {
@@ -14,9 +17,6 @@ constexpr int kTextFinish = 390;
 constexpr int kTextDone = 391;
 
 constexpr int kFirstPage = 1;
-constexpr int kModificationPage = 13;
-constexpr int kFinishedPage = 14;
-constexpr int kPageTwoLevel = 2;
 
 constexpr int kButtonPadding = 48;
 constexpr int kButtonExtraHeight = 7;

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kFirstInformationPage = 1;
 constexpr int kLastInformationPage = 9;
-constexpr int kAccountPage = 10;
-constexpr int kDeployPage = 11;
-constexpr int kEmailProgramPage = 12;
-constexpr int kModificationPage = 13;
-constexpr int kFinishedPage = 14;
-constexpr int kPageTwoLevel = 2;
-constexpr std::size_t kMinimumAccountName = 3;
 
 constexpr int kHintDeployEdition1 = 3200;
 constexpr int kHintDeployEdition2 = 3235;

@@ -13,7 +13,6 @@ namespace quelda {
 
 namespace {
 
-constexpr int kBannerDocument = 2;
 constexpr int kPaneExtraWidth = 10;
 constexpr int kBannerFocusDelayMs = 250;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/main_window_services.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -10,9 +11,6 @@ namespace quelda {
 namespace {
 
 constexpr std::size_t kSettingsPrefix = 3;
-constexpr std::size_t kMinimumAccountName = 3;
-constexpr int kBannerDocument = 2;
-constexpr int kCardDocument = 1;
 
 std::string Lower(std::string_view text) {
   std::string lower(text);

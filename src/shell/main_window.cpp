@@ -23,7 +23,6 @@ namespace quelda {
 
 namespace {
 
-constexpr int kSplitterHeight = 8;
 constexpr int kMessageStripHeight = 24;
 constexpr int kMessageFontPixels = 19;
 constexpr int kStatusPanelWidth = 1024;

@@ -43,8 +43,7 @@ class Tlangc;
 class TForm1 final : public QMainWindow, public MainWindowServices {
  public:
   static constexpr int kTimerMs = 500;
-  static constexpr int kCardDocument = 1;
-  static constexpr int kBannerDocument = 2;
+  static constexpr int kSplitterHeight = 8;
 
   explicit TForm1(MainWindowEnvironment environment, QWidget* parent = nullptr);
   ~TForm1() override;

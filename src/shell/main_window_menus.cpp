@@ -15,7 +15,6 @@ namespace quelda {
 
 namespace {
 
-constexpr int kShortTitleEdition = 2;
 constexpr int kTextSignOut = 195;
 constexpr const char* kYahooCaption = "Yahoo";
 constexpr const char* kDevelopmentCaption = "  [ for development only, ver.1.3.8]   ";

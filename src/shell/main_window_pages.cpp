@@ -22,7 +22,6 @@ namespace {
 constexpr int kTextBannerTitle = 3000;
 constexpr int kTextFile = 429;
 constexpr int kTextAccount = 430;
-constexpr int kSplitterHeight = 8;
 
 std::string NameWithoutFolderAndExtension(const std::string& path) {
   return std::filesystem::path(path).stem().string();

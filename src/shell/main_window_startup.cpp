@@ -30,7 +30,6 @@ namespace quelda {
 
 namespace {
 
-constexpr int kShortTitleEdition = 2;
 constexpr int kDefaultTextSize = 10;
 constexpr const char* kUninstallKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr const char* kProductIdentifier = "2384597";

@@ -29,8 +29,6 @@ constexpr int kTextSnap = 181;
 constexpr int kTextSpace = 202;
 constexpr int kMinimumSnap = 1;
 constexpr int kMaximumSnap = 100;
-constexpr std::size_t kMinimumAccountName = 3;
-constexpr int kAccountPage = 10;
 constexpr int kRandomLimit = 99999;  // random numbers from 0 to 99998
 
 constexpr const char* kTextsFileName = "English.txt";

@@ -13,6 +13,8 @@ namespace quelda {
 
 // The cipher reads the key's second and third bytes to choose table rows.
 inline constexpr std::size_t kMinCredentialKeyLength = 3;
+// An account name has at least this many characters once normalised.
+inline constexpr std::size_t kMinimumAccountName = 3;
 // Every block of the message is enciphered on its own.
 inline constexpr std::size_t kCredentialBlockSize = 1024;
 // The message starts with the text's length as 4 little-endian bytes.

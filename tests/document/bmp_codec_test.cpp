@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "document/bmp_layout.h"
+#include "support/little_endian_bytes.h"
 
 namespace quelda {
 namespace {
+
+using test::Put16;
+using test::Put32;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -75,14 +79,6 @@ struct BmpRecipe {
   }
 };
 
-void Put16(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 Bytes BuildBmp(const BmpRecipe& recipe) {
   const std::size_t natural_offset = 54 + recipe.masks.size() * 4 + recipe.palette.size();

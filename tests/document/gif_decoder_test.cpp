@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "document/gif_lzw.h"
+#include "support/little_endian_bytes.h"
 
 namespace quelda {
 namespace {
+
+using test::Put16;
+using test::Put32;
 
 // What a test GIF holds: one frame on a logical screen. The file is assembled byte by byte, so
 // that each test can break exactly one thing.
@@ -28,10 +32,6 @@ struct GifRecipe {
   std::optional<std::vector<std::uint8_t>> codes;          // raw LZW data instead of `indices`
 };
 
-void PutWord(std::vector<std::uint8_t>& out, int value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
 
 // Colour table flag and size bits for a table (whose size must be a power of two, 2..256).
 std::uint8_t TableFlags(const std::vector<ColorRef>& colors) {
@@ -47,8 +47,8 @@ void PutColors(std::vector<std::uint8_t>& out, const std::vector<ColorRef>& colo
 
 std::vector<std::uint8_t> BuildGif(const GifRecipe& recipe) {
   std::vector<std::uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
-  PutWord(out, recipe.screen_width);
-  PutWord(out, recipe.screen_height);
+  Put16(out, recipe.screen_width);
+  Put16(out, recipe.screen_height);
   out.insert(out.end(),
              {TableFlags(recipe.global_colors), static_cast<std::uint8_t>(recipe.background), 0});
   PutColors(out, recipe.global_colors);
@@ -56,10 +56,10 @@ std::vector<std::uint8_t> BuildGif(const GifRecipe& recipe) {
     out.insert(out.end(),
                {0x21, 0xF9, 4, 1, 0, 0, static_cast<std::uint8_t>(*recipe.transparent_index), 0});
   out.push_back(0x2C);
-  PutWord(out, recipe.left);
-  PutWord(out, recipe.top);
-  PutWord(out, recipe.width);
-  PutWord(out, recipe.height);
+  Put16(out, recipe.left);
+  Put16(out, recipe.top);
+  Put16(out, recipe.width);
+  Put16(out, recipe.height);
   out.push_back(
       static_cast<std::uint8_t>(TableFlags(recipe.local_colors) | (recipe.interlaced ? 0x40 : 0)));
   PutColors(out, recipe.local_colors);

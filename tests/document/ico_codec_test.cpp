@@ -1,4 +1,5 @@
 #include "document/ico_codec.h"
+#include "support/little_endian_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 namespace quelda {
 namespace {
 
+using test::Put16;
+using test::Put32;
+
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
@@ -21,15 +25,6 @@ constexpr ColorRef kRed = MakeColorRef(255, 0, 0);
 constexpr ColorRef kGreen = MakeColorRef(0, 255, 0);
 constexpr ColorRef kBlue = MakeColorRef(0, 0, 255);
 
-void Put16(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 // One image of an icon, stored as icons store BMP pictures: the information header with the
 // doubled height, the colour rows and the mask rows, both bottom-up and padded to four bytes.

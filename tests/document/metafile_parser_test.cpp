@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "document/metafile_text.h"
+#include "support/little_endian_bytes.h"
 
 namespace quelda {
 namespace {
+
+using test::Put16;
+using test::Put32;
 
 namespace mf = metafile;
 using Bytes = std::vector<std::uint8_t>;
@@ -23,36 +27,28 @@ Bytes ReadFile(const std::filesystem::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void PutU16(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void PutU32(Bytes& out, std::uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
 
 // An EMF written field by field: a header with the given frame (0.01 mm) and object table,
 // then the records, then the end-of-file record.
 class EmfBuilder {
  public:
   EmfBuilder(std::int32_t frame_right, std::int32_t frame_bottom, std::uint16_t handles = 4) {
-    PutU32(bytes_, 1);
-    PutU32(bytes_, 88);
+    Put32(bytes_, 1);
+    Put32(bytes_, 88);
     for (std::int32_t v : {0, 0, 100, 100, 0, 0, frame_right, frame_bottom})
-      PutU32(bytes_, static_cast<std::uint32_t>(v));
-    PutU32(bytes_, 0x464D4520);
-    PutU32(bytes_, 0x10000);
-    PutU32(bytes_, 0);  // bytes, not checked
-    PutU32(bytes_, 0);  // records, not checked
-    PutU16(bytes_, handles);
-    PutU16(bytes_, 0);
-    for (std::uint32_t v : {0u, 0u, 0u, 1000u, 1000u, 254u, 254u}) PutU32(bytes_, v);
+      Put32(bytes_, static_cast<std::uint32_t>(v));
+    Put32(bytes_, 0x464D4520);
+    Put32(bytes_, 0x10000);
+    Put32(bytes_, 0);  // bytes, not checked
+    Put32(bytes_, 0);  // records, not checked
+    Put16(bytes_, handles);
+    Put16(bytes_, 0);
+    for (std::uint32_t v : {0u, 0u, 0u, 1000u, 1000u, 254u, 254u}) Put32(bytes_, v);
   }
   EmfBuilder& Record(std::uint32_t type, const std::vector<std::uint32_t>& fields) {
-    PutU32(bytes_, type);
-    PutU32(bytes_, static_cast<std::uint32_t>(8 + 4 * fields.size()));
-    for (std::uint32_t v : fields) PutU32(bytes_, v);
+    Put32(bytes_, type);
+    Put32(bytes_, static_cast<std::uint32_t>(8 + 4 * fields.size()));
+    for (std::uint32_t v : fields) Put32(bytes_, v);
     return *this;
   }
   Bytes Finish() {
@@ -68,15 +64,15 @@ class EmfBuilder {
 Bytes Wmf(const std::vector<std::pair<std::uint16_t, std::vector<std::uint16_t>>>& records,
           std::uint16_t objects = 2) {
   Bytes out;
-  for (std::uint32_t v : {1u, 9u, 0x300u}) PutU16(out, v);
-  PutU32(out, 0);
-  PutU16(out, objects);
-  PutU32(out, 0);
-  PutU16(out, 0);
+  for (std::uint32_t v : {1u, 9u, 0x300u}) Put16(out, v);
+  Put32(out, 0);
+  Put16(out, objects);
+  Put32(out, 0);
+  Put16(out, 0);
   auto record = [&out](std::uint16_t function, const std::vector<std::uint16_t>& words) {
-    PutU32(out, static_cast<std::uint32_t>(3 + words.size()));
-    PutU16(out, function);
-    for (std::uint16_t w : words) PutU16(out, w);
+    Put32(out, static_cast<std::uint32_t>(3 + words.size()));
+    Put16(out, function);
+    for (std::uint16_t w : words) Put16(out, w);
   };
   for (const auto& [function, words] : records) record(function, words);
   record(0, {});
@@ -85,13 +81,13 @@ Bytes Wmf(const std::vector<std::pair<std::uint16_t, std::vector<std::uint16_t>>
 
 Bytes Placeable(std::int16_t right, std::int16_t bottom, std::uint16_t per_inch, const Bytes& wmf) {
   Bytes out;
-  PutU32(out, 0x9AC6CDD7);
-  PutU16(out, 0);
+  Put32(out, 0x9AC6CDD7);
+  Put16(out, 0);
   for (std::int16_t v : {std::int16_t{0}, std::int16_t{0}, right, bottom})
-    PutU16(out, static_cast<std::uint16_t>(v));
-  PutU16(out, per_inch);
-  PutU32(out, 0);
-  PutU16(out, 0);
+    Put16(out, static_cast<std::uint16_t>(v));
+  Put16(out, per_inch);
+  Put32(out, 0);
+  Put16(out, 0);
   out.insert(out.end(), wmf.begin(), wmf.end());
   return out;
 }

@@ -33,7 +33,7 @@ TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtension
             "files (*.at)|*.at");
   EXPECT_EQ(request.filterIndex, 2);
   EXPECT_EQ(request.defaultExtension, "ac");
-  EXPECT_EQ(form_->DocumentKind(), TForm1::kBannerDocument);
+  EXPECT_EQ(form_->DocumentKind(), kBannerDocument);
   EXPECT_EQ(Title(), "Business Card Banner - File Sale");
   EXPECT_EQ(form_->Info().documentFolder, root_.string() + "/");
 
@@ -47,7 +47,7 @@ TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtension
 TEST_F(DocumentCommandsTest, TemplateOpenedAsADocumentIsACardNamedAfterTheFile) {
   dialogs_.QueueFile(MakeCard("Design.at", "From template"));
   form_->OpenClick();
-  EXPECT_EQ(form_->DocumentKind(), TForm1::kCardDocument);
+  EXPECT_EQ(form_->DocumentKind(), kCardDocument);
   EXPECT_EQ(Title(), "Zindral - File Design");
   EXPECT_EQ(form_->Info().FindObject(1)->text, "From template");
 }
@@ -160,7 +160,7 @@ TEST_F(DocumentCommandsTest, ReopenOpensExistingEntriesAndKeepsMissingOnes) {
   EXPECT_EQ(form_->Info().currentFile, "");
   EXPECT_EQ(form_->Reopen().Slot(1), (root_ / "Missing.ac").string());
   form_->ReopenFile(2);
-  EXPECT_EQ(form_->DocumentKind(), TForm1::kBannerDocument);
+  EXPECT_EQ(form_->DocumentKind(), kBannerDocument);
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Second");
   // Reopen neither reorders the list nor moves the document folder.
   EXPECT_EQ(form_->Reopen().Slot(2), second);

@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, TitleFollowsEditionDocumentKindFileAndAccount) {
   Start();
   EXPECT_EQ(form_->Edition(), 2);
   EXPECT_EQ(Title(), "Zindral");
-  form_->NewDocument(TForm1::kBannerDocument);
+  form_->NewDocument(kBannerDocument);
   EXPECT_EQ(Title(), "Business Card Banner");
   form_->SetCurrentFile("/x/My Banner.ad");
   form_->SetAccountName("jo smith");
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, ClosingAProgramThatIsNotInstalledShowsTheInstallOffer) {
 TEST_F(MainWindowTest, WindowSettingsAreWrittenWhenTheWindowGoes) {
   Start();
   form_->AddToReopenList("/x/b.ac");
-  form_->NewDocument(TForm1::kBannerDocument);
+  form_->NewDocument(kBannerDocument);
   form_.reset();
   RegistryKey product = registry_.OpenKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
   EXPECT_EQ(product.ReadString("reopen1"), "/x/b.ac");
