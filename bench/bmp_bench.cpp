@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/bmp_codec.h"
+#include "codecs/bmp_codec.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "document/bmp_codec.h"
+#include "codecs/bmp_codec.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "document/gif_decoder.h"
-#include "document/gif_encoder.h"
-#include "document/gif_lzw.h"
+#include "codecs/gif_decoder.h"
+#include "codecs/gif_encoder.h"
+#include "codecs/gif_lzw.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "document/bitmap.h"
-#include "document/rescale.h"
-#include "document/rescale_passes.h"
+#include "imaging/bitmap.h"
+#include "imaging/rescale.h"
+#include "imaging/rescale_passes.h"
 
 namespace {
 

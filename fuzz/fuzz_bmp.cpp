@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "document/bmp_codec.h"
-#include "document/bmp_layout.h"
+#include "codecs/bmp_codec.h"
+#include "codecs/bmp_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const quelda::BmpDecodeResult result = quelda::DecodeBmp(std::span(data, size));

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "document/gif_decoder.h"
-#include "document/gif_encoder.h"
+#include "codecs/gif_decoder.h"
+#include "codecs/gif_encoder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "document/ico_codec.h"
+#include "codecs/ico_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const quelda::IcoDecodeResult result = quelda::DecodeIco(std::span(data, size));

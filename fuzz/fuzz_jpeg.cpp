@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "document/jpeg_codec.h"
+#include "codecs/jpeg_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const quelda::JpegDecodeResult result = quelda::DecodeJpeg(std::span(data, size));

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "document/metafile_parser.h"
+#include "metafile/metafile_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const quelda::MetafileParseResult result = quelda::ParseMetafile(std::span(data, size));

@@ -1,19 +1,16 @@
 #include "server/account_data.h"
 
+#include "base/byte_order.h"
+
 #include <algorithm>
 
 namespace quelda::server {
 namespace {
 
-void AppendInt(std::string& out, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((bits >> shift) & 0xFF);
-}
-
 void AppendRecord(std::string& out, std::int32_t id, const std::string& value) {
   const std::size_t length = std::min(value.size(), kMaxAccountValueBytes);
-  AppendInt(out, id);
-  AppendInt(out, static_cast<std::int32_t>(length));
+  AppendI32(out, id);
+  AppendI32(out, static_cast<std::int32_t>(length));
   out.append(value, 0, length);
 }
 
@@ -21,7 +18,7 @@ void AppendRecord(std::string& out, std::int32_t id, const std::string& value) {
 
 std::string EncodeAccountData(const AccountValues& values) {
   std::string bytes;
-  AppendInt(bytes, static_cast<std::int32_t>(values.size() + 1));
+  AppendI32(bytes, static_cast<std::int32_t>(values.size() + 1));
   for (const auto& [id, value] : values) AppendRecord(bytes, id, value);
   AppendRecord(bytes, kEndRecordValue, "");
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "document/card_stamp.h"
-#include "document/gif_encoder.h"
+#include "codecs/gif_encoder.h"
 #include "document/user_info.h"
 #include "text/credential.h"
 

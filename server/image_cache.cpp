@@ -1,8 +1,8 @@
 #include "server/image_cache.h"
 
-#include "document/bitmap.h"
-#include "document/gif_decoder.h"
-#include "document/gif_encoder.h"
+#include "imaging/bitmap.h"
+#include "codecs/gif_decoder.h"
+#include "codecs/gif_encoder.h"
 #include "document/user_info.h"
 #include "server/hex_digest.h"
 #include "server/safe_links.h"

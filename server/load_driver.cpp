@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "document/card_stamp.h"
-#include "document/gif_decoder.h"
+#include "codecs/gif_decoder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <span>
 
-#include "document/gif_decoder.h"
+#include "codecs/gif_decoder.h"
 #include "document/user_info.h"
 #include "server/account_data.h"
 #include "server/card_pages.h"

@@ -1,7 +1,7 @@
 #include "server/reset_pages.h"
 
 #include "document/user_info.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "server/card_pages.h"
 #include "server/query.h"
 #include "server/safe_links.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "document/user_info.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "server/query.h"
 #include "server/server_limits.h"
 

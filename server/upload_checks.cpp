@@ -4,10 +4,11 @@
 #include <cctype>
 #include <span>
 
-#include "document/gif_decoder.h"
+#include "base/ascii_case.h"
+#include "codecs/gif_decoder.h"
 #include "document/card_stamp.h"
-#include "document/gif_encoder.h"
-#include "document/rescale.h"
+#include "codecs/gif_encoder.h"
+#include "imaging/rescale.h"
 #include "document/user_info.h"
 #include "server/server_limits.h"
 
@@ -15,12 +16,6 @@ namespace quelda::server {
 namespace {
 
 constexpr int kIconRescaleMethod = static_cast<int>(RescaleMethod::Mitchell);
-
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool ReadDescription(std::string_view bytes, TUserInfo& document) {
   if (bytes.empty()) return false;
@@ -55,7 +50,7 @@ std::string CheckStamp(const Bitmap& image, std::string_view normalisedName, std
   const std::vector<std::uint8_t> bottom = ReadCodeRow(image, image.Height() - 1);
   if (std::string(bottom.begin(), bottom.end()) != normalisedName) return "the card is not stamped for this account";
   const std::vector<std::uint8_t> top = ReadCodeRow(image, 0);
-  if (LowerCase(std::string(top.begin(), top.end())) != LowerCase(hostName)) {
+  if (AsciiLower(std::string(top.begin(), top.end())) != AsciiLower(hostName)) {
     return "the card is not stamped for this server";
   }
   return {};

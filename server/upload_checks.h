@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 class TUserInfo;

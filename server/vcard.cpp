@@ -4,7 +4,7 @@
 
 #include "document/information_catalogue.h"
 #include "document/user_info.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "server/card_pages.h"
 #include "server/info_page.h"
 #include "server/safe_links.h"

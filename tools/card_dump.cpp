@@ -2,7 +2,7 @@
 
 #include "document/user_info.h"
 #include "json_writer.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 namespace quelda {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

@@ -2,12 +2,14 @@
 // descriptions sent to the service server. A flat sequence of 32-bit little-endian integers and
 // length-prefixed byte strings, framed by magic numbers.
 #include <cstring>
+
+#include "base/byte_order.h"
 #include <span>
 #include <string_view>
 
-#include "document/bmp_codec.h"
+#include "codecs/bmp_codec.h"
 #include "document/card_limits.h"
-#include "document/file_io.h"
+#include "platform/file_io.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"
@@ -23,12 +25,7 @@ class ByteWriter {
  public:
   explicit ByteWriter(std::size_t expected) { bytes_.reserve(expected); }
 
-  void Int(std::int32_t value) {
-    std::uint8_t le[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                          static_cast<std::uint8_t>(value >> 16),
-                          static_cast<std::uint8_t>(value >> 24)};
-    bytes_.insert(bytes_.end(), le, le + 4);
-  }
+  void Int(std::int32_t value) { AppendI32(bytes_, value); }
   void Flag(bool value) { Int(value ? 1 : 0); }
   void String(std::string_view text) {
     Int(static_cast<std::int32_t>(text.size()));
@@ -127,10 +124,7 @@ class ByteReader {
 
   bool Int(std::int32_t& value) {
     if (left_ < 4) return false;
-    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(data_[0]) |
-                                      static_cast<std::uint32_t>(data_[1]) << 8 |
-                                      static_cast<std::uint32_t>(data_[2]) << 16 |
-                                      static_cast<std::uint32_t>(data_[3]) << 24);
+    value = static_cast<std::int32_t>(LoadU32(data_));
     Skip(4);
     return true;
   }

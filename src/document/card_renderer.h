@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 #include "document/font.h"
 
 namespace quelda {

@@ -13,7 +13,6 @@ namespace quelda {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // Label ids of the city, state and zip labels that share the tag of the first of them.
 std::int32_t SharedTagId(std::int32_t id) {
@@ -50,17 +49,6 @@ const InfoItem* FindItem(const std::vector<InfoItem>& items, std::int32_t id) {
 }
 
 }  // namespace
-
-std::string_view RightTrim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view Trim(std::string_view text) {
-  text = RightTrim(text);
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  return text;
-}
 
 std::string StoredText(std::string_view text) {
   text = RightTrim(text);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/card_object.h"
+#include "base/trim.h"
 #include "document/deploy_options.h"
 #include "document/object_index.h"
 #include "document/window_colours.h"
@@ -191,8 +192,6 @@ class TUserInfo {
 };
 
 // Right-trims blanks; stored texts are right-trimmed and cut to 4096 bytes.
-std::string_view RightTrim(std::string_view text);
-std::string_view Trim(std::string_view text);
 std::string StoredText(std::string_view text);
 // A decimal whole number, or 0 when the text is empty or not a number.
 std::int64_t ParseWholeNumber(std::string_view text);

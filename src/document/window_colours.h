@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

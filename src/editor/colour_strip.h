@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "document/file_io.h"
+#include "base/ascii_case.h"
+#include "platform/file_io.h"
 #include "document/user_info.h"
 #include "text/settings_store.h"
 
@@ -19,15 +20,6 @@ namespace {
 constexpr std::array<const char*, 10> kKeys = {"color1", "color2", "color3", "color4", "color5",
                                                "color6", "color7", "color8", "color9", "colorA"};
 constexpr std::uintmax_t kMaxColoursFileSize = 64 * 1024;
-
-bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // A whole number as the colours file writes it: decimal with an optional sign, or "$" and
 // hexadecimal digits; it must fit 32 bits.
@@ -78,7 +70,7 @@ void ReadColoursFileText(std::string_view text, WindowColours& colours) {
     // The first line with the key counts, as a lookup by name finds it.
     for (std::string_view line : lines) {
       const std::size_t equals = line.find('=');
-      if (equals == std::string_view::npos || !SameKey(line.substr(0, equals), kKeys[i])) continue;
+      if (equals == std::string_view::npos || !EqualsIgnoringAsciiCase(line.substr(0, equals), kKeys[i])) continue;
       if (auto value = ParseColourValue(line.substr(equals + 1))) colours.Set(scheme[i], *value);
       break;
     }

@@ -14,7 +14,7 @@
 #include "editor/message_texts.h"
 #include "editor/ui_colours.h"
 #include "platform/dialogs.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "text/lang.h"
 
 namespace quelda {

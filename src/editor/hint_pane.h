@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

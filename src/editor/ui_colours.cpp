@@ -3,7 +3,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 namespace quelda {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 
 class QWidget;
 

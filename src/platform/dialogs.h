@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 #include "document/font.h"
 
 namespace quelda {

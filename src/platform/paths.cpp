@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "base/ascii_case.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -45,13 +47,6 @@ fs::path AccountHome() {
   if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
     return entry->pw_dir;
   return "/";
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -104,10 +99,10 @@ std::pair<std::string_view, std::string_view> FirstComponent(std::string_view pa
 // Maps a path below C: ("/My Documents/x.ac") onto the C root and its aliases.
 fs::path UnderDriveC(std::string_view rest, const KnownFolders& folders) {
   auto [first, after_first] = FirstComponent(rest);
-  if (EqualsIgnoringCase(first, kDesktop)) return Join(folders.desktop, after_first);
-  if (!EqualsIgnoringCase(first, kMyDocuments)) return Join(folders.drive_c, rest);
+  if (EqualsIgnoringAsciiCase(first, kDesktop)) return Join(folders.desktop, after_first);
+  if (!EqualsIgnoringAsciiCase(first, kMyDocuments)) return Join(folders.drive_c, rest);
   auto [second, after_second] = FirstComponent(after_first);
-  if (EqualsIgnoringCase(second, kMyPictures)) return Join(folders.pictures, after_second);
+  if (EqualsIgnoringAsciiCase(second, kMyPictures)) return Join(folders.pictures, after_second);
   return Join(folders.documents, after_first);
 }
 

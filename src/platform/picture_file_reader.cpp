@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "document/file_io.h"
-#include "platform/metafile_picture.h"
+#include "platform/file_io.h"
+#include "metafile/qt/metafile_picture.h"
 
 namespace quelda {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/picture_file.h"
+#include "codecs/picture_file.h"
 
 namespace quelda {
 

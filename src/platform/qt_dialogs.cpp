@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "platform/qt_text_painter.h"
 
 namespace quelda {

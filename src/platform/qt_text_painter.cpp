@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/codepage.h"
+#include "base/codepage.h"
 
 namespace quelda {
 

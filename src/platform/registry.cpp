@@ -7,6 +7,7 @@
 #include <thread>
 #include <system_error>
 
+#include "base/ascii_case.h"
 #include "platform/paths.h"
 
 namespace quelda {
@@ -57,14 +58,6 @@ WITH RECURSIVE tree(id) AS (
 DELETE FROM registry_keys WHERE id IN tree)sql";
 
 std::int64_t HiveId(Hive hive) { return static_cast<std::int64_t>(hive) + 1; }
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = AsciiUpper(c);
-  return folded;
-}
 
 bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -161,7 +154,7 @@ std::optional<std::vector<std::string_view>> SplitKeyPath(std::string_view path)
 
 std::optional<std::int64_t> FindSubkey(sqlite3* db, std::int64_t parent, std::string_view name) {
   Statement find(db, "SELECT id FROM registry_keys WHERE parent = ?1 AND folded = ?2");
-  find.Bind(1, parent).Bind(2, Folded(name));
+  find.Bind(1, parent).Bind(2, AsciiUpper(name));
   if (!find.NextRow()) return std::nullopt;
   return find.Integer(0);
 }
@@ -170,7 +163,7 @@ std::optional<std::int64_t> FindOrCreateSubkey(sqlite3* db, std::int64_t parent,
                                                std::string_view name) {
   if (auto existing = FindSubkey(db, parent, name)) return existing;
   Statement insert(db, "INSERT INTO registry_keys(parent, name, folded) VALUES(?1, ?2, ?3)");
-  if (!insert.Bind(1, parent).Bind(2, name).Bind(3, Folded(name)).Run()) return std::nullopt;
+  if (!insert.Bind(1, parent).Bind(2, name).Bind(3, AsciiUpper(name)).Run()) return std::nullopt;
   return sqlite3_last_insert_rowid(db);
 }
 
@@ -214,7 +207,7 @@ bool FitsLimits(std::string_view name, const RegistryData& data) {
 std::string_view HiveName(Hive hive) { return kHiveNames[static_cast<std::size_t>(hive)]; }
 
 std::optional<Hive> HiveFromName(std::string_view name) {
-  const std::string folded = Folded(name);
+  const std::string folded = AsciiUpper(name);
   for (std::size_t i = 0; i < kHiveNames.size(); ++i)
     if (kHiveNames[i] == folded) return static_cast<Hive>(i);
   return std::nullopt;
@@ -225,13 +218,13 @@ std::optional<Hive> HiveFromName(std::string_view name) {
 bool RegistryKey::ValueExists(std::string_view name) const {
   if (!IsOpen()) return false;
   Statement find(registry_->db_, "SELECT 1 FROM registry_values WHERE key = ?1 AND folded = ?2");
-  return find.Bind(1, id_).Bind(2, Folded(name)).NextRow();
+  return find.Bind(1, id_).Bind(2, AsciiUpper(name)).NextRow();
 }
 
 std::optional<RegistryData> RegistryKey::ReadValue(std::string_view name) const {
   if (!IsOpen()) return std::nullopt;
   Statement find(registry_->db_, "SELECT data FROM registry_values WHERE key = ?1 AND folded = ?2");
-  if (!find.Bind(1, id_).Bind(2, Folded(name)).NextRow()) return std::nullopt;
+  if (!find.Bind(1, id_).Bind(2, AsciiUpper(name)).NextRow()) return std::nullopt;
   if (find.Type(0) == SQLITE_INTEGER) return static_cast<std::int32_t>(find.Integer(0));
   if (find.Type(0) == SQLITE_BLOB) return find.Bytes(0);
   return std::nullopt;
@@ -265,7 +258,7 @@ bool RegistryKey::WriteValue(std::string_view name, const RegistryData& data) {
   Statement upsert(db, R"sql(
       INSERT INTO registry_values(key, name, folded, data) VALUES(?1, ?2, ?3, ?4)
       ON CONFLICT(key, folded) DO UPDATE SET data = excluded.data)sql");
-  upsert.Bind(1, id_).Bind(2, name).Bind(3, Folded(name));
+  upsert.Bind(1, id_).Bind(2, name).Bind(3, AsciiUpper(name));
   if (const auto* text = std::get_if<std::string>(&data))
     upsert.Bind(4, std::string_view(*text));
   else
@@ -279,7 +272,7 @@ bool RegistryKey::DeleteValue(std::string_view name) {
   Transaction transaction(db);
   if (!transaction.IsOpen()) return false;
   Statement remove(db, "DELETE FROM registry_values WHERE key = ?1 AND folded = ?2");
-  if (!remove.Bind(1, id_).Bind(2, Folded(name)).Run()) return false;
+  if (!remove.Bind(1, id_).Bind(2, AsciiUpper(name)).Run()) return false;
   const bool removed = sqlite3_changes(db) > 0;
   return transaction.Commit() && removed;
 }

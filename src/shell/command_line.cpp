@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/trim.h"
+#include "base/ascii_case.h"
 #include "editor/main_window_services.h"
 #include "text/credential.h"
 
@@ -12,25 +14,12 @@ namespace {
 
 constexpr std::size_t kSettingsPrefix = 3;
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string switchName = Lower(arguments[i]);
+    const std::string switchName = AsciiLower(arguments[i]);
     const bool hasValue = i + 1 < arguments.size();
     if (switchName == "-uninstall") line.uninstall = true;
     if (!hasValue) continue;
@@ -74,7 +63,7 @@ int DocumentKindOfFile(std::string_view path) {
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return kCardDocument;
-  return Lower(TrimBlanks(name.substr(dot + 1))) == "ad" ? kBannerDocument : kCardDocument;
+  return AsciiLower(TrimSpaces(name.substr(dot + 1))) == "ad" ? kBannerDocument : kCardDocument;
 }
 
 }  // namespace quelda

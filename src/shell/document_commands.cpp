@@ -8,7 +8,7 @@
 #include "editor/message_texts.h"
 #include "editor/page_one.h"
 #include "online/popup_host.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "shell/command_line.h"

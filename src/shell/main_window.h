@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 #include "editor/main_window_services.h"
 #include "shell/main_menus.h"
 #include "shell/main_window_environment.h"

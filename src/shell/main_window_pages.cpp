@@ -10,7 +10,7 @@
 #include "editor/page_two.h"
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "shell/main_window.h"
 #include "text/credential.h"
 #include "text/lang.h"

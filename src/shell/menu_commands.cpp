@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "document/gif_encoder.h"
-#include "document/file_io.h"
+#include "codecs/gif_encoder.h"
+#include "platform/file_io.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"
 #include "editor/message_texts.h"
 #include "editor/page_one.h"
-#include "platform/codepage.h"
+#include "base/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/ascii_case.h"
 #include "document/user_info.h"
 
 namespace quelda {
 
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
 
 std::string NameWithoutFolderAndExtension(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -28,7 +22,7 @@ std::string NameWithoutFolderAndExtension(const std::string& path) {
 void ReopenList::Add(const std::string& path) {
   if (path.empty()) return;
   for (std::size_t slot = kFirstFile; slot <= kLastFile; ++slot) {
-    if (!SameIgnoringCase(entries_[slot], path)) continue;
+    if (!EqualsIgnoringAsciiCase(entries_[slot], path)) continue;
     for (std::size_t next = slot; next < kLastFile; ++next) entries_[next] = entries_[next + 1];
     entries_[kLastFile].clear();
     break;

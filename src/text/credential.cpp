@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/trim.h"
 #include "text/credential_tables.h"
 
 namespace quelda {
@@ -142,8 +143,6 @@ Bytes FromLenientHex(std::string_view hex) {
   }
   return bytes;
 }
-
-bool IsBlankOrControl(char c) { return static_cast<std::uint8_t>(c) <= 32; }
 
 }  // namespace
 

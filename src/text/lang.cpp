@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "base/trim.h"
+#include "base/ascii_case.h"
 #include "text/builtin_texts.h"
 
 namespace quelda {
@@ -40,24 +42,12 @@ bool IsAccountValueReference(int id) {
   return id >= kFirstAccountValueId && id <= kLastAccountRangeId && id != kNotAnAccountValueId;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
 std::optional<int> ParseDecimal(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
-}
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 std::string_view NameOf(std::string_view line) {
@@ -145,7 +135,7 @@ std::string TLang::ExpandReferences(std::string text, int depth, ExpansionBudget
 }
 
 std::string TLang::ResolveReference(std::string_view reference, int depth, ExpansionBudget& budget) const {
-  const std::optional<int> id = ParseDecimal(TrimBlanks(reference));
+  const std::optional<int> id = ParseDecimal(Trim(reference));
   if (!id) return std::string(kBadReference);
   if (*id == kUpperCaseAccountName) return accountName ? AsciiUpper(accountName()) : std::string();
   if (*id == kAccountName) return accountName ? accountName() : std::string();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/file_io.h"
+#include "platform/file_io.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"

@@ -1,4 +1,4 @@
-#include "platform/metafile_painter.h"
+#include "metafile/qt/metafile_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/metafile_picture.h"
+#include "metafile/qt/metafile_picture.h"
 
 namespace quelda {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "document/bmp_codec.h"
-#include "document/file_io.h"
-#include "document/gif_encoder.h"
+#include "codecs/bmp_codec.h"
+#include "platform/file_io.h"
+#include "codecs/gif_encoder.h"
 
 namespace quelda {
 namespace {

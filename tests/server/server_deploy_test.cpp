@@ -2,7 +2,7 @@
 // fetch afterwards.
 #include <gtest/gtest.h>
 
-#include "document/gif_decoder.h"
+#include "codecs/gif_decoder.h"
 #include "server/card_description.h"
 #include "server/server_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <cctype>
 
 #include "document/card_stamp.h"
-#include "document/gif_encoder.h"
+#include "codecs/gif_encoder.h"
 #include "text/credential.h"
 
 namespace quelda::server::testing {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "document/bitmap.h"
+#include "imaging/bitmap.h"
 #include "server/http_server.h"
 
 namespace quelda::server::testing {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "document/gif_decoder.h"
+#include "codecs/gif_decoder.h"
 #include "document/user_info.h"
 #include "server/card_description.h"
 #include "server/server_fixture.h"

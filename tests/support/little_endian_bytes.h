@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/byte_order.h"
+
 namespace quelda::test {
 
 // Appends little-endian fields, for tests that build picture files byte by byte.
 inline void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  AppendU16(out, static_cast<std::uint16_t>(v));
 }
 
-inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
+inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) { AppendU32(out, v); }
 
 }  // namespace quelda::test

@@ -1,0 +1,29 @@
+#include "codecs/picture_file.h"
+
+#include "codecs/bmp_codec.h"
+#include "codecs/gif_decoder.h"
+#include "codecs/ico_codec.h"
+#include "codecs/jpeg_codec.h"
+
+namespace quelda {
+
+namespace {
+
+template <typename Result>
+PictureReadResult From(Result result) {
+  return {std::move(result.bitmap), std::move(result.error)};
+}
+
+}  // namespace
+
+PictureReadResult DecodeRasterPicture(std::span<const std::uint8_t> bytes, ImageFileType type) {
+  switch (type) {
+    case ImageFileType::kBmp: return From(DecodeBmp(bytes));
+    case ImageFileType::kGif: return From(DecodeGif(bytes));
+    case ImageFileType::kJpeg: return From(DecodeJpeg(bytes));
+    case ImageFileType::kIco: return From(DecodeIco(bytes));
+    default: return {std::nullopt, "not a raster picture type"};
+  }
+}
+
+}  // namespace quelda
