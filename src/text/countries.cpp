@@ -99,7 +99,7 @@ constexpr std::array<std::string_view, 241> kCountryNames = {
     "Guadeloupe",
     "Guam",
     "Guatemala",
-    "Guernsey, C.I",
+    "Guernsey, C.I.",
     "Guinea",
     "Guinea-Bissau",
     "Guyana",
@@ -119,7 +119,7 @@ constexpr std::array<std::string_view, 241> kCountryNames = {
     "Italy",
     "Jamaica",
     "Japan",
-    "Jersey, C.I",
+    "Jersey, C.I.",
     "Jordan",
     "Kazakhstan",
     "Kenya",
@@ -243,7 +243,7 @@ constexpr std::array<std::string_view, 241> kCountryNames = {
     "Venezuela",
     "Viet Nam",
     "Virgin Islands (British)",
-    "Virgin Islands, U.S",
+    "Virgin Islands, U.S.",
     "Wallis and Futuna Islands",
     "Western Sahara",
     "Yemen, Republic of",
@@ -270,11 +270,13 @@ Tlangc::Tlangc() {
 }
 
 std::string Tlangc::CountryName(int position) const {
-  return IsValidPosition(position, names_.size()) ? names_[static_cast<std::size_t>(position)] : std::string();
+  return IsValidPosition(position, names_.size()) ? names_[static_cast<std::size_t>(position)]
+                                                  : std::string();
 }
 
 std::string Tlangc::CountryCode(int position) const {
-  return IsValidPosition(position, codes_.size()) ? codes_[static_cast<std::size_t>(position)] : std::string();
+  return IsValidPosition(position, codes_.size()) ? codes_[static_cast<std::size_t>(position)]
+                                                  : std::string();
 }
 
 int Tlangc::CountryPosition(int code) const {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace quelda {
 namespace {
 
@@ -15,6 +18,22 @@ TEST(Tlangc, HoldsTheCountriesWithCodesFromTheirPositions) {
   EXPECT_EQ(countries.CountryName(countries.CountryPosition(14)), "Albania");
   // Names are kept exactly as people have stored them, spelling included.
   EXPECT_EQ(countries.CountryName(countries.CountryPosition(10 + 4 * 7)), "Antartica");
+}
+
+// country_names.tsv holds the whole published list, one country a line as "code<TAB>name", in list
+// order. Names are compared byte for byte: a lost period or blank is a fault.
+TEST(Tlangc, MatchesThePublishedListNameForName) {
+  std::ifstream list(QUELDA_SOURCE_DIR "/tests/text/country_names.tsv");
+  ASSERT_TRUE(list) << "country_names.tsv not found";
+  const Tlangc countries;
+  int position = 0;
+  for (std::string line; std::getline(list, line); ++position) {
+    const auto tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    EXPECT_EQ(countries.CountryCode(position), line.substr(0, tab)) << line;
+    EXPECT_EQ(countries.CountryName(position), line.substr(tab + 1)) << line;
+  }
+  EXPECT_EQ(position, countries.Count());
 }
 
 TEST(Tlangc, DefaultIsUnitedStatesUnderCode910) {
