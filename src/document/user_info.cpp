@@ -13,15 +13,23 @@ namespace quelda {
 
 namespace {
 
-
 // Label ids of the city, state and zip labels that share the tag of the first of them.
 std::int32_t SharedTagId(std::int32_t id) {
   switch (id) {
-    case 19: case 21: return 17;
-    case 28: case 30: return 26;
-    case 96: case 98: return 94;
-    case 107: case 109: return 105;
-    default: return id;
+    case 19:
+    case 21:
+      return 17;
+    case 28:
+    case 30:
+      return 26;
+    case 96:
+    case 98:
+      return 94;
+    case 107:
+    case 109:
+      return 105;
+    default:
+      return id;
   }
 }
 
@@ -50,9 +58,9 @@ const InfoItem* FindItem(const std::vector<InfoItem>& items, std::int32_t id) {
 
 }  // namespace
 
+// Trimmed after the cut, which can leave a blank at the end.
 std::string StoredText(std::string_view text) {
-  text = RightTrim(text);
-  return std::string(text.substr(0, kMaxTextBytes));
+  return std::string(RightTrim(text.substr(0, kMaxTextBytes)));
 }
 
 std::int64_t ParseWholeNumber(std::string_view text) {
@@ -120,9 +128,7 @@ std::int64_t TUserInfo::GetAccountNumber(std::int32_t id) const {
 
 // ---- Card objects ----
 
-std::ptrdiff_t TUserInfo::IndexOf(std::int32_t id) const {
-  return objectIndex_.Find(id);
-}
+std::ptrdiff_t TUserInfo::IndexOf(std::int32_t id) const { return objectIndex_.Find(id); }
 
 void TUserInfo::RebuildIndex() {
   objectIndex_.Clear();
@@ -154,9 +160,8 @@ int TUserInfo::CountUnplacedContentObjects() const {
 void TUserInfo::InitNewObject(CardObject& object, std::int32_t id) const {
   object.id = id;
   object.font.emplace();  // Arial, 8 points, black, no style
-  const CardObject* style = id < object_id::kBackgroundPicture
-                                ? FindObject(object_id::kDefaultStyle)
-                                : nullptr;
+  const CardObject* style =
+      id < object_id::kBackgroundPicture ? FindObject(object_id::kDefaultStyle) : nullptr;
   if (style && style->font) {
     object.font->face = style->font->face;
     object.font->height = style->font->height;
@@ -415,8 +420,7 @@ std::int32_t TUserInfo::CardGeometry(int index) const {
   const std::string_view number = text.substr(start, text.find(',', start) - start);
   const std::string_view trimmed = Trim(number);
   std::int32_t value = 0;
-  const auto [end, error] =
-      std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
   if (error != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty())
     return fallback[index];
   return value;

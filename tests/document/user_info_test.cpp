@@ -34,10 +34,33 @@ TEST_F(UserInfoTest, SetInfoRightTrimsCutsAndKeepsPlace) {
   EXPECT_EQ(info.InfoItems()[0].id, 4);
   EXPECT_EQ(info.InfoItems()[0].text, "Smith");
   EXPECT_EQ(info.InfoItems()[1].text, "Joanna");
-
-  info.SetInfo(7, std::string(5000, 'x'));
-  EXPECT_EQ(info.GetInfo(7).size(), 4096u);
   EXPECT_EQ(info.GetInfo(999), "");
+}
+
+// Stored texts never end in a blank and never pass 4096 bytes, whatever order the two rules meet
+// in.
+TEST_F(UserInfoTest, SetInfoStoresTrimmedTextsOfAtMost4096Bytes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string stored;
+  };
+  const std::string x4095(4095, 'x');
+  const Case cases[] = {
+      {"trailing blanks and controls", "Jo \t\r\n ", "Jo"},
+      {"leading blanks kept", "  Jo", "  Jo"},
+      {"only blanks", "   ", ""},
+      {"long text cut", std::string(5000, 'x'), std::string(4096, 'x')},
+      {"exactly 4096 bytes", std::string(4096, 'x'), std::string(4096, 'x')},
+      {"long text ending in blanks", std::string(4096, 'x') + "   ", std::string(4096, 'x')},
+      {"blank just before the cut", x4095 + " y", x4095},
+      {"blanks across the cut", x4095.substr(0, 4000) + std::string(200, ' ') + "y",
+       x4095.substr(0, 4000)},
+  };
+  for (const Case& c : cases) {
+    info.SetInfo(7, c.text);
+    EXPECT_EQ(info.GetInfo(7), c.stored) << c.name;
+  }
 }
 
 TEST_F(UserInfoTest, InfoNumbers) {
@@ -52,10 +75,10 @@ TEST_F(UserInfoTest, InfoNumbers) {
 }
 
 TEST_F(UserInfoTest, CountInfoLeavesOutPersonalValues) {
-  info.SetInfo(2, "Jo");       // first name: personal
-  info.SetInfo(175, "1");      // its label: not personal
-  info.SetInfo(23, "910");     // country: not personal
-  info.SetInfo(200, "free");   // free line: not personal
+  info.SetInfo(2, "Jo");      // first name: personal
+  info.SetInfo(175, "1");     // its label: not personal
+  info.SetInfo(23, "910");    // country: not personal
+  info.SetInfo(200, "free");  // free line: not personal
   EXPECT_EQ(info.CountInfo(false), 4);
   EXPECT_EQ(info.CountInfo(true), 3);
 }
@@ -163,14 +186,15 @@ TEST_F(UserInfoTest, ObjectAtFindsTheFrontmostVisibleContent) {
   };
   place(39, "back", 0, 0);
   place(45, "front", 20, 5);
-  place(73, "   ", 0, 0);        // blank: never hit
+  place(73, "   ", 0, 0);  // blank: never hit
   place(76, "hidden", 0, 0);
   info.SetHidden(76, true);
   place(object_id::kBackgroundFullSize, "bg.bmp", 0, 0);  // system object: never hit
 
   const std::vector<std::tuple<int, int, std::int32_t>> cases = {
       {25, 8, 45}, {5, 5, 39}, {50, 10, 45}, {70, 15, 45}, {71, 15, 0}, {0, 0, 39}, {200, 0, 0}};
-  for (const auto& [x, y, expected] : cases) EXPECT_EQ(info.ObjectAt(x, y), expected) << x << "," << y;
+  for (const auto& [x, y, expected] : cases)
+    EXPECT_EQ(info.ObjectAt(x, y), expected) << x << "," << y;
 }
 
 TEST_F(UserInfoTest, CardGeometryFallsBackToUnitDefaults) {
@@ -252,7 +276,7 @@ TEST_F(UserInfoTest, SyncTagShowsAndHidesTheTag) {
   info.SetObject(36, "Phone");
   info.SetHidden(36, true);
 
-  EXPECT_EQ(info.SyncTag(39, "  "), 0);       // empty and already hidden
+  EXPECT_EQ(info.SyncTag(39, "  "), 0);  // empty and already hidden
   EXPECT_EQ(info.SyncTag(39, "555-1234"), 36);
   EXPECT_FALSE(info.FindObject(36)->hidden);
   EXPECT_EQ(info.SyncTag(39, "555-9999"), 0);  // already visible
@@ -305,8 +329,8 @@ TEST_F(UserInfoTest, NewCardHasDefaultLabelsAndLayout) {
   EXPECT_EQ(info.CountInfo(false), 27);
   EXPECT_EQ(info.GetInfoNumber(75), 5);
   EXPECT_EQ(info.GetInfoNumber(21), 4);
-  EXPECT_EQ(ObjectIds(info), (std::vector<std::int32_t>{901, 7, 1, 173, 15, 39, 36, 16, 45, 42,
-                                                         18, 73, 72, 23, 76, 75}));
+  EXPECT_EQ(ObjectIds(info), (std::vector<std::int32_t>{901, 7, 1, 173, 15, 39, 36, 16, 45, 42, 18,
+                                                        73, 72, 23, 76, 75}));
   for (std::int32_t tag : {36, 42, 72, 75}) EXPECT_TRUE(info.FindObject(tag)->hidden) << tag;
   for (std::int32_t line : {39, 45, 73, 76}) EXPECT_TRUE(info.FindObject(line)->tagShown) << line;
   EXPECT_EQ(info.FindObject(36)->text, "Phone");
