@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/codepage.h"
 #include "card_dump.h"
 #include "card_fonts.h"
+#include "codecs/picture_file.h"
 #include "document/card_export.h"
 #include "document/card_stamp.h"
-#include "platform/file_io.h"
-#include "codecs/picture_file.h"
-#include "imaging/rescale.h"
 #include "document/user_info.h"
-#include "base/codepage.h"
+#include "imaging/rescale.h"
+#include "platform/file_io.h"
 #include "platform/picture_file_reader.h"
 #include "text/countries.h"
 #include "text/credential.h"
@@ -26,7 +26,8 @@ namespace {
 using quelda::TUserInfo;
 
 // The program's own message for a file the reader refuses.
-constexpr const char* kUnableToOpen = "Unable to open the file. Either a wrong type or a damaged file.";
+constexpr const char* kUnableToOpen =
+    "Unable to open the file. Either a wrong type or a damaged file.";
 
 int Usage() {
   std::fputs(
@@ -35,6 +36,7 @@ int Usage() {
       "       quelda-card new OUT.ac [--units inches|mm]\n"
       "       quelda-card text ID\n"
       "       quelda-card texts\n"
+      "       quelda-card countries\n"
       "       quelda-card credential encode TEXT KEY\n"
       "       quelda-card credential decode HEX KEY\n"
       "       quelda-card render CARD OUT.bmp|gif|jpg|jpeg\n"
@@ -104,7 +106,8 @@ int PrintText(const std::string& id) {
   if (number == 0 && id != "0") return Usage();
   quelda::TLang texts;
   quelda::LoadProgramTexts(texts);
-  std::printf("%s\n", quelda::Windows1252ToUtf8(texts.LookupText(static_cast<int>(number))).c_str());
+  std::printf("%s\n",
+              quelda::Windows1252ToUtf8(texts.LookupText(static_cast<int>(number))).c_str());
   return 0;
 }
 
@@ -113,6 +116,15 @@ int PrintTexts() {
   quelda::LoadProgramTexts(texts);
   const std::string utf8 = quelda::Windows1252ToUtf8(texts.TextsAsBytes());
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  return 0;
+}
+
+// One country a line, "code<TAB>name", in list order.
+int PrintCountries() {
+  const quelda::Tlangc countries;
+  for (int position = 0; position < countries.Count(); ++position)
+    std::printf("%s\t%s\n", countries.CountryCode(position).c_str(),
+                quelda::Windows1252ToUtf8(countries.CountryName(position)).c_str());
   return 0;
 }
 
@@ -157,8 +169,8 @@ int Stamp(const std::string& in, const std::string& out, const std::string& name
     std::fprintf(stderr, "%s\n", kUnableToOpen);
     return 1;
   }
-  const std::vector<std::uint8_t> stamped = quelda::StampCardImage(
-      gif, quelda::NormaliseUserName(quelda::Utf8ToWindows1252(name)), host);
+  const std::vector<std::uint8_t> stamped =
+      quelda::StampCardImage(gif, quelda::NormaliseUserName(quelda::Utf8ToWindows1252(name)), host);
   if (stamped.empty()) {
     std::fprintf(stderr, "%s\n", kUnableToOpen);
     return 1;
@@ -192,9 +204,11 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[0] == "convert" && args[3] == "--as")
     return Convert(args[1], args[2], args[4]);
   if (args.size() == 2 && args[0] == "new") return NewCard(args[1], "inches");
-  if (args.size() == 4 && args[0] == "new" && args[2] == "--units") return NewCard(args[1], args[3]);
+  if (args.size() == 4 && args[0] == "new" && args[2] == "--units")
+    return NewCard(args[1], args[3]);
   if (args.size() == 2 && args[0] == "text") return PrintText(args[1]);
   if (args.size() == 1 && args[0] == "texts") return PrintTexts();
+  if (args.size() == 1 && args[0] == "countries") return PrintCountries();
   if (args.size() == 3 && args[0] == "render") return Render(args[1], args[2]);
   if (args.size() == 5 && args[0] == "stamp") return Stamp(args[1], args[2], args[3], args[4]);
   if (args.size() == 6 && args[0] == "rescale")

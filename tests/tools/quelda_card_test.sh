@@ -44,6 +44,10 @@ check "text 137" "Unable to open the file. Either a wrong type or a damaged file
 check "text 0 is the edition's name" "Zindral" "$("$tool" text 0)"
 check "texts export starts with text 0" "0=Zindral" "$("$tool" texts | head -n 1 | tr -d '\r')"
 check "texts export has every line" 832 "$("$tool" texts | wc -l)"
+
+# The country list, "code<TAB>name" a line, the same as the table the country test reads.
+countries=$(cd "$(dirname "$0")/../text" && pwd)/country_names.tsv
+check "countries match the published list" "" "$("$tool" countries | diff - "$countries")"
 encoded=$("$tool" credential encode "sécret pass" JOSMITH)
 check "credential is upper-case hexadecimal" "" "$(printf %s "$encoded" | tr -d 0-9A-F)"
 check "credential round trip" "sécret pass" "$("$tool" credential decode "$encoded" JOSMITH)"
