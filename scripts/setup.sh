@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages this project needs to build, test and run, only those missing.
 # Works as root or through sudo.
+#   scripts/setup.sh            # build, test and run
+#   scripts/setup.sh --fuzz     # and clang with its fuzzing runtime, for scripts/fuzz.sh
+#   scripts/setup.sh --bench    # and the peer tools of the benchmarks and the server's load runs
 set -euo pipefail
 
 packages=(
@@ -9,15 +12,23 @@ packages=(
   libsqlite3-dev libjpeg62-turbo-dev libpng-dev libsodium-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
-  clang libclang-rt-14-dev
   xvfb xauth imagemagick giflib-tools
 )
 
-# With --bench, also the peer tools the benchmarks and the server's load and browser runs are
-# compared with or driven by.
-if [ "${1:-}" = "--bench" ]; then
-  packages+=(hyperfine libvips-tools libgif-dev python3-pil wrk nginx-light chromium slowhttptest nodejs npm)
-fi
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --bench)
+      # The peer tools the benchmarks and the server's load and browser runs are compared with or
+      # driven by. Node and npm may come from elsewhere (nvm, NodeSource); Debian's packages would
+      # conflict with those, so they are asked for only when the commands are missing.
+      packages+=(hyperfine libvips-tools libgif-dev python3-pil wrk nginx-light chromium slowhttptest)
+      command -v node >/dev/null || packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
+    *) echo "usage: scripts/setup.sh [--fuzz] [--bench]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +39,16 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null; then
+  sudo=(sudo)
+else
+  echo "setup.sh: these packages are missing: ${missing[*]}" >&2
+  echo "setup.sh: installing them needs root, and sudo is not available; run this script as root" >&2
+  echo "          or install them yourself." >&2
+  exit 1
+fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
