@@ -3,13 +3,14 @@
 #include <QAction>
 #include <filesystem>
 
+#include "base/codepage.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"
-#include "editor/message_texts.h"
 #include "editor/page_one.h"
 #include "online/popup_host.h"
-#include "base/codepage.h"
+#include "panels/message_texts.h"
 #include "platform/dialogs.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
@@ -63,6 +64,21 @@ void TForm1::ResetDocument() {
   info_->modified = false;
 }
 
+bool TForm1::ReadIntoDocument(const std::string& path, bool templateMode) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  // The reader empties what it reads into before it knows the file is whole, so the file is
+  // read into a document of its own first; the open card is replaced only when that succeeded.
+  TUserInfo fresh;
+  if (!fresh.ReadDocument(bytes.data(), bytes.size(), templateMode)) return false;
+  return info_->ReadDocument(bytes.data(), bytes.size(), templateMode);
+}
+
+void TForm1::ReportOpenFailure(const std::string& path) {
+  env_.dialogs->Error(texts_->LookupText(kTextOpenFailed) + kMessageLineBreak +
+                      Utf8ToWindows1252(path));
+}
+
 void TForm1::ReportSaveFailure(const std::string& path) {
   env_.dialogs->Error(texts_->LookupText(kTextSaveFailed) + kMessageLineBreak +
                       Utf8ToWindows1252(path));
@@ -82,8 +98,8 @@ bool TForm1::ConfirmDiscard() {
   switch (env_.dialogs->Ask(MessageKind::kWarning, MessageButtons::kYesNoCancel, text)) {
     case DialogAnswer::kYes: {
       // A save that failed keeps the document: nothing is discarded unless it was written.
-      const bool saved = FileExists(info_->currentFile) ? SaveToFile(info_->currentFile)
-                                                        : SaveDocumentAs();
+      const bool saved =
+          FileExists(info_->currentFile) ? SaveToFile(info_->currentFile) : SaveDocumentAs();
       if (saved) {
         ResetDocument();
         SetCurrentFile("");
@@ -123,11 +139,7 @@ void TForm1::OpenWithDialog() {
   if (!chosen) return;
   const std::string& file = chosen->path;
   info_->documentFolder = FolderOf(file);
-  if (!info_->OpenDocumentFile(file, false)) {
-    // A file read halfway must not stay as a document that Save would write over another file.
-    ResetDocument();
-    SetDocumentState(false, false);
-    SetCurrentFile("");
+  if (!ReadIntoDocument(file, false)) {
     env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
     return;
   }
@@ -144,10 +156,7 @@ void TForm1::ReopenFile(std::size_t slot) {
   if (slot < ReopenList::kFirstFile || slot > ReopenList::kLastFile) return;
   const std::string path(Trim(reopen_.Slot(slot)));
   if (!FileExists(path) || !ConfirmDiscard()) return;
-  if (!info_->OpenDocumentFile(path, false)) {
-    ResetDocument();
-    SetDocumentState(false, false);
-    SetCurrentFile("");
+  if (!ReadIntoDocument(path, false)) {
     env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
     return;
   }
@@ -168,8 +177,8 @@ bool TForm1::SaveDocumentAs() {
   request.mode = FileDialogRequest::Mode::kSave;
   request.initialFolder = DocumentFolder();
   request.title = texts_->LookupText(kTextSaveAsTitle);
-  request.options = {.overwritePrompt = true, .hideReadOnly = true, .pathMustExist = true,
-                     .resizable = true};
+  request.options = {
+      .overwritePrompt = true, .hideReadOnly = true, .pathMustExist = true, .resizable = true};
   const bool banner = documentKind_ == kBannerDocument;
   request.defaultExtension = banner ? "ad" : "ac";
   request.filter = banner ? kBannerSaveFilter : kCardSaveFilter;

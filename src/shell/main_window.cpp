@@ -7,14 +7,14 @@
 #include <QVBoxLayout>
 
 #include "document/user_info.h"
-#include "editor/colour_strip.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
 #include "online/popup_host.h"
+#include "panels/colour_strip.h"
+#include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
 #include "shell/card_preview.h"
-#include "editor/ui_colours.h"
 #include "text/countries.h"
 #include "text/lang.h"
 #include "text/text_table_labels.h"
@@ -55,6 +55,7 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
 
 TForm1::~TForm1() {
   SaveWindowSettings();
+  if (settings_ && info_) settings_->WriteCustomColours(info_->customColours);
   pictureSource_ = Bitmap();
   pictureResult_ = Bitmap();
   DisposePageOne();
@@ -95,9 +96,9 @@ void TForm1::BuildLayout() {
   layout->addWidget(navigationStrip_);
   setCentralWidget(central);
 
-  auto* statusPanel = new QLabel(statusBar());
-  statusPanel->setMinimumWidth(kStatusPanelWidth);
-  statusBar()->addWidget(statusPanel);
+  statusPanel_ = new QLabel(statusBar());
+  statusPanel_->setMinimumWidth(kStatusPanelWidth);
+  statusBar()->addWidget(statusPanel_);
 }
 
 void TForm1::ColourStrips() {

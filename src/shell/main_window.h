@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "imaging/bitmap.h"
-#include "editor/main_window_services.h"
+#include "panels/main_window_services.h"
 #include "shell/main_menus.h"
 #include "shell/main_window_environment.h"
 #include "shell/print_sheet_defaults.h"
@@ -152,6 +152,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   TPage1* PageOne() const { return page1_; }
   TControls1* Navigation() const { return navigation_; }
   ColourStrip* MessageStrip() const { return messageStrip_; }
+  QLabel* StatusPanel() const { return statusPanel_; }
   ColourStrip* NavigationStrip() const { return navigationStrip_; }
   SettingsStore& Settings() { return *settings_; }
   const ServiceAddresses& Addresses() const { return addresses_; }
@@ -203,6 +204,9 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   QMenu* AddTopMenu(int textId, bool padded);
   void ApplyEditionVisibility();
   void ResetDocument();
+  // Reads a file into the open document only when the whole file reads.
+  bool ReadIntoDocument(const std::string& path, bool templateMode);
+  void ReportOpenFailure(const std::string& path);
   void ReportSaveFailure(const std::string& path);
   bool SaveToFile(const std::string& path);
   std::string DocumentFolder() const;
@@ -263,6 +267,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   QSplitter* splitter_ = nullptr;
   ColourStrip* messageStrip_ = nullptr;
   QLabel* messageLabel_ = nullptr;
+  QLabel* statusPanel_ = nullptr;
   ColourStrip* navigationStrip_ = nullptr;
   TControls1* navigation_ = nullptr;
   TPage1* page1_ = nullptr;

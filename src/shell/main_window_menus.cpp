@@ -7,7 +7,7 @@
 #include "document/object_ids.h"
 #include "document/user_info.h"
 #include "online/panel_kinds.h"
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 #include "shell/main_window.h"
 #include "text/lang.h"
 
@@ -286,9 +286,9 @@ void TForm1::ApplyEditionVisibility() {
                           m.colours, m.stayOnTop, m.signatureTemplate->menuAction()})
       item->setVisible(false);
   }
-  for (QAction* item : {m.templateOpen, m.templateSave, m.templateSaveAs,
-                        m.passwordReminder->menuAction(), m.groupManager->menuAction(),
-                        m.development->menuAction()})
+  for (QAction* item :
+       {m.templateOpen, m.templateSave, m.templateSaveAs, m.passwordReminder->menuAction(),
+        m.groupManager->menuAction(), m.development->menuAction()})
     item->setVisible(false);
 }
 
@@ -297,10 +297,10 @@ void TForm1::SetSignedInMenus(bool signedIn) {
   m.signIn->setEnabled(!signedIn);
   m.signOut->setEnabled(signedIn);
   m.newAccount->setEnabled(!signedIn);
-  for (QAction* item : {m.deployCard->menuAction(), m.setupEmail->menuAction(),
-                        m.signatureTemplate->menuAction(), m.bannerDeploy,
-                        m.bannerEmail->menuAction(), m.setReminderAddress,
-                        m.deployPrivate->menuAction(), m.showPrivate})
+  for (QAction* item :
+       {m.deployCard->menuAction(), m.setupEmail->menuAction(), m.signatureTemplate->menuAction(),
+        m.bannerDeploy, m.bannerEmail->menuAction(), m.setReminderAddress,
+        m.deployPrivate->menuAction(), m.showPrivate})
     item->setEnabled(signedIn);
   m.bannerNew->setEnabled(true);
   m.sendPassword->setEnabled(true);
@@ -315,8 +315,8 @@ void TForm1::SetDocumentState(bool modified, bool saveAsEnabled) {
   MainMenus& m = menus_;
   info_->modified = modified;
   if (modified) {
-    for (QAction* item : {m.save, m.saveAs, m.close, m.templateSave, m.templateSaveAs,
-                          m.exportCard})
+    for (QAction* item :
+         {m.save, m.saveAs, m.close, m.templateSave, m.templateSaveAs, m.exportCard})
       item->setEnabled(true);
   } else {
     for (QAction* item : {m.save, m.close, m.templateSave, m.templateSaveAs})
@@ -342,7 +342,10 @@ void TForm1::RebuildReopenMenu() {
   const std::vector<ReopenList::MenuItem> items = reopen_.MenuItems();
   for (const ReopenList::MenuItem& item : items) {
     QAction* action = menus_.reopenItems[item.slot - 1];
-    action->setText(QString::fromUtf8(item.caption.c_str()));
+    // A file name is shown as it is: "&" would otherwise mark a mnemonic.
+    QString caption = QString::fromUtf8(item.caption.c_str());
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    action->setText(caption);
     action->setVisible(true);
   }
   menus_.reopen->menuAction()->setEnabled(!items.empty());

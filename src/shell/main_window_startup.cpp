@@ -19,6 +19,7 @@
 #include "platform/qt_text_painter.h"
 #include "platform/registry.h"
 #include "shell/command_line.h"
+#include "shell/hand_over.h"
 #include "shell/main_window.h"
 #include "shell/window_placement.h"
 #include "text/countries.h"
@@ -120,7 +121,9 @@ void TForm1::CreateTexts() {
   texts_->LoadBuiltInTexts();
   if (edition_ == kShortTitleEdition) texts_->ReplaceText(0, kShortTitleName);
   texts_->accountName = [this] { return accountName_; };
-  texts_->accountValue = [this](int id) { return info_ ? info_->GetAccountValue(id) : std::string(); };
+  texts_->accountValue = [this](int id) {
+    return info_ ? info_->GetAccountValue(id) : std::string();
+  };
   // Without the country list the address pages offer no countries; the rest works.
   countries_ = std::make_unique<Tlangc>();
 }
@@ -187,10 +190,8 @@ bool TForm1::RunUninstall() { return env_.uninstall ? env_.uninstall() : false; 
 void TForm1::StartDdeServer() {
   if (env_.ddeSocketName.empty()) return;
   ddeServer_ = new DdeServer(
-      env_.ddeSocketName, [this](const std::vector<std::string>& lines) {
-        TirmTemplateExecuteMacro(lines);
-      },
-      this);
+      env_.ddeSocketName,
+      [this](const std::vector<std::string>& lines) { TirmTemplateExecuteMacro(lines); }, this);
   ddeServer_->Listen();
 }
 
@@ -228,8 +229,16 @@ void TForm1::Timer5Fired() {
 void TForm1::OpenPendingFile(const std::string& path) {
   std::error_code error;
   const std::filesystem::path file = std::filesystem::absolute(path, error);
-  if (error || !std::filesystem::is_regular_file(file, error)) return;
-  if (!info_->OpenDocumentFile(file.string(), false)) return;
+  if (error || !std::filesystem::is_regular_file(file, error)) {
+    ReportOpenFailure(path);
+    return;
+  }
+  // A running program may hold unsaved changes when a second start hands a card over.
+  if (!ConfirmDiscard()) return;
+  if (!ReadIntoDocument(file.string(), false)) {
+    ReportOpenFailure(file.string());
+    return;
+  }
   info_->documentFolder = FolderOf(file);
   documentKind_ = DocumentKindOfFile(path);
   ShowPageOne(documentKind_);
@@ -242,8 +251,14 @@ void TForm1::OpenPendingFile(const std::string& path) {
 void TForm1::OpenPendingTemplate(const std::string& path) {
   std::error_code error;
   const std::filesystem::path file = std::filesystem::absolute(path, error);
-  if (error || !std::filesystem::is_regular_file(file, error)) return;
-  if (!info_->OpenDocumentFile(file.string(), true)) return;
+  if (error || !std::filesystem::is_regular_file(file, error)) {
+    ReportOpenFailure(path);
+    return;
+  }
+  if (!ReadIntoDocument(file.string(), true)) {
+    ReportOpenFailure(file.string());
+    return;
+  }
   if (page1_ && page1_->RightFrame() && pageLevel_ == 1) {
     page1_->RightFrame()->update();
   } else {
@@ -263,10 +278,14 @@ void TForm1::RunSettingsArgument(const std::string& argument) {
 
 void TForm1::TirmTemplateExecuteMacro(const std::vector<std::string>& lines) {
   if (timer2_.isActive()) return;
-  const std::optional<std::string> file = FileFromExecuteMacro(lines);
+  const std::optional<HandOver> handOver = HandOverFromExecuteMacro(lines);
+  if (!handOver || handOver->file.empty()) return;
   std::error_code error;
-  if (!file || file->empty() || !std::filesystem::is_regular_file(*file, error)) return;
-  pendingTemplateFile_ = *file;
+  if (!std::filesystem::is_regular_file(handOver->file, error)) {
+    ReportOpenFailure(handOver->file);
+    return;
+  }
+  (handOver->asTemplate ? pendingTemplateFile_ : pendingOpenFile_) = handOver->file;
   timer5_.start();
 }
 

@@ -2,19 +2,20 @@
 // account, the browser commands and the development menu.
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QStatusBar>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/codepage.h"
 #include "codecs/gif_encoder.h"
-#include "platform/file_io.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"
-#include "editor/message_texts.h"
 #include "editor/page_one.h"
-#include "base/codepage.h"
+#include "panels/message_texts.h"
 #include "platform/dialogs.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "shell/main_window.h"
@@ -95,16 +96,18 @@ void TForm1::ViewPairClick(QAction* clicked) {
       clicked == menus_.positionCoordinates ? menus_.colourBlend : menus_.positionCoordinates;
   other->setChecked(!clicked->isChecked());
   statusBar()->clearMessage();
+  statusPanel_->clear();
   viewToggleGuard_ = false;
 }
 
 void TForm1::SnapClick() {
-  const std::optional<std::string> answer = env_.dialogs->InputBox(
-      {texts_->LookupText(kTextSnap), texts_->LookupText(kTextSpace),
-       std::to_string(info_->snapSpacing)});
+  const std::optional<std::string> answer =
+      env_.dialogs->InputBox({texts_->LookupText(kTextSnap), texts_->LookupText(kTextSpace),
+                              std::to_string(info_->snapSpacing)});
   if (!answer) return;
   const std::optional<int> spacing = WholeNumber(*answer);
-  if (spacing && *spacing >= kMinimumSnap && *spacing <= kMaximumSnap) info_->snapSpacing = *spacing;
+  if (spacing && *spacing >= kMinimumSnap && *spacing <= kMaximumSnap)
+    info_->snapSpacing = *spacing;
 }
 
 void TForm1::SetUnits(int units) {
@@ -173,8 +176,7 @@ void TForm1::ImportTextsClick() {
   request.initialFolder = HostPath(kTextsFolder).string();
   request.options = {.overwritePrompt = true, .hideReadOnly = false, .resizable = true};
   if (const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request)) {
-    if (!texts_->LoadTexts(chosen->path))
-      env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
+    if (!texts_->LoadTexts(chosen->path)) env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
   }
   ChangeTextSize(textSize_);
 }

@@ -9,6 +9,7 @@
 #include "platform/shell.h"
 #include "shell/card_preview.h"
 #include "shell/command_line.h"
+#include "shell/hand_over.h"
 #include "shell/main_window.h"
 #include "text/program_texts.h"
 
@@ -17,13 +18,6 @@ namespace quelda {
 namespace {
 
 constexpr const char* kDdeService = "QUELDA";
-
-// A file for a running program: "-open" and "-template" hand it over as [open("...")].
-bool HandOverToRunningProgram(const CommandLine& line, const std::string& socketName) {
-  const std::string& file = !line.openFile.empty() ? line.openFile : line.templateFile;
-  if (file.empty() || line.uninstall) return false;
-  return SendDdeExecute(socketName, "[open(\"" + file + "\")]");
-}
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include <QAction>
 #include <fstream>
+#include <functional>
 
-#include "editor/message_texts.h"
 #include "main_window_fixture.h"
+#include "panels/message_texts.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -148,6 +149,68 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileShowsTheOpenErrorWithOnlyCancel) {
   EXPECT_EQ(LastMessage().text, "Unable to open the file. Either a wrong type or a damaged file.");
   EXPECT_EQ(LastMessage().buttons, MessageButtons::kCancel);
   EXPECT_EQ(Title(), "Zindral");
+}
+
+// Every way of opening a file reads it into a fresh document first: a file that cannot be read
+// leaves the open card, its name and its state as they were, and is reported.
+TEST_F(DocumentCommandsTest, AFailedOpenOnAnyPathKeepsTheCurrentCard) {
+  const std::string broken = (root_ / "broken.at").string();
+  std::ofstream(broken) << "not a card";
+  const std::string card = MakeCard("Mine.ac", "Mine");
+  const struct {
+    const char* path;
+    std::function<void()> open;
+  } cases[] = {
+      {"open",
+       [&] {
+         dialogs_.QueueFile(broken);
+         form_->OpenClick();
+       }},
+      {"reopen",
+       [&] {
+         form_->AddToReopenList(broken);
+         form_->ReopenFile(1);
+       }},
+      {"handed-over card",
+       [&] {
+         form_->TirmTemplateExecuteMacro({"[open(\"" + broken + "\")]"});
+         form_->Timer5Fired();
+         form_->Timer2Fired();
+       }},
+      {"handed-over template",
+       [&] {
+         form_->TirmTemplateExecuteMacro({"[template(\"" + broken + "\")]"});
+         form_->Timer5Fired();
+         form_->Timer2Fired();
+       }},
+  };
+  for (const auto& c : cases) {
+    dialogs_.QueueFile(card);
+    form_->OpenClick();
+    ASSERT_EQ(form_->Info().currentFile, card) << c.path;
+    dialogs_.messages.clear();
+    c.open();
+    ASSERT_NE(form_->Info().FindObject(1), nullptr) << c.path;
+    EXPECT_EQ(form_->Info().FindObject(1)->text, "Mine") << c.path;
+    EXPECT_EQ(form_->Info().currentFile, card) << c.path;
+    EXPECT_FALSE(form_->Info().modified) << c.path;
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << c.path;
+    EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError) << c.path;
+  }
+}
+
+TEST_F(DocumentCommandsTest, AFailedOpenAtStartUpIsReportedAndLeavesANewCard) {
+  const std::string broken = (root_ / "broken.at").string();
+  std::ofstream(broken) << "not a card";
+  for (const char* option : {"-open", "-template"}) {
+    Start({option, broken});
+    dialogs_.messages.clear();
+    form_->Timer2Fired();
+    ASSERT_NE(form_->Info().FindObject(1), nullptr) << option;
+    EXPECT_EQ(form_->Info().currentFile, "") << option;
+    EXPECT_FALSE(form_->Info().modified) << option;
+    EXPECT_EQ(dialogs_.messages.size(), 1u) << option;
+  }
 }
 
 TEST_F(DocumentCommandsTest, ReopenOpensExistingEntriesAndKeepsMissingOnes) {

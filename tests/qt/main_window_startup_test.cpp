@@ -2,10 +2,11 @@
 #include <thread>
 
 #include "document/object_ids.h"
-#include "editor/hosted_panel.h"
 #include "main_window_fixture.h"
+#include "panels/hosted_panel.h"
 #include "platform/dde.h"
 #include "shell/command_line.h"
+#include "shell/hand_over.h"
 #include "shell/window_placement.h"
 #include "text/lang.h"
 
@@ -50,6 +51,28 @@ TEST(CommandLine, ExecuteMacroNamesTheQuotedFile) {
   EXPECT_EQ(FileFromExecuteMacro({"[open(\"/t/x y.at\")]", "second"}), "/t/x y.at");
   EXPECT_EQ(FileFromExecuteMacro({"no quotes"}), "no quotes");
   EXPECT_FALSE(FileFromExecuteMacro({}).has_value());
+
+  const struct {
+    const char* macro;
+    bool asTemplate;
+  } cases[] = {{"[open(\"/t/x.ac\")]", false},
+               {"[Template(\"/t/x.ac\")]", true},
+               {"[other(\"/t/x.ac\")]", false}};
+  for (const auto& c : cases) {
+    const std::optional<HandOver> handOver = HandOverFromExecuteMacro({c.macro});
+    ASSERT_TRUE(handOver.has_value()) << c.macro;
+    EXPECT_EQ(handOver->asTemplate, c.asTemplate) << c.macro;
+    EXPECT_EQ(handOver->file, "/t/x.ac") << c.macro;
+  }
+}
+
+TEST(CommandLine, HandOverCommandNamesTheSwitchAndAnAbsolutePath) {
+  EXPECT_EQ(HandOverCommand(ParseCommandLine({"-open", "../b/Card.ac"}), "/home/jo/a"),
+            "[open(\"/home/jo/b/Card.ac\")]");
+  EXPECT_EQ(HandOverCommand(ParseCommandLine({"-template", "/t/x.at"}), "/home/jo"),
+            "[template(\"/t/x.at\")]");
+  EXPECT_EQ(HandOverCommand(ParseCommandLine({"-open", "a.ac", "-uninstall"}), "/"), "");
+  EXPECT_EQ(HandOverCommand(ParseCommandLine({"-settings", "40 jo smith"}), "/"), "");
 }
 
 TEST(WindowPlacement, CentresA816By600WindowOrFillsASmallScreen) {
@@ -117,7 +140,7 @@ TEST_F(MainWindowTest, ExecuteMacroOpensTheTemplateAboutASecondLater) {
   design.SetBackgroundColour(0x123456);
   const std::string templateFile = (root_ / "Design.at").string();
   ASSERT_TRUE(design.SaveDocumentFile(templateFile, true));
-  form_->TirmTemplateExecuteMacro({"[open(\"" + templateFile + "\")]"});
+  form_->TirmTemplateExecuteMacro({"[template(\"" + templateFile + "\")]"});
   EXPECT_TRUE(form_->Timer5Running());
   WaitMs(600);
   EXPECT_TRUE(form_->Timer2Running());
@@ -128,15 +151,17 @@ TEST_F(MainWindowTest, ExecuteMacroOpensTheTemplateAboutASecondLater) {
   EXPECT_EQ(Title(), "Zindral");
 }
 
-TEST_F(MainWindowTest, ExecuteMacroIsIgnoredForMissingFilesAndWhileTimer2Runs) {
+TEST_F(MainWindowTest, ExecuteMacroIsIgnoredWhileTimer2RunsAndAMissingFileIsReported) {
   const std::string card = MakeCard("Card.ac");
   Start({"-open", card});
   const std::string templateFile = MakeCard("Design.at");
-  form_->TirmTemplateExecuteMacro({"[open(\"" + templateFile + "\")]"});
+  form_->TirmTemplateExecuteMacro({"[template(\"" + templateFile + "\")]"});
   EXPECT_FALSE(form_->Timer5Running());
   form_->Timer2Fired();
-  form_->TirmTemplateExecuteMacro({"[open(\"/no/such/file.at\")]"});
+  EXPECT_TRUE(dialogs_.messages.empty());
+  form_->TirmTemplateExecuteMacro({"[template(\"/no/such/file.at\")]"});
   EXPECT_FALSE(form_->Timer5Running());
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
 TEST(Dde, ASecondStartHandsItsExecuteStringToTheRunningProgram) {
@@ -170,7 +195,8 @@ TEST_F(MainWindowTest, TitleFollowsEditionDocumentKindFileAndAccount) {
 }
 
 TEST_F(MainWindowTest, StartUpReadsSettingsAndOffersInstallationOnlyToInstalledOldVersions) {
-  RegistryKey product = registry_.CreateKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
+  RegistryKey product =
+      registry_.CreateKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
   product.WriteInteger("units", 2);
   product.WriteString("reopen1", "/x/a.ac");
   RegistryKey uninstall = registry_.CreateKey(
@@ -217,11 +243,21 @@ TEST_F(MainWindowTest, WindowSettingsAreWrittenWhenTheWindowGoes) {
   form_->AddToReopenList("/x/b.ac");
   form_->NewDocument(kBannerDocument);
   form_.reset();
-  RegistryKey product = registry_.OpenKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
+  RegistryKey product =
+      registry_.OpenKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
   EXPECT_EQ(product.ReadString("reopen1"), "/x/b.ac");
   EXPECT_EQ(product.ReadString("reopen2"), "");
   EXPECT_EQ(product.ReadInteger("bannerhelp"), 1);
   EXPECT_EQ(product.ReadInteger("hints"), 1);
+}
+
+TEST_F(MainWindowTest, CustomColoursAreWrittenWhenTheDocumentHolderGoes) {
+  Start();
+  EXPECT_TRUE(form_->Info().customColours.empty());
+  form_->Info().customColours = {"colorA=FF", "colorC=123456"};
+  form_.reset();
+  Start();
+  EXPECT_EQ(form_->Info().customColours, (std::vector<std::string>{"colorA=FF", "colorC=123456"}));
 }
 
 }  // namespace

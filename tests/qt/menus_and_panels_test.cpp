@@ -2,18 +2,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <fstream>
 #include <sstream>
 
-#include "editor/colour_strip.h"
 #include "editor/colours_file.h"
 #include "editor/colours_panel.h"
 #include "editor/navigation_layout.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
-#include "editor/ui_colours.h"
 #include "main_window_fixture.h"
 #include "online/progress_panel.h"
+#include "panels/colour_strip.h"
+#include "panels/ui_colours.h"
 #include "shell/reopen_list.h"
 #include "text/lang.h"
 
@@ -39,7 +40,8 @@ TEST(ReopenList, MovesAnExistingEntryToTheTopIgnoringCase) {
 
 TEST(ReopenList, MenuStopsAtTheFirstEmptySlot) {
   ReopenList list;
-  for (std::size_t slot = 1; slot <= 8; ++slot) list.SetSlot(slot, "/docs/card" + std::to_string(slot) + ".ac");
+  for (std::size_t slot = 1; slot <= 8; ++slot)
+    list.SetSlot(slot, "/docs/card" + std::to_string(slot) + ".ac");
   list.SetSlot(3, "  ");
   const auto items = list.MenuItems();
   ASSERT_EQ(items.size(), 2u);
@@ -52,10 +54,8 @@ TEST(Navigation, ButtonStatesFollowPageAndLevel) {
     bool home, back, next, deploy;
     int nextCaption, deployCaption;
   } cases[] = {
-      {1, 1, true, true, false, false, 132, 133},
-      {5, 1, false, false, false, false, 132, 133},
-      {10, 2, false, false, false, true, 132, 133},
-      {13, 2, false, false, false, true, 390, 133},
+      {1, 1, true, true, false, false, 132, 133},   {5, 1, false, false, false, false, 132, 133},
+      {10, 2, false, false, false, true, 132, 133}, {13, 2, false, false, false, true, 390, 133},
       {14, 2, false, false, true, true, 391, 391},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,8 @@ TEST_F(MainWindowTest, NavigationWalksIntoPageTwoAndBack) {
   EXPECT_EQ(form_->Info().navigation.page, 3);
   EXPECT_NE(form_->PageOne(), nullptr);
   // The navigation strip is twice the button height minus the splitter.
-  EXPECT_EQ(form_->NavigationStrip()->height(), 2 * nav.Button(NavigationButton::kHome).height() - 8);
+  EXPECT_EQ(form_->NavigationStrip()->height(),
+            2 * nav.Button(NavigationButton::kHome).height() - 8);
 }
 
 TEST_F(MainWindowTest, SignInStatesOfTheMenus) {
@@ -148,6 +149,21 @@ TEST_F(MainWindowTest, CaptionsComeFromTheTextTableAndTheEditionHidesItems) {
   EXPECT_TRUE(form_->Menus().positionCoordinates->isChecked());
 }
 
+TEST_F(MainWindowTest, AnAmpersandInAReopenedFileNameIsShownNotAMnemonic) {
+  Start();
+  form_->AddToReopenList("/x/R&D plans.ac");
+  EXPECT_EQ(form_->Menus().reopenItems[0]->text(), QStringLiteral("R&&D plans"));
+}
+
+TEST_F(MainWindowTest, ClearingTheStatusBarClearsTheWideStatusLabelToo) {
+  Start();
+  form_->statusBar()->showMessage(QStringLiteral("message"));
+  form_->StatusPanel()->setText(QStringLiteral("12, 10"));
+  form_->Menus().colourBlend->trigger();
+  EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());
+  EXPECT_TRUE(form_->StatusPanel()->text().isEmpty());
+}
+
 TEST_F(MainWindowTest, SnapAcceptsOnlyWholeNumbersFrom1To100) {
   Start();
   const struct {
@@ -172,7 +188,9 @@ TEST_F(MainWindowTest, UnitsResetTheCardGeometryAndAreStored) {
   EXPECT_EQ(form_->Info().FindObject(901)->text, "12,10,321,208");
   EXPECT_TRUE(form_->Menus().millimetres->isChecked());
   EXPECT_FALSE(form_->Menus().inches->isChecked());
-  EXPECT_EQ(registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("units"), 2);
+  EXPECT_EQ(
+      registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("units"),
+      2);
   form_->Menus().inches->trigger();
   EXPECT_EQ(form_->Info().FindObject(901)->text, "12,10,336,192");
   EXPECT_FALSE(form_->PrintDefaults().millimetres);
@@ -217,7 +235,8 @@ TEST_F(MainWindowTest, NewAccountEntersTheAccountStepUnlessSignedIn) {
 TEST_F(MainWindowTest, DevelopmentMenuShowsTextIdsAndExportsTheTable) {
   Start();
   form_->Menus().showTextIds->trigger();
-  EXPECT_EQ(form_->Navigation()->Button(NavigationButton::kNext).Caption(), QStringLiteral("132 Next"));
+  EXPECT_EQ(form_->Navigation()->Button(NavigationButton::kNext).Caption(),
+            QStringLiteral("132 Next"));
   form_->Menus().showTextIds->trigger();
   const std::string exported = (root_ / "English.txt").string();
   dialogs_.QueueFile(exported);
@@ -314,7 +333,7 @@ TEST(ColoursFile, ReadsKnownKeysAndLeavesTheRest) {
 TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   Start();
   popup_->ShowPanel(1);
-  TColors1* panel = popup_->Colours();
+  auto* panel = dynamic_cast<TColors1*>(popup_->FileMenuClient());
   ASSERT_NE(panel, nullptr);
 
   // Open a file holding only color3, then Save As: ten lines, panes red.
@@ -324,7 +343,9 @@ TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   panel->OpenColoursFile();
   EXPECT_EQ(form_->Info().windowColours.Get(118), 255);
   EXPECT_EQ(panel->SampleColour(TColors1::Sample::kPane), 255);
-  EXPECT_EQ(registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("color3"), 255);
+  EXPECT_EQ(
+      registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("color3"),
+      255);
   dialogs_.QueueFile((root_ / "saved").string());
   panel->SaveColoursFile();
   const std::string saved = ReadFile(root_ / "saved.col");

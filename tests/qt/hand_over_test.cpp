@@ -1,0 +1,99 @@
+#include "shell/hand_over.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <thread>
+
+#include "main_window_fixture.h"
+#include "platform/dde.h"
+#include "shell/command_line.h"
+#include "text/lang.h"
+
+namespace quelda {
+namespace {
+
+// Runs the second start's hand-over from the given working folder against a listening server
+// in this process, and returns the lines the server received.
+std::vector<std::string> HandOverFrom(const std::filesystem::path& folder,
+                                      const std::vector<std::string>& arguments, bool* sent) {
+  const std::string name = "quelda-hand-over-" + std::to_string(::getpid());
+  std::vector<std::string> received;
+  DdeServer server(name, [&](const std::vector<std::string>& lines) { received = lines; });
+  EXPECT_TRUE(server.Listen());
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  std::thread client([&] { *sent = HandOverToRunningProgram(ParseCommandLine(arguments), name); });
+  for (int i = 0; i < 2000 && received.empty(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  client.join();
+  std::filesystem::current_path(before);
+  return received;
+}
+
+TEST_F(MainWindowTest, ASecondStartHandsOverItsSwitchWithAnAbsolutePath) {
+  std::filesystem::create_directories(root_ / "elsewhere");
+  const struct {
+    const char* option;
+    const char* macro;
+  } cases[] = {{"-open", "open"}, {"-template", "template"}};
+  for (const auto& c : cases) {
+    bool sent = false;
+    const std::vector<std::string> lines =
+        HandOverFrom(root_ / "elsewhere", {c.option, "Card.ac"}, &sent);
+    EXPECT_TRUE(sent) << c.option;
+    ASSERT_EQ(lines.size(), 1u) << c.option;
+    const std::string expected =
+        std::string("[") + c.macro + "(\"" + (root_ / "elsewhere" / "Card.ac").string() + "\")]";
+    EXPECT_EQ(lines[0], expected) << c.option;
+  }
+}
+
+TEST_F(MainWindowTest, AHandedOverCardOpensAsACardAfterTheSavePrompt) {
+  Start();
+  form_->Info().SetObject(1, "Unsaved");
+  form_->SetDocumentState(true, true);
+  const std::string card = MakeCard("Card.ac", "Card line");
+  form_->TirmTemplateExecuteMacro({"[open(\"" + card + "\")]"});
+  ASSERT_TRUE(form_->Timer5Running());
+  form_->Timer5Fired();
+  dialogs_.QueueMessageAnswer(DialogAnswer::kNo);
+  form_->Timer2Fired();
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kYesNoCancel);
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "Card line");
+  EXPECT_EQ(form_->Info().currentFile, card);
+  EXPECT_EQ(form_->Reopen().Slot(1), card);
+  EXPECT_EQ(Title(), "Zindral - File Card");
+}
+
+TEST_F(MainWindowTest, CancellingTheSavePromptKeepsTheDocumentAHandedOverCardWouldReplace) {
+  Start();
+  form_->Info().SetObject(1, "Unsaved");
+  form_->SetDocumentState(true, true);
+  form_->TirmTemplateExecuteMacro({"[open(\"" + MakeCard("Card.ac") + "\")]"});
+  form_->Timer5Fired();
+  dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
+  form_->Timer2Fired();
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "Unsaved");
+  EXPECT_TRUE(form_->Info().modified);
+}
+
+TEST_F(MainWindowTest, AHandedOverFileThatCannotBeOpenedIsReported) {
+  Start();
+  for (const char* macro : {"open", "template"}) {
+    dialogs_.messages.clear();
+    form_->TirmTemplateExecuteMacro({std::string("[") + macro + "(\"/no/such/Card.ac\")]"});
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << macro;
+    EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError);
+    EXPECT_NE(dialogs_.messages[0].text.find("/no/such/Card.ac"), std::string::npos)
+        << dialogs_.messages[0].text;
+    EXPECT_FALSE(form_->Timer5Running());
+  }
+}
+
+}  // namespace
+}  // namespace quelda
