@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "codecs/bmp_codec.h"
+#include "support/corpora.h"
 
 namespace {
 
@@ -35,12 +37,17 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 const std::vector<std::uint8_t>& Card1000Bmp() {
   static const std::vector<std::uint8_t> file = [] {
     if (!InputDir().empty()) return ReadBytes(InputDir() / "card1000.bmp");
+    const auto inputs = quelda::test::BenchInputsDir();
+    if (!inputs) {
+      std::fprintf(stderr, "%s\n", quelda::test::BenchInputsNotFound().c_str());
+      return std::vector<std::uint8_t>();
+    }
     const fs::path folder =
         fs::temp_directory_path() / ("quelda-bmp-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path bmp = folder / "card1000.bmp";
-    const std::string command = "convert '" + std::string(QUELDA_SHARED_DIR) +
-                                "/bench/card1000.png' '" + bmp.string() + "'";
+    const std::string command =
+        "convert '" + (*inputs / "card1000.png").string() + "' '" + bmp.string() + "'";
     std::vector<std::uint8_t> bytes;
     if (std::system(command.c_str()) == 0) bytes = ReadBytes(bmp);
     fs::remove_all(folder);

@@ -22,6 +22,7 @@
 #include "codecs/gif_decoder.h"
 #include "codecs/gif_encoder.h"
 #include "codecs/gif_lzw.h"
+#include "support/corpora.h"
 
 namespace {
 
@@ -59,12 +60,17 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 const quelda::Bitmap* Card1000() {
   static const std::optional<quelda::Bitmap> card = []() -> std::optional<quelda::Bitmap> {
     if (!InputDir().empty()) return ReadPpm(InputDir() / "card1000.ppm");
+    const auto inputs = quelda::test::BenchInputsDir();
+    if (!inputs) {
+      std::fprintf(stderr, "%s\n", quelda::test::BenchInputsNotFound().c_str());
+      return std::nullopt;
+    }
     const fs::path folder =
         fs::temp_directory_path() / ("quelda-gif-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path ppm = folder / "card1000.ppm";
-    const std::string command = "convert '" + std::string(QUELDA_SHARED_DIR) +
-                                "/bench/card1000.png' '" + ppm.string() + "'";
+    const std::string command =
+        "convert '" + (*inputs / "card1000.png").string() + "' '" + ppm.string() + "'";
     std::optional<quelda::Bitmap> bitmap;
     if (std::system(command.c_str()) == 0) bitmap = ReadPpm(ppm);
     fs::remove_all(folder);
@@ -93,10 +99,10 @@ std::vector<std::uint8_t> IndicesOfOwnGif(const std::vector<std::uint8_t>& gif, 
   return indices;
 }
 
-#define REQUIRE_CARD(card)                                                         \
-  if ((card) == nullptr) {                                                         \
-    state.SkipWithError("could not read card1000 (ImageMagick missing?)");         \
-    return;                                                                        \
+#define REQUIRE_CARD(card)                                                 \
+  if ((card) == nullptr) {                                                 \
+    state.SkipWithError("could not read card1000 (ImageMagick missing?)"); \
+    return;                                                                \
   }
 
 void BM_GifQuantiseEncode_Card1000(benchmark::State& state) {
@@ -130,9 +136,8 @@ BENCHMARK(BM_GifLzwEncode_Card1000)->Unit(benchmark::kMillisecond);
 void BM_GifDecode_Card1000(benchmark::State& state) {
   const quelda::Bitmap* card = Card1000();
   REQUIRE_CARD(card);
-  const std::vector<std::uint8_t> gif = InputDir().empty()
-                                            ? quelda::EncodeGif(*card)
-                                            : ReadBytes(InputDir() / "card1000.gif");
+  const std::vector<std::uint8_t> gif =
+      InputDir().empty() ? quelda::EncodeGif(*card) : ReadBytes(InputDir() / "card1000.gif");
   if (!quelda::DecodeGif(gif)) {
     state.SkipWithError("card1000.gif does not decode");
     return;

@@ -3,6 +3,7 @@
 // AVX2 run. bench/peers/compare_rescale.sh sets these against libvips and ImageMagick.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +12,11 @@
 #include <iostream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "imaging/bitmap.h"
 #include "imaging/rescale.h"
 #include "imaging/rescale_passes.h"
+#include "support/corpora.h"
 
 namespace {
 
@@ -62,12 +63,17 @@ quelda::Bitmap ReadPpm(const std::filesystem::path& path) {
 // Converts big.png once per run into a private temporary folder.
 const quelda::Bitmap& BigPicture() {
   static const quelda::Bitmap picture = [] {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quelda-rescale-bench-" + std::to_string(getpid()));
+    const auto inputs = quelda::test::BenchInputsDir();
+    if (!inputs) {
+      std::cerr << quelda::test::BenchInputsNotFound() << "\n";
+      return quelda::Bitmap();
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("quelda-rescale-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path ppm = folder / "big.ppm";
-    const std::string command = std::string("convert '") + QUELDA_SHARED_DIR + "/bench/big.png' '" +
-                                ppm.string() + "'";
+    const std::string command =
+        "convert '" + (*inputs / "big.png").string() + "' '" + ppm.string() + "'";
     quelda::Bitmap result;
     if (std::system(command.c_str()) == 0) result = ReadPpm(ppm);
     std::filesystem::remove_all(folder);
@@ -96,8 +102,8 @@ void RescaleBigPicturePortable(benchmark::State& state, int method) {
     return;
   }
   for (auto _ : state) {
-    quelda::Bitmap result = quelda::rescale::RescaleWith(quelda::rescale::PassKernels::Portable,
-                                                         source, kTargetWidth, kTargetHeight, method);
+    quelda::Bitmap result = quelda::rescale::RescaleWith(
+        quelda::rescale::PassKernels::Portable, source, kTargetWidth, kTargetHeight, method);
     benchmark::DoNotOptimize(result.Data().data());
   }
 }

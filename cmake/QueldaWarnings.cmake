@@ -19,8 +19,8 @@ function(quelda_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE QUELDA_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
-                                             QUELDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Tests find the public corpora beside the source tree through tests/support/corpora.h.
+  target_compile_definitions(${name} PRIVATE QUELDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   quelda_warnings(${name})
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

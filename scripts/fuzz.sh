@@ -3,7 +3,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --fuzz
 seconds=${1:-120}
 shift || true
 build=build-fuzz
@@ -14,7 +14,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
-corpora=../shared/corpora
+# The public corpora (relative to the source tree unless absolute), as for the tests.
+corpora=${QUELDA_CORPORA:-../shared/corpora}
+[ -d "$corpora" ] || echo "public corpora not found: set QUELDA_CORPORA (looked in $corpora); fuzzing from the project's own seeds only" >&2
 for target in "${targets[@]}"; do
   work="$build/corpus/$target"
   mkdir -p "$work"
@@ -24,7 +26,7 @@ for target in "${targets[@]}"; do
       case "$dir" in
         "") ;;
         fuzz/*) seeds+=("$dir") ;;
-        *) seeds+=("$corpora/$dir") ;;
+        *) [ -d "$corpora/$dir" ] && seeds+=("$corpora/$dir") ;;
       esac
     done < "fuzz/$target.seeds"
   fi

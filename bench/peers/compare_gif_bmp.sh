@@ -14,7 +14,10 @@ RUNS=${1:-30}
 CPU=${CPU:-1}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
-SHARED=$(cd "$ROOT/../shared" && pwd)
+# The benchmark pictures: QUELDA_BENCH_INPUTS, relative to the source tree unless absolute.
+INPUTS=${QUELDA_BENCH_INPUTS:-../shared/bench}
+case "$INPUTS" in /*) ;; *) INPUTS=$ROOT/$INPUTS ;; esac
+[ -f "$INPUTS/card1000.png" ] || { echo "benchmark pictures not found: set QUELDA_BENCH_INPUTS (looked in $INPUTS)" >&2; exit 1; }
 BUILD=$ROOT/build-bench
 PYTHON=/usr/bin/python3
 PIN="taskset -c $CPU"
@@ -25,7 +28,7 @@ ninja -C "$BUILD" -j2 gif_bench bmp_peer_bench >/dev/null
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-cp "$SHARED/bench/card1000.png" "$WORK/"
+cp "$INPUTS/card1000.png" "$WORK/"
 convert "$WORK/card1000.png" "$WORK/card1000.ppm"
 convert "$WORK/card1000.png" -alpha off BMP3:"$WORK/card1000.bmp"
 convert "$WORK/card1000.png" "$WORK/card1000.gif"

@@ -14,7 +14,10 @@ set -euo pipefail
 
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(cd "$script_dir/../.." && pwd)
-shared_dir=${QUELDA_SHARED_DIR:-$(cd "$source_dir/../shared" && pwd)}
+# The benchmark pictures: QUELDA_BENCH_INPUTS, relative to the source tree unless absolute.
+inputs=${QUELDA_BENCH_INPUTS:-../shared/bench}
+case "$inputs" in /*) ;; *) inputs=$source_dir/$inputs ;; esac
+[ -f "$inputs/big.png" ] || { echo "benchmark pictures not found: set QUELDA_BENCH_INPUTS (looked in $inputs)" >&2; exit 1; }
 build_dir=${BUILD_DIR:-$source_dir/build-bench-rescale}
 runs=${RUNS:-21}
 cpu=${CPU:-1}
@@ -30,8 +33,8 @@ cmake --build "$build_dir" --target rescale_bench -j2 >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-convert "$shared_dir/bench/big.png" "$work/big.ppm"
-vips copy "$shared_dir/bench/big.png" "$work/big.v"
+convert "$inputs/big.png" "$work/big.ppm"
+vips copy "$inputs/big.png" "$work/big.v"
 cd "$work"
 
 echo "== ours: $runs repetitions, CPU $cpu"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codecs/bmp_layout.h"
+#include "support/corpora_fixture.h"
 #include "support/little_endian_bytes.h"
 
 namespace quelda {
@@ -79,10 +80,10 @@ struct BmpRecipe {
   }
 };
 
-
 Bytes BuildBmp(const BmpRecipe& recipe) {
   const std::size_t natural_offset = 54 + recipe.masks.size() * 4 + recipe.palette.size();
-  const auto offset = static_cast<std::uint32_t>(recipe.offset < 0 ? natural_offset : recipe.offset);
+  const auto offset =
+      static_cast<std::uint32_t>(recipe.offset < 0 ? natural_offset : recipe.offset);
   Bytes out = {'B', 'M'};
   Put32(out, static_cast<std::uint32_t>(natural_offset + recipe.pixels.size()));
   Put32(out, 0);
@@ -157,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                    BmpRecipe().Size(3, 1).Bits(8).Palette(kBlackWhite, 2).Pixels({1, 0, 5, 0}),
                    {{W, K, K}}},
         // Five bits a channel: 16 of 31 stretches to 132 of 255.
-        DecodeCase{
-            "SixteenBitDefault555",
-            BmpRecipe().Size(4, 1).Bits(16).Pixels({0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42}),
-            {{R, G, B, MakeColorRef(132, 132, 132)}}},
+        DecodeCase{"SixteenBitDefault555",
+                   BmpRecipe().Size(4, 1).Bits(16).Pixels({0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10,
+                                                           0x42}),
+                   {{R, G, B, MakeColorRef(132, 132, 132)}}},
         DecodeCase{"SixteenBit565Masks",
                    BmpRecipe()
                        .Size(2, 1)
@@ -196,13 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
                        .Palette(kBlackRedGreenBlue)
                        .Pixels({2, 1, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 1, 1, 1, 3, 0, 1}),
                    {{K, B, K, K}, {K, K, K, K}, {R, R, G, B}}},
-        DecodeCase{"RunLength4",
-                   BmpRecipe()
-                       .Size(5, 1)
-                       .Bits(4, 2)
-                       .Palette(kBlackRedGreenBlue)
-                       .Pixels({3, 0x12, 0, 3, 0x33, 0x30, 0, 1}),
-                   {{R, G, R, B, B}}},
+        DecodeCase{
+            "RunLength4",
+            BmpRecipe()
+                .Size(5, 1)
+                .Bits(4, 2)
+                .Palette(kBlackRedGreenBlue)
+                .Pixels({3, 0x12, 0, 3, 0x33, 0x30, 0, 1}),
+            {{R, G, R, B, B}}},
         // A run does not wrap into the next row; data that ends early leaves the rest black.
         DecodeCase{"RunLengthClippedAndCut",
                    BmpRecipe().Size(2, 2).Bits(8, 1).Palette(kBlackRedGreenBlue).Pixels({5, 1}),
@@ -290,10 +292,10 @@ TEST(BmpDecode, RefusesDamagedAndUnsupportedFiles) {
 
 TEST(BmpDecode, AcceptsAPictureAtTheSideLimit) {
   const BmpRecipe wide = BmpRecipe()
-                           .Size(static_cast<std::int32_t>(kMaxBmpSide), 1)
-                           .Bits(8, 1)
-                           .Palette(kBlackWhite)
-                           .Pixels({0, 1});
+                             .Size(static_cast<std::int32_t>(kMaxBmpSide), 1)
+                             .Bits(8, 1)
+                             .Palette(kBlackWhite)
+                             .Pixels({0, 1});
   const BmpDecodeResult result = DecodeBmp(BuildBmp(wide));
   ASSERT_TRUE(result) << result.error;
   EXPECT_EQ(result.bitmap->Width(), kMaxBmpSide);
@@ -360,7 +362,9 @@ TEST(BmpEncode, EmptyPictureIsNoBytesAndBack) {
 
 // ---- Public test files ----
 
-const std::filesystem::path kCorpora = std::filesystem::path(QUELDA_SHARED_DIR) / "corpora";
+const std::filesystem::path kCorpora = test::CorporaSetting();
+
+class BmpCorpus : public test::CorporaTest {};
 
 Bytes ReadCorpusFile(const std::filesystem::path& path) {
   std::ifstream in(path.is_absolute() ? path : kCorpora / path, std::ios::binary);
@@ -377,7 +381,7 @@ Bitmap DecodeCorpusFile(const std::string& name) {
 
 // Each group stores one picture in different ways: header versions, OS/2 headers, run-length
 // data, top-down rows, masks, palette and offset quirks. Every member must decode alike.
-TEST(BmpCorpus, FilesOfOnePictureDecodeAlike) {
+TEST_F(BmpCorpus, FilesOfOnePictureDecodeAlike) {
   const std::vector<std::vector<std::string>> groups = {
       {"bmp/g/pal8.bmp", "bmp/g/pal8-0.bmp", "bmp/g/pal8os2.bmp", "bmp/g/pal8rle.bmp",
        "bmp/g/pal8topdown.bmp", "bmp/g/pal8v4.bmp", "bmp/g/pal8v5.bmp", "bmp/q/pal8offs.bmp",
@@ -409,7 +413,7 @@ int LargestChannelDifference(const Bitmap& a, const Bitmap& b) {
 }
 
 // Masked files of fewer bits per channel come within rounding of the 24-bit picture.
-TEST(BmpCorpus, MaskedChannelsScaleToTheFullPicture) {
+TEST_F(BmpCorpus, MaskedChannelsScaleToTheFullPicture) {
   const Bitmap full = DecodeCorpusFile("bmp/g/rgb24.bmp");
   const std::vector<std::pair<std::string, int>> cases = {
       {"bmp/g/rgb16.bmp", 4}, {"bmp/g/rgb16-565.bmp", 4}, {"bmp/q/rgb32-111110.bmp", 1}};
@@ -423,7 +427,7 @@ TEST(BmpCorpus, MaskedChannelsScaleToTheFullPicture) {
 
 // Run-length files that skip pixels or stop early leave those pixels black; every other pixel
 // matches the complete picture.
-TEST(BmpCorpus, RunLengthGapsStayBlack) {
+TEST_F(BmpCorpus, RunLengthGapsStayBlack) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"bmp/q/pal8rlecut.bmp", "bmp/g/pal8.bmp"},
       {"bmp/q/pal8rletrns.bmp", "bmp/g/pal8.bmp"},
@@ -445,7 +449,7 @@ TEST(BmpCorpus, RunLengthGapsStayBlack) {
   }
 }
 
-TEST(BmpCorpus, RefusesTheBadFilesThatCannotBeRead) {
+TEST_F(BmpCorpus, RefusesTheBadFilesThatCannotBeRead) {
   for (const char* name :
        {"bmp/b/badbitcount.bmp", "bmp/b/badheadersize.bmp", "bmp/b/badplanes.bmp",
         "bmp/b/badwidth.bmp", "bmp/b/reallybig.bmp", "bmp/b/rletopdown.bmp", "bmp/b/shortfile.bmp",
@@ -458,7 +462,7 @@ TEST(BmpCorpus, RefusesTheBadFilesThatCannotBeRead) {
 }
 
 // Whatever a public test file holds, a picture it decodes to survives our own round trip.
-TEST(BmpCorpus, EveryDecodedFileRoundTrips) {
+TEST_F(BmpCorpus, EveryDecodedFileRoundTrips) {
   int decoded = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpora)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".bmp") continue;

@@ -169,10 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The card picture of the speed comparison (gradient, photograph, logo and text): the palette must
 // keep it at 37 dB or better, where the octree alone gave about 36.4.
 TEST(GifEncoder, KeepsTheSharedCardPictureAbove37Decibels) {
-  const std::vector<std::uint8_t> png =
-      gif_test::ReadBytes(std::filesystem::path(QUELDA_SHARED_DIR) / "bench" / "card1000.png");
-  if (png.empty()) GTEST_SKIP() << "the shared card picture is not available";
-  const PngDecodeResult source = DecodePng(png, {kMaxPictureSide, kMaxPictureSide * kMaxPictureSide});
+  const auto inputs = test::BenchInputsDir();
+  if (!inputs) GTEST_SKIP() << test::BenchInputsNotFound();
+  const std::vector<std::uint8_t> png = gif_test::ReadBytes(*inputs / "card1000.png");
+  ASSERT_FALSE(png.empty()) << "card1000.png missing from " << inputs->string();
+  const PngDecodeResult source =
+      DecodePng(png, {kMaxPictureSide, kMaxPictureSide * kMaxPictureSide});
   ASSERT_TRUE(source) << source.error;
   const GifDecodeResult decoded = DecodeGif(EncodeGif(*source.bitmap));
   ASSERT_TRUE(decoded) << decoded.error;

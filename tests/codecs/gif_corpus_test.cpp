@@ -6,6 +6,7 @@
 
 #include "codecs/gif_decoder.h"
 #include "codecs/gif_encoder.h"
+#include "support/corpora_fixture.h"
 #include "support/gif_test_support.h"
 
 namespace quelda {
@@ -13,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using gif_test::kCorpora;
+
+class GifConformanceSuite : public test::CorporaTest {};
+class GifCorpora : public test::CorporaTest {};
 
 // The `key = value` lines of a conformance suite's .conf file (sections flattened).
 std::map<std::string, std::string> ReadConf(const fs::path& path) {
@@ -45,7 +49,7 @@ std::vector<std::string> SuiteTests() {
 // browsers do, and show the image.
 const std::set<std::string> kReadAlthoughTheSuiteRefuses = {"plain-text"};
 
-TEST(GifConformanceSuite, FirstFramesMatchAndInvalidFilesAreRefused) {
+TEST_F(GifConformanceSuite, FirstFramesMatchAndInvalidFilesAreRefused) {
   const fs::path suite = kCorpora / "gif-suite";
   const std::vector<std::string> names = SuiteTests();
   ASSERT_FALSE(names.empty());
@@ -89,7 +93,7 @@ TEST(GifConformanceSuite, FirstFramesMatchAndInvalidFilesAreRefused) {
   EXPECT_GT(refused, 3);
 }
 
-TEST(GifCorpora, EveryGifDecodesOrIsRefusedWithAReason) {
+TEST_F(GifCorpora, EveryGifDecodesOrIsRefusedWithAReason) {
   for (const char* folder : {"gif", "gif-suite", "misc-pillow", "misc-qt"}) {
     for (const auto& entry : fs::directory_iterator(kCorpora / folder)) {
       const std::vector<std::uint8_t> bytes = gif_test::ReadBytes(entry.path());
@@ -106,7 +110,7 @@ TEST(GifCorpora, EveryGifDecodesOrIsRefusedWithAReason) {
   }
 }
 
-TEST(GifCorpora, InterlacedAndPlainCopiesOfAPictureDecodeAlike) {
+TEST_F(GifCorpora, InterlacedAndPlainCopiesOfAPictureDecodeAlike) {
   const GifDecodeResult plain = DecodeGif(gif_test::ReadBytes(kCorpora / "gif" / "treescap.gif"));
   const GifDecodeResult interlaced =
       DecodeGif(gif_test::ReadBytes(kCorpora / "gif" / "treescap-interlaced.gif"));

@@ -1,5 +1,4 @@
 #include "codecs/ico_codec.h"
-#include "support/little_endian_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,9 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "support/corpora_fixture.h"
+#include "support/little_endian_bytes.h"
 
 namespace quelda {
 namespace {
@@ -24,7 +26,6 @@ constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
 constexpr ColorRef kRed = MakeColorRef(255, 0, 0);
 constexpr ColorRef kGreen = MakeColorRef(0, 255, 0);
 constexpr ColorRef kBlue = MakeColorRef(0, 0, 255);
-
 
 // One image of an icon, stored as icons store BMP pictures: the information header with the
 // doubled height, the colour rows and the mask rows, both bottom-up and padded to four bytes.
@@ -222,7 +223,9 @@ TEST(IcoDecode, RefusesDamagedAndHostileFiles) {
 
 // ---- Public test files ----
 
-const std::filesystem::path kIcons = std::filesystem::path(QUELDA_SHARED_DIR) / "corpora/ico";
+const std::filesystem::path kIcons = test::CorporaSetting() / "ico";
+
+class IcoCorpus : public test::CorporaTest {};
 
 Bytes ReadIconFile(const std::filesystem::path& path) {
   std::ifstream in(path.is_absolute() ? path : kIcons / path, std::ios::binary);
@@ -284,7 +287,7 @@ const std::vector<CorpusCase>& CorpusCases() {
   return cases;
 }
 
-TEST(IcoCorpus, EveryFileDecodesAsExpectedOrIsRefused) {
+TEST_F(IcoCorpus, EveryFileDecodesAsExpectedOrIsRefused) {
   std::set<std::string> listed;
   for (const CorpusCase& c : CorpusCases()) listed.insert(c.name);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kIcons)) {

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/corpora_fixture.h"
+
 namespace quelda {
 namespace {
 
@@ -179,7 +181,9 @@ Bytes WithRepeatedLastScan(const Bytes& file, int repeats) {
   return out;
 }
 
-const std::filesystem::path kCorpora = std::filesystem::path(QUELDA_SHARED_DIR) / "corpora";
+const std::filesystem::path kCorpora = test::CorporaSetting();
+
+class JpegCorpus : public test::CorporaTest {};
 
 Bytes ReadCorpusFile(const std::filesystem::path& path) {
   std::ifstream in(path.is_absolute() ? path : kCorpora / path, std::ios::binary);
@@ -201,9 +205,7 @@ Bytes WithSize(Bytes file, int width, int height) {
 
 TEST(JpegDecode, RefusesDamagedAndHostileFiles) {
   const Bytes good = EncodeJpeg(TestPicture(32, 32));
-  const Bytes progressive = ReadCorpusFile("jpeg/progressive_huffman/32x32x8_ycbcr.jpg");
-  ASSERT_TRUE(DecodeJpeg(WithRepeatedLastScan(progressive, 10)));
-  const std::vector<std::pair<std::string, Bytes>> cases = {
+  std::vector<std::pair<std::string, Bytes>> cases = {
       {"empty", {}},
       {"not a JPEG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
       {"start of image only", Bytes{0xFF, 0xD8}},
@@ -211,8 +213,13 @@ TEST(JpegDecode, RefusesDamagedAndHostileFiles) {
       {"65000 pixels square", WithSize(good, 65000, 65000)},
       {"wider than the limit allows", WithSize(good, 65500, 1025)},
       {"zero height", WithSize(good, 32, 0)},
-      {"too many scans", WithRepeatedLastScan(progressive, kMaxJpegScans)},
   };
+  // The scan limit needs a progressive file, and the encoder writes only baseline ones.
+  if (test::CorporaDir()) {
+    const Bytes progressive = ReadCorpusFile("jpeg/progressive_huffman/32x32x8_ycbcr.jpg");
+    ASSERT_TRUE(DecodeJpeg(WithRepeatedLastScan(progressive, 10)));
+    cases.emplace_back("too many scans", WithRepeatedLastScan(progressive, kMaxJpegScans));
+  }
   for (const auto& [name, file] : cases) {
     const JpegDecodeResult result = DecodeJpeg(file);
     EXPECT_FALSE(result) << name;
@@ -248,7 +255,7 @@ SuiteDescription Describe(const std::string& json) {
   return description;
 }
 
-TEST(JpegCorpus, SuiteFilesDecodeWhenLibjpegReadsThem) {
+TEST_F(JpegCorpus, SuiteFilesDecodeWhenLibjpegReadsThem) {
   int readable = 0, refused = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpora / "jpeg")) {
     if (entry.path().extension() != ".jpg") continue;
@@ -276,7 +283,7 @@ TEST(JpegCorpus, SuiteFilesDecodeWhenLibjpegReadsThem) {
 }
 
 // Pixels as ImageMagick decodes the same files.
-TEST(JpegCorpus, PixelsMatchAnIndependentDecoder) {
+TEST_F(JpegCorpus, PixelsMatchAnIndependentDecoder) {
   const std::vector<std::tuple<std::string, int, int, ColorRef>> cases = {
       {"jpeg/baseline/32x32x8_ycbcr_2x2_2x1_1x2.jpg", 16, 10, MakeColorRef(255, 255, 0)},
       {"jpeg/baseline/32x32x8_ycbcr_2x2_2x1_1x2.jpg", 28, 20, MakeColorRef(134, 134, 0)},
@@ -298,7 +305,7 @@ TEST(JpegCorpus, PixelsMatchAnIndependentDecoder) {
 }
 
 // The same picture saved as Adobe CMYK and as YCbCr: the conversion to RGB must agree.
-TEST(JpegCorpus, AdobeCmykLooksLikeTheColourVersion) {
+TEST_F(JpegCorpus, AdobeCmykLooksLikeTheColourVersion) {
   const Bitmap cmyk = Decode(ReadCorpusFile("misc-qt/YCbCr_cmyk.jpg"));
   const Bitmap rgb = Decode(ReadCorpusFile("misc-qt/YCbCr_rgb.jpg"));
   ASSERT_EQ(cmyk.Width(), rgb.Width());
@@ -306,7 +313,7 @@ TEST(JpegCorpus, AdobeCmykLooksLikeTheColourVersion) {
   EXPECT_GT(Psnr(cmyk, rgb), 33.0);
 }
 
-TEST(JpegCorpus, MiscellaneousFilesDecodeOrAreRefused) {
+TEST_F(JpegCorpus, MiscellaneousFilesDecodeOrAreRefused) {
   const std::vector<std::tuple<std::string, int, int, bool>> cases = {
       // name, width, height, truncated; a width of 0 means refused
       {"misc-qt/beavis.jpg", 350, 350, false},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "metafile/metafile_text.h"
+#include "support/corpora.h"
 #include "support/little_endian_bytes.h"
 
 namespace quelda {
@@ -20,13 +21,12 @@ using test::Put32;
 namespace mf = metafile;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::filesystem::path kCorpus = std::filesystem::path(QUELDA_SHARED_DIR) / "corpora/metafile";
+const std::filesystem::path kCorpus = test::CorporaSetting() / "metafile";
 
 Bytes ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
 
 // An EMF written field by field: a header with the given frame (0.01 mm) and object table,
 // then the records, then the end-of-file record.
@@ -109,6 +109,7 @@ struct SampleSize {
 
 // Sizes at 96 pixels per inch: the EMF frame in 0.01 mm, the placeable box in its units per inch.
 TEST(MetafileParser, SamplesHaveTheirSizeAndReadToTheEnd) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   const SampleSize samples[] = {
       {"drawing.emf", MetafileFormat::kEmf, 110, 110},  // 2899 x 2899 (0.01 mm)
       {"drawing.wmf", MetafileFormat::kWmf, 110, 110},  // 1369 x 1369 at 1200 per inch
@@ -127,6 +128,7 @@ TEST(MetafileParser, SamplesHaveTheirSizeAndReadToTheEnd) {
 }
 
 TEST(MetafileParser, DrawingSamplesDecodeTheirFigures) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   const MetafileParseResult emf = ParseMetafile(ReadFile(kCorpus / "drawing.emf"));
   ASSERT_TRUE(emf);
   // A circle as a path: one move and four Bézier quarters of three points each.
@@ -140,7 +142,8 @@ TEST(MetafileParser, DrawingSamplesDecodeTheirFigures) {
   ASSERT_EQ(curves[0].points.size(), 3u);
   EXPECT_EQ(curves[0].points[0].x, 1331);
   EXPECT_EQ(curves[0].points[0].y, 1035);
-  EXPECT_EQ(CommandsOf<mf::PathCommand>(*emf.metafile).size(), 4u);  // begin, close, end, fill+stroke
+  EXPECT_EQ(CommandsOf<mf::PathCommand>(*emf.metafile).size(),
+            4u);  // begin, close, end, fill+stroke
 
   const MetafileParseResult wmf = ParseMetafile(ReadFile(kCorpus / "drawing.wmf"));
   ASSERT_TRUE(wmf);
@@ -191,10 +194,10 @@ TEST(MetafileParser, MetafilesWithoutASizeHaveAnEmptyOne) {
   const Bytes plain = Wmf({});
   const Bytes cases[] = {
       plain,
-      Placeable(0, 100, 1440, plain),    // empty box
-      Placeable(100, 100, 0, plain),     // no units per inch
-      EmfBuilder(0, 2540).Finish(),      // empty frame
-      EmfBuilder(-100, 2540).Finish(),   // inverted frame
+      Placeable(0, 100, 1440, plain),   // empty box
+      Placeable(100, 100, 0, plain),    // no units per inch
+      EmfBuilder(0, 2540).Finish(),     // empty frame
+      EmfBuilder(-100, 2540).Finish(),  // inverted frame
   };
   for (const Bytes& file : cases) {
     const MetafileParseResult result = ParseMetafile(file);
@@ -239,12 +242,15 @@ TEST(MetafileParser, KeepsTheRecordsBeforeADamagedOne) {
     Bytes file;
   };
   const Case cases[] = {
-      {"point count past the record",
-       EmfBuilder(2540, 2540).Record(43, {0, 0, 10, 10}).Record(87, {0, 0, 0, 0, 1000, 1, 2}).Finish()},
+      {"point count past the record", EmfBuilder(2540, 2540)
+                                          .Record(43, {0, 0, 10, 10})
+                                          .Record(87, {0, 0, 0, 0, 1000, 1, 2})
+                                          .Finish()},
       {"object slot outside the table",
        EmfBuilder(2540, 2540, 2).Record(43, {0, 0, 10, 10}).Record(39, {5, 0, 0, 0}).Finish()},
       {"text past the record",
-       EmfBuilder(2540, 2540).Record(43, {0, 0, 10, 10})
+       EmfBuilder(2540, 2540)
+           .Record(43, {0, 0, 10, 10})
            .Record(84, {0, 0, 0, 0, 1, 0, 0, 5, 5, 400, 76, 0, 0, 0, 0, 0, 0})
            .Finish()},
       {"record size past the file",
@@ -266,11 +272,11 @@ TEST(MetafileParser, KeepsTheRecordsBeforeADamagedOne) {
 }
 
 TEST(MetafileParser, EveryCutOfTheSamplesIsReadOrRefused) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   for (const char* name : {"drawing.emf", "drawing.wmf"}) {
     const Bytes whole = ReadFile(kCorpus / name);
     for (std::size_t length = 0; length < whole.size(); ++length) {
-      const MetafileParseResult result =
-          ParseMetafile(std::span(whole.data(), length));
+      const MetafileParseResult result = ParseMetafile(std::span(whole.data(), length));
       if (result)
         EXPECT_FALSE(result.metafile->damage.empty()) << name << " cut at " << length;
       else
@@ -280,6 +286,7 @@ TEST(MetafileParser, EveryCutOfTheSamplesIsReadOrRefused) {
 }
 
 TEST(MetafileParser, EveryCorpusFileIsReadOrRefused) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
     const std::string extension = entry.path().extension().string();
@@ -300,12 +307,15 @@ TEST(MetafileParser, EveryCorpusFileIsReadOrRefused) {
 
 // Headers damaged in the corpus are refused; damaged records end the reading early.
 TEST(MetafileParser, CorruptedCorpusFilesAreRefusedOrCutShort) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   const std::filesystem::path folder = kCorpus / "corrupted";
-  for (const char* name : {"bad_corrupted_2014-12-02-215338.emf", "bad_corrupted_2014-12-02-215400.emf",
-                           "bad_corrupted_2014-12-14-080539.emf"}) {
+  for (const char* name :
+       {"bad_corrupted_2014-12-02-215338.emf", "bad_corrupted_2014-12-02-215400.emf",
+        "bad_corrupted_2014-12-14-080539.emf"}) {
     EXPECT_FALSE(ParseMetafile(ReadFile(folder / name))) << name;
   }
-  for (const char* name : {"bad_corrupted_2014-12-02-215425.emf", "bad_corrupted_2014-12-02-215358.emf"}) {
+  for (const char* name :
+       {"bad_corrupted_2014-12-02-215425.emf", "bad_corrupted_2014-12-02-215358.emf"}) {
     const MetafileParseResult result = ParseMetafile(ReadFile(folder / name));
     ASSERT_TRUE(result) << name << ": " << result.error;
     EXPECT_FALSE(result.metafile->damage.empty()) << name;

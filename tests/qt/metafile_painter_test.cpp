@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "metafile/qt/metafile_picture.h"
+#include "support/corpora.h"
 
 namespace quelda {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::filesystem::path kCorpus = std::filesystem::path(QUELDA_SHARED_DIR) / "corpora/metafile";
+const std::filesystem::path kCorpus = test::CorporaSetting() / "metafile";
 constexpr ColorRef kWhite = MakeColorRef(255, 255, 255);
 constexpr ColorRef kRed = MakeColorRef(255, 0, 0);
 
@@ -102,6 +103,7 @@ struct ReferenceCase {
 // is our estimate of the other player's, which leaves the outline up to two pixels out of
 // place there, hence 2 % off allowed against 0.5 % for the EMF.
 TEST(MetafilePainter, SamplesLookLikeTheirReferences) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   constexpr double kMaxMean = 8.0;
   const ReferenceCase cases[] = {
       {"drawing.emf", "drawing_emf_ref.png", false, 0.005},
@@ -127,6 +129,7 @@ TEST(MetafilePainter, SamplesLookLikeTheirReferences) {
 }
 
 TEST(MetafilePainter, RendersAtTheMetafilesOwnSizeOnWhite) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   for (const char* name : {"drawing.emf", "drawing.wmf"}) {
     SCOPED_TRACE(name);
     std::string error;
@@ -140,6 +143,7 @@ TEST(MetafilePainter, RendersAtTheMetafilesOwnSizeOnWhite) {
 }
 
 TEST(MetafilePainter, AMetafileWithoutASizeGivesAnEmptyPicture) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   const Bytes placeable = ReadFile(kCorpus / "drawing.wmf");
   const Bytes plain(placeable.begin() + 22, placeable.end());  // without the placeable header
   std::string error;
@@ -157,6 +161,7 @@ TEST(MetafilePainter, RefusedFilesSayWhy) {
 // The mapping-mode samples draw one design through each mapping mode; whatever the units,
 // the same picture must come out.
 TEST(MetafilePainter, MappingModesDrawTheSamePicture) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   auto render = [](const char* name) {
     std::string error;
     std::optional<Bitmap> picture = RenderMetafile(ReadFile(kCorpus / name), &error);
@@ -183,6 +188,7 @@ TEST(MetafilePainter, MappingModesDrawTheSamePicture) {
 
 // Every sample, damaged ones included, is drawn or refused: never a crash or a hang.
 TEST(MetafilePainter, EveryCorpusFileRendersOrIsRefused) {
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".emf" && extension != ".wmf") continue;

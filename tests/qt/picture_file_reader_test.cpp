@@ -8,6 +8,7 @@
 #include "codecs/bmp_codec.h"
 #include "platform/file_io.h"
 #include "codecs/gif_encoder.h"
+#include "support/corpora.h"
 
 namespace quelda {
 namespace {
@@ -58,7 +59,8 @@ TEST_F(PictureFileReaderTest, TypeByExtension) {
 }
 
 TEST_F(PictureFileReaderTest, MetafilesKeepTheirOwnSize) {
-  const std::string corpus = std::string(QUELDA_SHARED_DIR) + "/corpora/metafile/";
+  if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
+  const std::string corpus = (test::CorporaSetting() / "metafile").string() + "/";
   const PictureReadResult emf = ReadPictureFile(corpus + "drawing.emf");
   ASSERT_TRUE(emf) << emf.error;
   EXPECT_GT(emf.bitmap->Width(), 0);

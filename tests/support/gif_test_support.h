@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "imaging/bitmap.h"
+#include "support/corpora.h"
 
 // Helpers shared by the GIF codec tests: files, external decoders and test pictures.
 namespace quelda::gif_test {
 
-inline const std::filesystem::path kCorpora = std::filesystem::path(QUELDA_SHARED_DIR) / "corpora";
+inline const std::filesystem::path kCorpora = test::CorporaSetting();
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
