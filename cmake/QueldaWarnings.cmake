@@ -22,7 +22,10 @@ function(quelda_test name)
   # Tests find the public corpora beside the source tree through tests/support/corpora.h.
   target_compile_definitions(${name} PRIVATE QUELDA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   quelda_warnings(${name})
+  # Parameterised cases are named by their suite's name generator; NO_PRETTY_VALUES keeps CTest
+  # from appending the printed parameter (bytes of a struct) to that name.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -25,18 +25,25 @@ TEST(NormaliseUserName, TrimsUpperCasesAndRemovesBlanks) {
       {"  jo smith ", "JOSMITH"},
       {"JO SMITH", "JOSMITH"},
       {"\t\r\njo\n", "JO"},
-      {"a b\tc", "AB\tC"},                       // only blanks go from the inside
-      {"m\xFCller \xE9", "M\xFCLLER\xE9"},      // letters beyond a..z stay as they are
+      {"a b\tc", "AB\tC"},                  // only blanks go from the inside
+      {"m\xFCller \xE9", "M\xFCLLER\xE9"},  // letters beyond a..z stay as they are
       {"", ""},
       {"   ", ""},
   };
-  for (const auto& [typed, normalised] : cases) EXPECT_EQ(NormaliseUserName(typed), normalised) << typed;
+  for (const auto& [typed, normalised] : cases)
+    EXPECT_EQ(NormaliseUserName(typed), normalised) << typed;
 }
 
-class CredentialRoundTrip : public testing::TestWithParam<std::tuple<std::size_t, std::string>> {};
+struct NamedKey {
+  const char* name;
+  std::string key;
+};
+
+class CredentialRoundTrip : public testing::TestWithParam<std::tuple<std::size_t, NamedKey>> {};
 
 TEST_P(CredentialRoundTrip, DecodesWhatWasEncoded) {
-  const auto& [size, key] = GetParam();
+  const auto& [size, named_key] = GetParam();
+  const std::string& key = named_key.key;
   const std::string text = PatternText(size);
   const std::string encoded = EncodeCredential(text, key);
   EXPECT_EQ(encoded.size(), 2 * (4 + size));
@@ -47,9 +54,17 @@ TEST_P(CredentialRoundTrip, DecodesWhatWasEncoded) {
 // 1020 bytes of text fill the first 1024-byte block exactly (the length prefix takes four).
 INSTANTIATE_TEST_SUITE_P(
     TextSizesAndKeys, CredentialRoundTrip,
-    testing::Combine(testing::Values(0, 1, 9, 10, 11, 1019, 1020, 1021, 2044, 3000),
-                     testing::Values("JOSMITH", "ABC", std::string("\x01\xFF\x0B", 3), std::string("A\0\0", 3),
-                                     "A VERY LONG KEY THAT IS LONGER THAN MANY A PASSWORD")));
+    testing::Combine(
+        testing::Values(0, 1, 9, 10, 11, 1019, 1020, 1021, 2044, 3000),
+        testing::Values(NamedKey{"UserName", "JOSMITH"}, NamedKey{"Short", "ABC"},
+                        NamedKey{"ControlAndHighBytes", std::string("\x01\xFF\x0B", 3)},
+                        NamedKey{"TrailingNuls", std::string("A\0\0", 3)},
+                        NamedKey{"LongerThanAPassword",
+                                 "A VERY LONG KEY THAT IS LONGER THAN MANY A PASSWORD"})),
+    [](const testing::TestParamInfo<std::tuple<std::size_t, NamedKey>>& test) {
+      return "Text" + std::to_string(std::get<0>(test.param)) + "Bytes_Key" +
+             std::get<1>(test.param).name;
+    });
 
 // Values computed by a separate implementation of the cipher written from its description. The
 // server decodes what the program encodes, so a change here breaks every account.
@@ -105,12 +120,13 @@ TEST(DecodeCredential, ReadsALoneLastDigit) {
 TEST(DecodeCredential, DamagedValuesGiveNothing) {
   const std::string encoded = EncodeCredential("secret", "JOSMITH");
   const std::string cases[] = {
-      "",                         // no bytes
-      "D5F0EC",                   // fewer than 4 bytes
-      "not hexadecimal at all",   // every pair skipped
-      encoded.substr(0, 12),      // cut short: the length prefix asks for more bytes than arrived
+      "",                        // no bytes
+      "D5F0EC",                  // fewer than 4 bytes
+      "not hexadecimal at all",  // every pair skipped
+      encoded.substr(0, 12),     // cut short: the length prefix asks for more bytes than arrived
   };
-  for (const std::string& damaged : cases) EXPECT_EQ(DecodeCredential(damaged, "JOSMITH"), "") << damaged;
+  for (const std::string& damaged : cases)
+    EXPECT_EQ(DecodeCredential(damaged, "JOSMITH"), "") << damaged;
 }
 
 TEST(DecodeCredential, WrongKeyDoesNotGiveTheText) {

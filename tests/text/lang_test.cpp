@@ -41,13 +41,14 @@ TEST_P(LookupText, ExpandsAsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LookupText,
-    testing::Values(LookupCase{"first_of_two_lines_wins", 630, "Repaint the card"},
-                    LookupCase{"reference_to_a_caption", 862, "Click on the \"Deploy\" button to proceed."},
-                    LookupCase{"blanks_inside_a_reference", 1010, "Click on the \"Modify settings\" button."},
-                    LookupCase{"product_name", 932, "This version of the Zindral software."},
-                    LookupCase{"before_sign_in_account_references_are_empty", 2000,
-                               "Signed in as  (), reminder to , item ."},
-                    LookupCase{"unknown_id_is_empty", 4711, ""}),
+    testing::Values(
+        LookupCase{"first_of_two_lines_wins", 630, "Repaint the card"},
+        LookupCase{"reference_to_a_caption", 862, "Click on the \"Deploy\" button to proceed."},
+        LookupCase{"blanks_inside_a_reference", 1010, "Click on the \"Modify settings\" button."},
+        LookupCase{"product_name", 932, "This version of the Zindral software."},
+        LookupCase{"before_sign_in_account_references_are_empty", 2000,
+                   "Signed in as  (), reminder to , item ."},
+        LookupCase{"unknown_id_is_empty", 4711, ""}),
     [](const testing::TestParamInfo<LookupCase>& test) { return std::string(test.param.name); });
 
 TEST(LookupText, ShowIdsPrefixesEveryNestedText) {
@@ -61,10 +62,12 @@ TEST(LookupText, AccountNameAndValuesComeFromTheOwner) {
   TLang lang = TableOf(kTable);
   lang.accountName = [] { return std::string("jo smith"); };
   lang.accountValue = [](int id) { return "value" + std::to_string(id); };
-  EXPECT_EQ(lang.LookupText(2000), "Signed in as jo smith (JO SMITH), reminder to value1750, item .");
+  EXPECT_EQ(lang.LookupText(2000),
+            "Signed in as jo smith (JO SMITH), reminder to value1750, item .");
 }
 
 struct ReferenceCase {
+  const char* name;
   const char* text;
   const char* expected;
 };
@@ -79,15 +82,19 @@ TEST_P(ReferenceExpansion, GivesTheExpectedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReferenceExpansion,
-    testing::Values(ReferenceCase{"a <#abc> b", "a ... b"},
-                    ReferenceCase{"a <#1 and the rest", "a ..."},        // unclosed: the rest is the reference
-                    ReferenceCase{"a <#", "a ..."},
-                    ReferenceCase{"<#-3>|<#10001>|<#1599>", "...|...|"},  // 1599 is a text, just absent
-                    ReferenceCase{"<#1600><#1605><#1752>", ""},          // neither text nor account value
-                    ReferenceCase{"<#1606>,<#1751>,<#1753>,<#2000>", "v1606,v1751,v1753,v2000"},
-                    ReferenceCase{"<#+1>|<# 1 >|<#1x>", "n/a|n/a|..."},
-                    ReferenceCase{"<<#7>", "<"},                          // absent text 7 is empty
-                    ReferenceCase{"x>y<#1>>", "x>yn/a>"}));
+    testing::Values(ReferenceCase{"not_a_number", "a <#abc> b", "a ... b"},
+                    ReferenceCase{"unclosed_takes_the_rest", "a <#1 and the rest", "a ..."},
+                    ReferenceCase{"unclosed_at_the_end", "a <#", "a ..."},
+                    // 1599 is a text id, just absent from the table
+                    ReferenceCase{"ids_outside_the_table", "<#-3>|<#10001>|<#1599>", "...|...|"},
+                    ReferenceCase{"neither_text_nor_account_value", "<#1600><#1605><#1752>", ""},
+                    ReferenceCase{"account_values", "<#1606>,<#1751>,<#1753>,<#2000>",
+                                  "v1606,v1751,v1753,v2000"},
+                    ReferenceCase{"sign_blanks_and_trailing_letters", "<#+1>|<# 1 >|<#1x>",
+                                  "n/a|n/a|..."},
+                    ReferenceCase{"absent_text_is_empty", "<<#7>", "<"},
+                    ReferenceCase{"closing_brackets_outside", "x>y<#1>>", "x>yn/a>"}),
+    [](const testing::TestParamInfo<ReferenceCase>& test) { return std::string(test.param.name); });
 
 // An expansion can form a new "<#" with the character before it; it is scanned again.
 TEST(ReferenceExpansion, RescansTextFormedByAnInsertion) {
@@ -97,9 +104,9 @@ TEST(ReferenceExpansion, RescansTextFormedByAnInsertion) {
 
 TEST(ReferenceExpansion, SelfReferringTablesTerminate) {
   const std::string_view tables[] = {
-      "5=again <#5>\r\n",                       // direct
-      "5=<#6>\r\n6=<#7>\r\n7=<#5>\r\n",         // through others
-      "5=<#5><#5>\r\n",                          // doubles at every level
+      "5=again <#5>\r\n",                              // direct
+      "5=<#6>\r\n6=<#7>\r\n7=<#5>\r\n",                // through others
+      "5=<#5><#5>\r\n",                                // doubles at every level
       "5=<#6><#6><#6><#6>\r\n6=<#5><#5><#5><#5>\r\n",  // grows exponentially
   };
   for (std::string_view table : tables) {
