@@ -8,11 +8,11 @@
 #include <cstdio>
 
 #include "document/user_info.h"
-#include "editor/colour_strip.h"
+#include "panels/colour_strip.h"
 #include "editor/colours_file.h"
-#include "editor/main_window_services.h"
-#include "editor/message_texts.h"
-#include "editor/ui_colours.h"
+#include "panels/main_window_services.h"
+#include "panels/message_texts.h"
+#include "panels/ui_colours.h"
 #include "platform/dialogs.h"
 #include "base/codepage.h"
 #include "text/lang.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "document/window_colours.h"
-#include "editor/hosted_panel.h"
-#include "editor/panel_button.h"
+#include "panels/hosted_panel.h"
+#include "panels/panel_button.h"
 
 namespace quelda {
 
@@ -20,7 +20,7 @@ ColorRef DefaultWindowColour(int slot, int edition);
 // The window colours panel (panel kind 1): a small mock-up of the program's interface whose parts
 // the person clicks to pick colours; Apply stores them in the slots, writes them to the settings
 // and rebuilds every frame.
-class TColors1 final : public HostedPanel {
+class TColors1 final : public HostedPanel, public HostFileMenuClient {
  public:
   enum class Sample {
     kBackground,    // slot 121
@@ -45,9 +45,9 @@ class TColors1 final : public HostedPanel {
   void ResetColours() { ShowColoursPanel(); }
   void CloseColours();
   // The File menu of the host window.
-  void OpenColoursFile();
-  void SaveColoursFile();
-  void DefaultColours();
+  void OpenColoursFile() override;
+  void SaveColoursFile() override;
+  void DefaultColours() override;
 
   ColorRef SampleColour(Sample sample) const { return samples_[Index(sample)]; }
   bool Changed() const { return changed_; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/user_info.h"
-#include "editor/main_window_services.h"
+#include "panels/main_window_services.h"
 
 namespace quelda {
 

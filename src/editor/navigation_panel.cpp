@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "document/user_info.h"
-#include "editor/main_window_services.h"
+#include "panels/main_window_services.h"
 #include "editor/navigation_pictures.h"
 #include "editor/page_two.h"
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 #include "text/credential.h"
 
 namespace quelda {

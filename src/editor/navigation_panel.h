@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "editor/navigation_layout.h"
-#include "editor/panel_button.h"
+#include "panels/panel_button.h"
 
 namespace quelda {
 

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "document/user_info.h"
-#include "editor/main_window_services.h"
-#include "editor/ui_colours.h"
+#include "panels/main_window_services.h"
+#include "panels/ui_colours.h"
 
 namespace quelda {
 

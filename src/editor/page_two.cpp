@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "document/user_info.h"
-#include "editor/main_window_services.h"
+#include "panels/main_window_services.h"
 #include "editor/page_one.h"
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 
 namespace quelda {
 

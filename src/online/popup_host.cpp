@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "editor/colours_panel.h"
-#include "editor/main_window_services.h"
-#include "editor/ui_colours.h"
+#include "panels/hosted_panel.h"
+#include "panels/main_window_services.h"
+#include "panels/ui_colours.h"
 #include "online/panel_kinds.h"
 #include "online/progress_panel.h"
 #include "text/lang.h"
@@ -43,13 +43,13 @@ TFormX::TFormX(MainWindowServices& services, QWidget* parent)
 
   fileMenu_ = menuBar()->addMenu(ShownText(services_.Texts().LookupText(150)));
   fileMenu_->addAction(QString::fromLatin1(kOpenCaption), this, [this] {
-    if (TColors1* colours = Colours()) colours->OpenColoursFile();
+    if (HostFileMenuClient* client = FileMenuClient()) client->OpenColoursFile();
   });
   fileMenu_->addAction(QString::fromLatin1(kSaveAsCaption), this, [this] {
-    if (TColors1* colours = Colours()) colours->SaveColoursFile();
+    if (HostFileMenuClient* client = FileMenuClient()) client->SaveColoursFile();
   });
   fileMenu_->addAction(QString::fromLatin1(kDefaultColoursCaption), this, [this] {
-    if (TColors1* colours = Colours()) colours->DefaultColours();
+    if (HostFileMenuClient* client = FileMenuClient()) client->DefaultColours();
   });
   menuBar()->hide();
 
@@ -64,10 +64,6 @@ TFormX::TFormX(MainWindowServices& services, QWidget* parent)
             if (state != Qt::ApplicationActive) fx_OnDeactivate();
           });
 
-  RegisterPanel(panel_kind::kWindowColours, [this](int, QWidget* host) -> HostedPanel* {
-    return new TColors1(
-        services_, [this] { ClosePanel(false, panel_kind::kWindowColours); }, host);
-  });
 }
 
 TFormX::~TFormX() { DisposePanel(); }
@@ -79,9 +75,9 @@ bool TFormX::HasPanel(int kind) const {
   return info && (info->isProgress || factories_.count(kind) > 0);
 }
 
-TColors1* TFormX::Colours() const {
+HostFileMenuClient* TFormX::FileMenuClient() const {
   for (HostedPanel* panel : panels_)
-    if (auto* colours = dynamic_cast<TColors1*>(panel)) return colours;
+    if (auto* client = dynamic_cast<HostFileMenuClient*>(panel)) return client;
   return nullptr;
 }
 
@@ -174,7 +170,8 @@ void TFormX::PlaceAndShow(int kind, HostedPanel& panel) {
 
 void TFormX::ClosePanel(bool stopRequest, int kind) {
   hide();
-  if (TColors1* colours = Colours()) colours->hide();
+  for (HostedPanel* panel : panels_)
+    if (dynamic_cast<HostFileMenuClient*>(panel)) panel->hide();
   if (kind == panel_kind::kPrintProgress) {
     printCancelRequested = true;
   } else if (stopRequest) {

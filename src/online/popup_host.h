@@ -12,9 +12,9 @@ class QAction;
 
 namespace quelda {
 
+class HostFileMenuClient;
 class HostedPanel;
 class MainWindowServices;
-class TColors1;
 class TProgress1;
 
 // The pop-up host window: every secondary window of the program is a panel that this window
@@ -29,8 +29,8 @@ class TFormX final : public QMainWindow {
   explicit TFormX(MainWindowServices& services, QWidget* parent = nullptr);
   ~TFormX() override;
 
-  // Panels of later parts of the program register here; a kind of the table without a factory
-  // shows nothing yet, like a kind outside the table. Kind 1 and the progress kinds are built in.
+  // Every panel kind is registered by the program's wiring; a kind of the table without a factory
+  // shows nothing, like a kind outside the table. Kind 1 and the progress kinds are built in.
   void RegisterPanel(int kind, PanelFactory factory);
   bool HasPanel(int kind) const;
   // What ActionTimer does after showing the next panel kind (a request, the print run).
@@ -55,7 +55,8 @@ class TFormX final : public QMainWindow {
   void SetRequestState(int state) { requestState_ = state; }
   int NextPanelKind() const { return nextPanelKind_; }
   HostedPanel* CurrentPanel() const { return panels_.empty() ? nullptr : panels_.back(); }
-  TColors1* Colours() const;
+  // The open panel that answers the File menu, if any.
+  HostFileMenuClient* FileMenuClient() const;
   TProgress1* Progress() const;
   QMenu* FileMenu() const { return fileMenu_; }
   bool Timer1Running() const { return timer1_.isActive(); }

@@ -5,9 +5,9 @@
 #include <QProgressBar>
 
 #include "document/user_info.h"
-#include "editor/colour_strip.h"
-#include "editor/main_window_services.h"
-#include "editor/ui_colours.h"
+#include "panels/colour_strip.h"
+#include "panels/main_window_services.h"
+#include "panels/ui_colours.h"
 #include "online/panel_kinds.h"
 
 namespace quelda {

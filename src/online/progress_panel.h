@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "editor/hosted_panel.h"
-#include "editor/panel_button.h"
+#include "panels/hosted_panel.h"
+#include "panels/panel_button.h"
 
 class QLabel;
 class QProgressBar;

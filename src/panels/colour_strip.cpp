@@ -1,8 +1,8 @@
-#include "editor/colour_strip.h"
+#include "panels/colour_strip.h"
 
 #include <QMouseEvent>
 
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 
 namespace quelda {
 

@@ -1,8 +1,8 @@
-#include "editor/hint_pane.h"
+#include "panels/hint_pane.h"
 
 #include <QEvent>
 
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 
 namespace quelda {
 

@@ -17,4 +17,14 @@ class HostedPanel : public QWidget {
   int kind_ = 0;
 };
 
+// A panel that answers the pop-up host's File menu (the window colours panel: open a colours
+// file, save one, go back to the default colours). The host shows that menu only for such a panel.
+class HostFileMenuClient {
+ public:
+  virtual ~HostFileMenuClient() = default;
+  virtual void OpenColoursFile() = 0;
+  virtual void SaveColoursFile() = 0;
+  virtual void DefaultColours() = 0;
+};
+
 }  // namespace quelda

@@ -1,6 +1,6 @@
-#include "editor/main_window_services.h"
+#include "panels/main_window_services.h"
 
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 #include "text/lang.h"
 
 namespace quelda {

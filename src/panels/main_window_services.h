@@ -3,6 +3,9 @@
 #include <QString>
 #include <string>
 
+#include "controllers/deploy_progress.h"
+#include "controllers/document_controller.h"
+
 class QWidget;
 
 namespace quelda {
@@ -12,19 +15,11 @@ class TLang;
 class TPage2;
 class TUserInfo;
 
-// The main window's document kinds, page levels and editions.
-inline constexpr int kCardDocument = 1;
-inline constexpr int kBannerDocument = 2;
+// The main window's page levels and editions.
+inline constexpr int kPageOneLevel = 1;
 inline constexpr int kPageTwoLevel = 2;
+inline constexpr int kFullEdition = 1;
 inline constexpr int kShortTitleEdition = 2;
-
-// Which steps of the walk after page one are done (set by the deploy and e-mail steps).
-struct DeployProgress {
-  bool cardDeployed = false;
-  bool emailSettingsModified = false;
-  // The deploy step was entered from the Deploy button rather than from Next.
-  bool enteredFromDeployButton = false;
-};
 
 // What the frames and panels reach in the main window. The main window implements it; the
 // frames never see the window class itself, so they can be built and tested on their own.
@@ -32,6 +27,9 @@ class MainWindowServices {
  public:
   virtual ~MainWindowServices() = default;
 
+  // The open document: its file state, its changes and its undo history.
+  virtual DocumentController& Document() = 0;
+  // The document holder (Document().Info()).
   virtual TUserInfo& Info() = 0;
   virtual const TLang& Texts() const = 0;
   virtual Dialogs& GetDialogs() = 0;
@@ -45,6 +43,7 @@ class MainWindowServices {
   virtual void WriteColourSettings() = 0;
 
   virtual int PageLevel() const = 0;
+  // kCardDocument or kBannerDocument (Document().Kind()).
   virtual int DocumentKind() const = 0;
   virtual void EnterPageTwo() = 0;
   virtual void LeavePageTwo() = 0;

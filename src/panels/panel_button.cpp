@@ -1,10 +1,10 @@
-#include "editor/panel_button.h"
+#include "panels/panel_button.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 
 namespace quelda {
 

@@ -1,4 +1,4 @@
-#include "editor/ui_colours.h"
+#include "panels/ui_colours.h"
 
 #include <QPalette>
 #include <QWidget>

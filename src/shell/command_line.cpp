@@ -5,7 +5,7 @@
 
 #include "base/trim.h"
 #include "base/ascii_case.h"
-#include "editor/main_window_services.h"
+#include "panels/main_window_services.h"
 #include "text/credential.h"
 
 namespace quelda {

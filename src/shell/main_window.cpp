@@ -15,6 +15,7 @@
 #include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
 #include "shell/card_preview.h"
+#include "shell/panel_registrations.h"
 #include "text/countries.h"
 #include "text/lang.h"
 #include "text/text_table_labels.h"
@@ -64,7 +65,10 @@ TForm1::~TForm1() {
   navigation_ = nullptr;
 }
 
-void TForm1::AttachPopupHost(TFormX& popup) { popup_ = &popup; }
+void TForm1::AttachPopupHost(TFormX& popup) {
+  popup_ = &popup;
+  RegisterProgramPanels(popup, *this);
+}
 
 void TForm1::BuildLayout() {
   auto* central = new QWidget(this);

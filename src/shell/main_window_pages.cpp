@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "document/user_info.h"
-#include "editor/colour_strip.h"
+#include "panels/colour_strip.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"

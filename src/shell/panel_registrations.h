@@ -1,0 +1,12 @@
+#pragma once
+
+namespace quelda {
+
+class MainWindowServices;
+class TFormX;
+
+// Tells the pop-up host how to build the panels of the program's feature libraries (the editor's
+// window colours panel, and the panels to come), so that the host knows none of them by name.
+void RegisterProgramPanels(TFormX& popup, MainWindowServices& services);
+
+}  // namespace quelda
