@@ -18,9 +18,10 @@ constexpr int kBannerFocusDelayMs = 250;
 
 }  // namespace
 
-QWidget* PlaceFrame(const PageFrames::Builder& builder, QWidget& panel) {
+QWidget* PlaceFrame(const PageFrames::Builder& builder, MainWindowServices& services,
+                    QWidget& panel) {
   if (!builder) return nullptr;
-  QWidget* frame = builder(&panel);
+  QWidget* frame = builder(services, &panel);
   if (!frame) return nullptr;
   panel.layout()->addWidget(frame);
   frame->show();
@@ -29,8 +30,8 @@ QWidget* PlaceFrame(const PageFrames::Builder& builder, QWidget& panel) {
 
 void ColourSplitter(QSplitter& splitter, unsigned colourRef) {
   const QColor colour = ToQColor(static_cast<ColorRef>(colourRef));
-  splitter.setStyleSheet(QStringLiteral("QSplitter::handle { background-color: %1; }")
-                             .arg(colour.name()));
+  splitter.setStyleSheet(
+      QStringLiteral("QSplitter::handle { background-color: %1; }").arg(colour.name()));
 }
 
 TPage1::TPage1(MainWindowServices& services, const PageFrames& frames, QWidget* parent)
@@ -67,16 +68,18 @@ void TPage1::BuildPageOne(int level) {
 
   if (level == 1) {
     const bool banner = documentKind_ == kBannerDocument;
-    left_ = PlaceFrame(banner ? frames_.bannerPane : frames_.informationPane, *leftPanel_);
-    right_ = PlaceFrame(frames_.canvas, *rightPanel_);
+    left_ =
+        PlaceFrame(banner ? frames_.bannerPane : frames_.informationPane, services_, *leftPanel_);
+    right_ = PlaceFrame(frames_.canvas, services_, *rightPanel_);
     if (left_) {
       leftPanel_->setMinimumWidth(left_->sizeHint().width() + kPaneExtraWidth);
-      if (banner) QTimer::singleShot(kBannerFocusDelayMs, left_, [pane = left_] { pane->setFocus(); });
+      if (banner)
+        QTimer::singleShot(kBannerFocusDelayMs, left_, [pane = left_] { pane->setFocus(); });
     }
   } else {
     PaintBackground(*leftPanel_, colours.Get(118));
-    left_ = PlaceFrame(frames_.canvas, *leftPanel_);
-    right_ = PlaceFrame(frames_.accountIntro, *rightPanel_);
+    left_ = PlaceFrame(frames_.canvas, services_, *leftPanel_);
+    right_ = PlaceFrame(frames_.accountIntro, services_, *rightPanel_);
   }
 }
 

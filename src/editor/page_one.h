@@ -38,7 +38,8 @@ class TPage1 final : public QWidget {
 };
 
 // Builds a frame into a panel that fills with it; null when the builder is unset or fails.
-QWidget* PlaceFrame(const PageFrames::Builder& builder, QWidget& panel);
+QWidget* PlaceFrame(const PageFrames::Builder& builder, MainWindowServices& services,
+                    QWidget& panel);
 
 // Border widths of both pages and the splitter between their panels.
 inline constexpr int kPageBorderSide = 6;

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "document/user_info.h"
-#include "panels/main_window_services.h"
 #include "editor/page_one.h"
+#include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 
 namespace quelda {
@@ -38,7 +38,7 @@ void TPage2::BuildPageTwo() {
   PaintBackground(*stepPane_, colours.Get(118));
   ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
   delete steps_;
-  steps_ = PlaceFrame(frames_.accountSteps, *leftPanel_);
+  steps_ = PlaceFrame(frames_.accountSteps, services_, *leftPanel_);
   // The splitter may not make the steps narrower than they ask for.
   if (steps_) leftPanel_->setMinimumWidth(steps_->sizeHint().width());
 }
@@ -48,10 +48,17 @@ void TPage2::ShowStepPage(Step step) {
   stepFrame_ = nullptr;
   step_ = step;
   switch (step) {
-    case Step::kAccount: stepFrame_ = PlaceFrame(frames_.accountPage, *stepPane_); break;
-    case Step::kDeploy: stepFrame_ = PlaceFrame(frames_.deployPage, *stepPane_); break;
-    case Step::kEmailProgram: stepFrame_ = PlaceFrame(frames_.emailProgramPage, *stepPane_); break;
-    case Step::kNone: break;
+    case Step::kAccount:
+      stepFrame_ = PlaceFrame(frames_.accountPage, services_, *stepPane_);
+      break;
+    case Step::kDeploy:
+      stepFrame_ = PlaceFrame(frames_.deployPage, services_, *stepPane_);
+      break;
+    case Step::kEmailProgram:
+      stepFrame_ = PlaceFrame(frames_.emailProgramPage, services_, *stepPane_);
+      break;
+    case Step::kNone:
+      break;
   }
 }
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "base/trim.h"
 #include "base/ascii_case.h"
-#include "panels/main_window_services.h"
+#include "base/trim.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -53,17 +52,10 @@ SettingsRequest ParseSettingsArgument(std::string_view argument) {
 std::optional<std::string> FileFromExecuteMacro(const std::vector<std::string>& lines) {
   if (lines.empty()) return std::nullopt;
   std::string text = lines.front();
-  if (const std::size_t first = text.find('"'); first != std::string::npos) text.erase(0, first + 1);
+  if (const std::size_t first = text.find('"'); first != std::string::npos)
+    text.erase(0, first + 1);
   if (const std::size_t next = text.find('"'); next != std::string::npos) text.erase(next);
   return text;
-}
-
-int DocumentKindOfFile(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return kCardDocument;
-  return AsciiLower(TrimSpaces(name.substr(dot + 1))) == "ad" ? kBannerDocument : kCardDocument;
 }
 
 }  // namespace quelda

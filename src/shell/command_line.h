@@ -33,7 +33,4 @@ SettingsRequest ParseSettingsArgument(std::string_view argument);
 // everything up to and including the first double quote and from the next one on.
 std::optional<std::string> FileFromExecuteMacro(const std::vector<std::string>& lines);
 
-// 2 (banner ad) for the extension "ad" in any case with blanks around it, else 1 (card).
-int DocumentKindOfFile(std::string_view path);
-
 }  // namespace quelda

@@ -10,7 +10,6 @@
 #include "online/popup_host.h"
 #include "panels/message_texts.h"
 #include "platform/dialogs.h"
-#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
@@ -57,21 +56,9 @@ std::string TForm1::DocumentFolder() const {
   return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
 }
 
-void TForm1::ResetDocument() {
-  info_->ClearDocument(false);
-  info_->ApplyDefaultLabels();
-  info_->BuildDefaultLayout();
-  info_->modified = false;
-}
-
 bool TForm1::ReadIntoDocument(const std::string& path, bool templateMode) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
-  // The reader empties what it reads into before it knows the file is whole, so the file is
-  // read into a document of its own first; the open card is replaced only when that succeeded.
-  TUserInfo fresh;
-  if (!fresh.ReadDocument(bytes.data(), bytes.size(), templateMode)) return false;
-  return info_->ReadDocument(bytes.data(), bytes.size(), templateMode);
+  return document_->Open(path, templateMode ? OpenMode::kTemplate : OpenMode::kDocument) ==
+         OpenResult::kOpened;
 }
 
 void TForm1::ReportOpenFailure(const std::string& path) {
@@ -85,7 +72,7 @@ void TForm1::ReportSaveFailure(const std::string& path) {
 }
 
 bool TForm1::SaveToFile(const std::string& path) {
-  if (info_->SaveDocumentFile(path, false)) return true;
+  if (document_->Save(path)) return true;
   ReportSaveFailure(path);
   return false;
 }
@@ -101,13 +88,13 @@ bool TForm1::ConfirmDiscard() {
       const bool saved =
           FileExists(info_->currentFile) ? SaveToFile(info_->currentFile) : SaveDocumentAs();
       if (saved) {
-        ResetDocument();
+        document_->Reset();
         SetCurrentFile("");
       }
       return saved;
     }
     case DialogAnswer::kNo:
-      ResetDocument();
+      document_->Reset();
       return true;
     default:
       return false;
@@ -116,8 +103,8 @@ bool TForm1::ConfirmDiscard() {
 
 void TForm1::NewDocument(int kind) {
   bannerGridRow_ = 0;
-  ResetDocument();
-  documentKind_ = kind;
+  document_->Reset();
+  document_->SetKind(kind);
   ShowPageOne(kind);
   SetDocumentState(false, false);
   SetCurrentFile("");
@@ -132,7 +119,7 @@ void TForm1::OpenWithDialog() {
   request.mode = FileDialogRequest::Mode::kOpen;
   request.initialFolder = DocumentFolder();
   request.filter = kOpenFilter;
-  const bool banner = documentKind_ == kBannerDocument;
+  const bool banner = document_->Kind() == kBannerDocument;
   request.defaultExtension = banner ? "ad" : "ac";
   request.filterIndex = banner ? 3 : 2;
   const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request);
@@ -144,8 +131,8 @@ void TForm1::OpenWithDialog() {
     return;
   }
   bannerGridRow_ = 0;
-  documentKind_ = DocumentKindOfFile(file);
-  ShowPageOne(documentKind_);
+  document_->SetKind(DocumentKindOfFile(file));
+  ShowPageOne(document_->Kind());
   SetDocumentState(false, true);
   SetCurrentFile(file);
   SetDocumentState(false, true);
@@ -154,14 +141,14 @@ void TForm1::OpenWithDialog() {
 
 void TForm1::ReopenFile(std::size_t slot) {
   if (slot < ReopenList::kFirstFile || slot > ReopenList::kLastFile) return;
-  const std::string path(Trim(reopen_.Slot(slot)));
+  const std::string path(Trim(document_->Reopen().Slot(slot)));
   if (!FileExists(path) || !ConfirmDiscard()) return;
   if (!ReadIntoDocument(path, false)) {
     env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
     return;
   }
-  documentKind_ = DocumentKindOfFile(path);
-  ShowPageOne(documentKind_);
+  document_->SetKind(DocumentKindOfFile(path));
+  ShowPageOne(document_->Kind());
   SetDocumentState(false, true);
   SetCurrentFile(path);
   SetDocumentState(false, true);
@@ -179,7 +166,7 @@ bool TForm1::SaveDocumentAs() {
   request.title = texts_->LookupText(kTextSaveAsTitle);
   request.options = {
       .overwritePrompt = true, .hideReadOnly = true, .pathMustExist = true, .resizable = true};
-  const bool banner = documentKind_ == kBannerDocument;
+  const bool banner = document_->Kind() == kBannerDocument;
   request.defaultExtension = banner ? "ad" : "ac";
   request.filter = banner ? kBannerSaveFilter : kCardSaveFilter;
   request.filterIndex = 2;
@@ -195,8 +182,8 @@ bool TForm1::SaveDocumentAs() {
 
 void TForm1::CloseDocument() {
   if (!ConfirmDiscard()) return;
-  ResetDocument();
-  ShowPageOne(documentKind_);
+  document_->Reset();
+  ShowPageOne(document_->Kind());
   SetDocumentState(false, false);
   SetCurrentFile("");
   bannerGridRow_ = 0;
@@ -218,7 +205,7 @@ void TForm1::ResizeBackground() {
   if (!object) object = info_->FindObject(object_id::kBackgroundPicture);
   if (!object || !object->picture) return;
   pictureSource_ = object->picture->bitmap;
-  reopen_.SetSlot(0, object->text);
+  document_->Reopen().SetSlot(0, object->text);
   ShowPanel(kResizeBackgroundPanel);
 }
 

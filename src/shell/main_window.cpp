@@ -42,11 +42,11 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
   connect(&timer5_, &QTimer::timeout, this, [this] { Timer5Fired(); });
   // Until the editing canvas exists, page one shows the card as it will look.
   if (!env_.frames.canvas) {
-    env_.frames.canvas = [this](QWidget* host) -> QWidget* {
+    env_.frames.canvas = [](MainWindowServices& services, QWidget* host) -> QWidget* {
       auto* pane = new QWidget(host);
-      PaintBackground(*pane, info_->windowColours.Get(118));
+      PaintBackground(*pane, services.Info().windowColours.Get(118));
       auto* layout = new QVBoxLayout(pane);
-      layout->addWidget(new CardPreview(*info_, pane), 0, Qt::AlignLeft | Qt::AlignTop);
+      layout->addWidget(new CardPreview(services.Info(), pane), 0, Qt::AlignLeft | Qt::AlignTop);
       layout->addStretch(1);
       return pane;
     };
@@ -58,7 +58,7 @@ TForm1::~TForm1() {
   SaveWindowSettings();
   if (settings_ && info_) settings_->WriteCustomColours(info_->customColours);
   pictureSource_ = Bitmap();
-  pictureResult_ = Bitmap();
+  if (document_) document_->RemoveListener(this);
   DisposePageOne();
   DisposePageTwo();
   delete navigation_;
@@ -131,6 +131,15 @@ void TForm1::DisposePageOne() {
 void TForm1::DisposePageTwo() {
   delete page2_;
   page2_ = nullptr;
+}
+
+void TForm1::DocumentChanged(const DocumentChange& change) {
+  if (change.kind == DocumentChangeKind::kFileState) {
+    UpdateTitle();
+    RebuildReopenMenu();
+    return;
+  }
+  if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
 }
 
 void TForm1::ShowInformationPage(int page) {

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "controllers/account_session.h"
+#include "controllers/deploy_progress.h"
+#include "controllers/document_controller.h"
+#include "controllers/print_settings.h"
+#include "controllers/reopen_list.h"
 #include "imaging/bitmap.h"
 #include "panels/main_window_services.h"
 #include "shell/main_menus.h"
 #include "shell/main_window_environment.h"
-#include "shell/print_sheet_defaults.h"
-#include "shell/reopen_list.h"
 #include "text/settings_store.h"
 
 class QLabel;
@@ -40,7 +43,7 @@ class Tlangc;
 // line, timers, hand-over), main_window_menus.cpp (menu bar, captions, states),
 // menu_commands.cpp, document_commands.cpp and main_window_pages.cpp (pages, text size, title,
 // closing).
-class TForm1 final : public QMainWindow, public MainWindowServices {
+class TForm1 final : public QMainWindow, public MainWindowServices, private DocumentListener {
  public:
   static constexpr int kTimerMs = 500;
   static constexpr int kSplitterHeight = 8;
@@ -53,6 +56,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   TFormX* Popup() const { return popup_; }
 
   // MainWindowServices.
+  DocumentController& Document() override { return *document_; }
   TUserInfo& Info() override { return *info_; }
   const TLang& Texts() const override { return *texts_; }
   Dialogs& GetDialogs() override { return *env_.dialogs; }
@@ -62,14 +66,14 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   void ChangeTextSize(int size) override;
   void WriteColourSettings() override;
   int PageLevel() const override { return pageLevel_; }
-  int DocumentKind() const override { return documentKind_; }
+  int DocumentKind() const override { return document_->Kind(); }
   void EnterPageTwo() override;
   void LeavePageTwo() override;
   int RememberedPage() const override { return rememberedPage_; }
   void ShowInformationPage(int page) override;
   void RefreshNavigation() override;
   TPage2* PageTwo() override { return page2_; }
-  std::string AccountName() const override { return accountName_; }
+  std::string AccountName() const override { return session_->Name(); }
   DeployProgress& Deploy() override { return deploy_; }
   bool SettingsRun() const override { return settingsRun_; }
   void TerminateProgram() override;
@@ -138,8 +142,9 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
 
   // State that commands and tests read.
   const MainMenus& Menus() const { return menus_; }
-  const ReopenList& Reopen() const { return reopen_; }
-  ReopenList& Reopen() { return reopen_; }
+  const ReopenList& Reopen() const { return document_->Reopen(); }
+  ReopenList& Reopen() { return document_->Reopen(); }
+  AccountSession& Session() { return *session_; }
   const std::string& PendingOpenFile() const { return pendingOpenFile_; }
   const std::string& PendingTemplateFile() const { return pendingTemplateFile_; }
   const std::string& PendingSettingsArgument() const { return pendingSettingsArgument_; }
@@ -147,8 +152,8 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   bool ShowHints() const { return showHints_; }
   bool BannerHelpPending() const { return bannerHelpPending_; }
   int StartupAction() const { return startupAction_; }
-  const PrintSheetDefaults& PrintDefaults() const { return printDefaults_; }
-  void SetAccountName(const std::string& name) { accountName_ = name; }
+  const PrintSettings& PrintDefaults() const { return printSettings_; }
+  void SetAccountName(const std::string& name) { session_->SetName(name); }
   TPage1* PageOne() const { return page1_; }
   TControls1* Navigation() const { return navigation_; }
   ColourStrip* MessageStrip() const { return messageStrip_; }
@@ -203,12 +208,13 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   QMenu* AddSubmenu(QMenu* menu, int textId);
   QMenu* AddTopMenu(int textId, bool padded);
   void ApplyEditionVisibility();
-  void ResetDocument();
   // Reads a file into the open document only when the whole file reads.
   bool ReadIntoDocument(const std::string& path, bool templateMode);
   void ReportOpenFailure(const std::string& path);
   void ReportSaveFailure(const std::string& path);
   bool SaveToFile(const std::string& path);
+  // DocumentListener: the title, the reopen menu and the card on page one follow the document.
+  void DocumentChanged(const DocumentChange& change) override;
   std::string DocumentFolder() const;
 
   MainWindowEnvironment env_;
@@ -220,12 +226,13 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   std::unique_ptr<QtTextPainter> painter_;
   std::unique_ptr<TextTableLabels> labels_;
   std::unique_ptr<TUserInfo> info_;
+  std::unique_ptr<DocumentController> document_;
+  std::unique_ptr<AccountSession> session_;
   std::unique_ptr<SettingsStore> settings_;
   ServiceAddresses addresses_;
 
   // State.
   int edition_ = 1;
-  int documentKind_ = kCardDocument;
   int pageLevel_ = 1;
   int textSize_ = 10;
   std::string pendingOpenFile_;
@@ -237,24 +244,14 @@ class TForm1 final : public QMainWindow, public MainWindowServices {
   std::int32_t installedVersion_ = 0;
   bool settingsRun_ = false;
   bool showHints_ = true;
-  ReopenList reopen_;
   bool bannerHelpPending_ = true;
   bool sponsorClicked_ = false;
-  std::array<int, 2> screenResolution_ = {96, 96};
-  std::string accountName_;
-  std::string password_;
-  std::string passwordReminder_;
   int setupOrigin_ = 0;
   bool stayOnTop_ = false;
   bool viewToggleGuard_ = false;
-  bool showCardInSignature_ = true;
-  bool addToReplies_ = true;
-  PrintSheetDefaults printDefaults_;
+  PrintSettings printSettings_;
   Bitmap pictureSource_;
-  Bitmap pictureResult_;
   int lastCanvasHint_ = 0;
-  std::vector<std::uint8_t> uploadImage_;
-  std::array<std::vector<std::uint8_t>, 18> highlightImages_;
   DeployProgress deploy_;
   int rememberedPage_ = 1;
   int bannerGridRow_ = 0;

@@ -330,8 +330,7 @@ void TForm1::SetDocumentState(bool modified, bool saveAsEnabled) {
 
 void TForm1::AddToReopenList(const std::string& path) {
   if (path.empty()) return;
-  reopen_.Add(path);
-  RebuildReopenMenu();
+  document_->AddToReopenList(path);
 }
 
 void TForm1::RebuildReopenMenu() {
@@ -339,7 +338,7 @@ void TForm1::RebuildReopenMenu() {
     item->setText(QString());
     item->setVisible(false);
   }
-  const std::vector<ReopenList::MenuItem> items = reopen_.MenuItems();
+  const std::vector<ReopenList::MenuItem> items = document_->Reopen().MenuItems();
   for (const ReopenList::MenuItem& item : items) {
     QAction* action = menus_.reopenItems[item.slot - 1];
     // A file name is shown as it is: "&" would otherwise mark a mnemonic.

@@ -3,14 +3,14 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "base/codepage.h"
 #include "document/user_info.h"
-#include "panels/colour_strip.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
-#include "base/codepage.h"
+#include "panels/colour_strip.h"
 #include "shell/main_window.h"
 #include "text/credential.h"
 #include "text/lang.h"
@@ -29,21 +29,18 @@ std::string NameWithoutFolderAndExtension(const std::string& path) {
 
 }  // namespace
 
-void TForm1::SetCurrentFile(const std::string& path) {
-  info_->currentFile = path;
-  UpdateTitle();
-}
+void TForm1::SetCurrentFile(const std::string& path) { document_->SetCurrentFile(path); }
 
 void TForm1::UpdateTitle() {
-  std::string title =
-      Windows1252ToUtf8(texts_->LookupText(documentKind_ == kBannerDocument ? kTextBannerTitle : 0));
-  const std::string file(Trim(info_ ? info_->currentFile : std::string()));
+  std::string title = Windows1252ToUtf8(
+      texts_->LookupText(DocumentKind() == kBannerDocument ? kTextBannerTitle : 0));
+  const std::string file(Trim(document_ ? document_->CurrentFile() : std::string()));
   if (!file.empty())
     title += " - " + Windows1252ToUtf8(texts_->LookupText(kTextFile)) + " " +
              NameWithoutFolderAndExtension(file);
-  if (!NormaliseUserName(accountName_).empty())
+  if (session_ && !session_->NormalisedName().empty())
     title += " - " + Windows1252ToUtf8(texts_->LookupText(kTextAccount)) + " " +
-             Windows1252ToUtf8(accountName_);
+             Windows1252ToUtf8(session_->Name());
   setWindowTitle(QString::fromUtf8(title.c_str()));
 }
 
@@ -80,7 +77,7 @@ void TForm1::LeavePageTwo() {
   if (!page1_) {
     page1_ = new TPage1(*this, env_.frames, pageArea_);
     pageArea_->layout()->addWidget(page1_);
-    page1_->SetDocumentKind(documentKind_);
+    page1_->SetDocumentKind(DocumentKind());
     page1_->BuildPageOne(1);
     page1_->show();
   }
@@ -103,7 +100,7 @@ void TForm1::ChangeTextSize(int size) {
     DisposePageOne();
     page1_ = new TPage1(*this, env_.frames, pageArea_);
     pageArea_->layout()->addWidget(page1_);
-    page1_->SetDocumentKind(documentKind_);
+    page1_->SetDocumentKind(DocumentKind());
     page1_->BuildPageOne(level);
     page1_->show();
   }
@@ -123,23 +120,15 @@ void TForm1::ChangeTextSize(int size) {
 void TForm1::WriteColourSettings() { settings_->WriteWindowColours(info_->windowColours); }
 
 void TForm1::ResetAccountState() {
-  accountName_.clear();
-  password_.clear();
-  passwordReminder_.clear();
+  session_->Reset();
   SetSignedInMenus(false);
-  // The signature defaults; the signature locations come with the e-mail set-up.
-  showCardInSignature_ = settings_->ReadShowCard();
-  addToReplies_ = true;
   info_->deployOptions.Reset();
-  uploadImage_.clear();
-  for (auto& image : highlightImages_) image.clear();
-  printDefaults_.millimetres = info_->UsesMillimetres();
-  info_->ClearAccountValues();
+  deploy_.ClearImages();
+  printSettings_.millimetres = info_->UsesMillimetres();
 }
 
 void TForm1::SignOut() {
   ResetAccountState();
-  info_->ClearAccountValues();
   HidePopup();
   if (page2_) {
     LeavePageTwo();
@@ -150,7 +139,8 @@ void TForm1::SignOut() {
 void TForm1::SaveWindowSettings() {
   if (!settings_) return;
   std::array<std::string, kReopenSlots> files;
-  for (std::size_t i = 0; i < files.size(); ++i) files[i] = reopen_.Slot(ReopenList::kFirstFile + i);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    files[i] = document_->Reopen().Slot(ReopenList::kFirstFile + i);
   settings_->WriteWindowSettings(showHints_, files, !bannerHelpPending_, sponsorClicked_);
 }
 

@@ -90,7 +90,7 @@ void TForm1::FormCreate() {
     return;
   }
   // 20-22.
-  ShowPageOne(documentKind_);
+  ShowPageOne(DocumentKind());
   BuildNavigation();
   splitter_->setSizes({splitter_->height(), 0});
   std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -120,7 +120,7 @@ void TForm1::CreateTexts() {
   texts_ = std::make_unique<TLang>();
   texts_->LoadBuiltInTexts();
   if (edition_ == kShortTitleEdition) texts_->ReplaceText(0, kShortTitleName);
-  texts_->accountName = [this] { return accountName_; };
+  texts_->accountName = [this] { return session_ ? session_->Name() : std::string(); };
   texts_->accountValue = [this](int id) {
     return info_ ? info_->GetAccountValue(id) : std::string();
   };
@@ -134,7 +134,10 @@ void TForm1::CreateDocumentHolder() {
   info_ = std::make_unique<TUserInfo>();
   info_->SetTextPainter(painter_.get());
   info_->SetLabelTexts(labels_.get());
-  ResetDocument();
+  document_ = std::make_unique<DocumentController>(*info_);
+  session_ = std::make_unique<AccountSession>(*info_);
+  document_->AddListener(this);
+  document_->Reset();
   settings_ = std::make_unique<SettingsStore>(*env_.registry, texts_->LookupText(0));
   addresses_ = settings_->ReadServiceAddresses();
   ApplyStartupSettings(settings_->ReadStartupSettings(*info_));
@@ -150,7 +153,7 @@ void TForm1::ApplyStartupSettings(const StartupSettings& settings) {
   windowFont.setPointSize(textSize_);
   setFont(windowFont);
   for (std::size_t slot = 0; slot < settings.reopen.size(); ++slot)
-    reopen_.SetSlot(ReopenList::kFirstFile + slot, settings.reopen[slot]);
+    document_->Reopen().SetSlot(ReopenList::kFirstFile + slot, settings.reopen[slot]);
 
   menus_.showHints->setChecked(showHints_);
   info_->SetObject(object_id::kCardGeometry, info_->DefaultCardGeometry());
@@ -163,9 +166,9 @@ void TForm1::ApplyStartupSettings(const StartupSettings& settings) {
 }
 
 void TForm1::SetPrintSheetDefaults() {
-  printDefaults_ = PrintSheetDefaults{};
+  printSettings_ = PrintSettings{};
   const int units = static_cast<int>(info_->units);
-  printDefaults_.millimetres = !(units == 0 || units == 1);
+  printSettings_.millimetres = !(units == 0 || units == 1);
 }
 
 void TForm1::PlaceWindow() {
@@ -240,8 +243,8 @@ void TForm1::OpenPendingFile(const std::string& path) {
     return;
   }
   info_->documentFolder = FolderOf(file);
-  documentKind_ = DocumentKindOfFile(path);
-  ShowPageOne(documentKind_);
+  document_->SetKind(DocumentKindOfFile(path));
+  ShowPageOne(DocumentKind());
   SetDocumentState(false, true);
   SetCurrentFile(file.string());
   SetDocumentState(false, true);
@@ -262,7 +265,7 @@ void TForm1::OpenPendingTemplate(const std::string& path) {
   if (page1_ && page1_->RightFrame() && pageLevel_ == 1) {
     page1_->RightFrame()->update();
   } else {
-    documentKind_ = kCardDocument;
+    document_->SetKind(kCardDocument);
     ShowPageOne(kCardDocument);
   }
 }
@@ -270,7 +273,7 @@ void TForm1::OpenPendingTemplate(const std::string& path) {
 void TForm1::RunSettingsArgument(const std::string& argument) {
   const SettingsRequest request = ParseSettingsArgument(argument);
   if (!request.acts) return;
-  accountName_ = request.accountName;
+  session_->SetName(request.accountName);
   settingsRun_ = true;
   UpdateTitle();
   ShowPanel(request.panelKind);

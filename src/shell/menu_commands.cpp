@@ -13,6 +13,7 @@
 #include "document/object_ids.h"
 #include "document/user_info.h"
 #include "editor/page_one.h"
+#include "imaging/qt/qimage_conversion.h"
 #include "panels/message_texts.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
@@ -46,14 +47,6 @@ std::optional<int> WholeNumber(const std::string& text) {
   return value;
 }
 
-Bitmap ToBitmap(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  Bitmap bitmap(rgb.width(), rgb.height());
-  for (int y = 0; y < rgb.height(); ++y)
-    std::copy_n(rgb.constScanLine(y), static_cast<std::size_t>(rgb.width()) * 3, bitmap.Row(y));
-  return bitmap;
-}
-
 }  // namespace
 
 void TForm1::NewBlankClick() {
@@ -66,7 +59,7 @@ void TForm1::NewBannerClick() {
 
 void TForm1::OpenClick() {
   if (!ConfirmDiscard()) return;
-  ShowPageOne(documentKind_);
+  ShowPageOne(DocumentKind());
   OpenWithDialog();
   bannerGridRow_ = 0;
 }
@@ -112,7 +105,7 @@ void TForm1::SnapClick() {
 
 void TForm1::SetUnits(int units) {
   info_->units = static_cast<Units>(units);
-  printDefaults_.millimetres = info_->UsesMillimetres();
+  printSettings_.millimetres = info_->UsesMillimetres();
   info_->SetObject(object_id::kCardGeometry, info_->DefaultCardGeometry());
   if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
   settings_->WriteUnits(units);
@@ -121,7 +114,7 @@ void TForm1::SetUnits(int units) {
 }
 
 void TForm1::NewAccountClick() {
-  if (accountName_.size() > 2) return;
+  if (session_->Name().size() >= kMinimumAccountName) return;
   if (pageLevel_ == 2) LeavePageTwo();
   ResetAccountState();
   EnterPageTwo();
@@ -131,12 +124,12 @@ void TForm1::NewAccountClick() {
 }
 
 void TForm1::TestInBrowserClick() {
-  env_.shell->Open(addresses_.serverRoot + "?card=" + NormaliseUserName(accountName_) +
+  env_.shell->Open(addresses_.serverRoot + "?card=" + session_->NormalisedName() +
                    "&refresh=" + std::to_string(std::rand() % kRandomLimit));
 }
 
 void TForm1::ShowPersonalPageClick() {
-  env_.shell->Open(addresses_.serverRoot + "?info=" + NormaliseUserName(accountName_));
+  env_.shell->Open(addresses_.serverRoot + "?info=" + session_->NormalisedName());
 }
 
 void TForm1::OpenServerRoot() { env_.shell->Open(addresses_.serverRoot); }

@@ -15,7 +15,7 @@
 #include "online/progress_panel.h"
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
-#include "shell/reopen_list.h"
+#include "controllers/reopen_list.h"
 #include "text/lang.h"
 
 namespace quelda {

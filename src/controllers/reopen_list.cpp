@@ -1,4 +1,4 @@
-#include "shell/reopen_list.h"
+#include "controllers/reopen_list.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,10 +5,11 @@
 
 namespace quelda {
 
-// The print window's starting values: what to print and, for the units, the paper and card
-// sizes, margins, rows, columns and gaps (paper width, paper height, card width, card height, left
-// margin, top margin, rows, columns, row gap, column gap).
-struct PrintSheetDefaults {
+// The print window's settings: what to print and, for each unit, the paper and card sizes,
+// margins, rows, columns and gaps (paper width, paper height, card width, card height, left
+// margin, top margin, rows, columns, row gap, column gap). They start from these values and
+// follow the units chosen in the Tools menu.
+struct PrintSettings {
   bool cardOutlines = false;
   bool printGraphics = true;
   bool printText = true;

@@ -1,0 +1,197 @@
+#include "controllers/document_controller.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "base/ascii_case.h"
+#include "base/trim.h"
+#include "document/object_ids.h"
+#include "document/user_info.h"
+#include "platform/file_io.h"
+
+namespace quelda {
+
+namespace {
+
+// The change that an edit of an object makes: the background and the card size have kinds of
+// their own.
+DocumentChangeKind ObjectChangeKind(std::int32_t id, DocumentChangeKind otherwise) {
+  switch (id) {
+    case object_id::kBackgroundPicture:
+    case object_id::kBackgroundColour:
+    case object_id::kBackgroundFullSize:
+      return DocumentChangeKind::kBackground;
+    case object_id::kCardGeometry:
+      return DocumentChangeKind::kCardSize;
+    default:
+      return otherwise;
+  }
+}
+
+}  // namespace
+
+int DocumentKindOfFile(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return kCardDocument;
+  return AsciiLower(TrimSpaces(name.substr(dot + 1))) == "ad" ? kBannerDocument : kCardDocument;
+}
+
+DocumentController::DocumentController(TUserInfo& holder, std::size_t undoBudgetBytes)
+    : info_(holder), undo_(undoBudgetBytes) {}
+
+void DocumentController::AddListener(DocumentListener* listener) {
+  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void DocumentController::RemoveListener(DocumentListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void DocumentController::Announce(const DocumentChange& change) {
+  // A listener may remove itself while it is told.
+  const std::vector<DocumentListener*> listeners = listeners_;
+  for (DocumentListener* listener : listeners)
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+      listener->DocumentChanged(change);
+}
+
+void DocumentController::SetKind(int kind) {
+  kind_ = kind;
+  Announce({DocumentChangeKind::kFileState});
+}
+
+bool DocumentController::Modified() const { return info_.modified; }
+
+void DocumentController::SetModified(bool modified) {
+  info_.modified = modified;
+  Announce({DocumentChangeKind::kFileState});
+}
+
+const std::string& DocumentController::CurrentFile() const { return info_.currentFile; }
+
+void DocumentController::SetCurrentFile(const std::string& path) {
+  info_.currentFile = path;
+  Announce({DocumentChangeKind::kFileState});
+}
+
+void DocumentController::AddToReopenList(const std::string& path) {
+  if (path.empty()) return;
+  reopen_.Add(path);
+  Announce({DocumentChangeKind::kFileState});
+}
+
+void DocumentController::Reset() {
+  info_.ClearDocument(false);
+  info_.ApplyDefaultLabels();
+  info_.BuildDefaultLayout();
+  info_.modified = false;
+  undo_.Clear();
+  Announce({DocumentChangeKind::kDocumentReplaced});
+}
+
+OpenResult DocumentController::Open(const std::string& path, OpenMode mode) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return OpenResult::kMissing;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return OpenResult::kUnreadable;
+  const bool asTemplate = mode == OpenMode::kTemplate;
+  // The reader empties what it reads into before it knows the file is whole, so it first reads
+  // into a document of its own.
+  TUserInfo fresh;
+  if (!fresh.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
+  if (!info_.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
+  undo_.Clear();
+  if (!asTemplate) {
+    kind_ = DocumentKindOfFile(path);
+    info_.currentFile = path;
+    info_.modified = false;
+  }
+  Announce({DocumentChangeKind::kDocumentReplaced});
+  Announce({DocumentChangeKind::kFileState});
+  return OpenResult::kOpened;
+}
+
+bool DocumentController::Save(const std::string& path) {
+  return info_.SaveDocumentFile(path, false);
+}
+
+CardObject* DocumentController::SetObject(std::int32_t id, std::string_view text,
+                                          const Picture* picture) {
+  Checkpoint();
+  const bool existed = info_.FindObject(id) != nullptr;
+  CardObject* object = info_.SetObject(id, text, picture);
+  Announce({ObjectChangeKind(id, existed ? DocumentChangeKind::kObjectChanged
+                                         : DocumentChangeKind::kObjectAdded),
+            id});
+  return object;
+}
+
+void DocumentController::RemoveObject(std::int32_t id) {
+  if (!info_.FindObject(id)) return;
+  Checkpoint();
+  info_.RemoveObject(id);
+  Announce({ObjectChangeKind(id, DocumentChangeKind::kObjectRemoved), id});
+}
+
+void DocumentController::BringToFront(std::int32_t id) {
+  Checkpoint();
+  info_.BringToFront(id);
+  Announce({DocumentChangeKind::kObjectsReordered, id});
+}
+
+void DocumentController::SendToBack(std::int32_t id) {
+  Checkpoint();
+  info_.SendToBack(id);
+  Announce({DocumentChangeKind::kObjectsReordered, id});
+}
+
+void DocumentController::SetCardGeometry(std::string_view geometry) {
+  Checkpoint();
+  info_.SetObject(object_id::kCardGeometry, geometry);
+  Announce({DocumentChangeKind::kCardSize, object_id::kCardGeometry});
+}
+
+void DocumentController::SetBackgroundColour(ColorRef colour) {
+  Checkpoint();
+  info_.SetBackgroundColour(colour);
+  Announce({DocumentChangeKind::kBackground, object_id::kBackgroundColour});
+}
+
+void DocumentController::SetInfo(std::int32_t id, std::string_view text) {
+  Checkpoint();
+  info_.SetInfo(id, text);
+  Announce({DocumentChangeKind::kInformationItem, id});
+}
+
+std::vector<std::uint8_t> DocumentController::Snapshot() const {
+  return info_.WriteDocument(false);
+}
+
+void DocumentController::Restore(const std::vector<std::uint8_t>& snapshot) {
+  // A snapshot was written by this program: reading it back cannot fail halfway.
+  info_.ReadDocument(snapshot.data(), snapshot.size(), false);
+  info_.modified = true;
+  Announce({DocumentChangeKind::kDocumentReplaced});
+  Announce({DocumentChangeKind::kFileState});
+}
+
+void DocumentController::Checkpoint() { undo_.Push(Snapshot()); }
+
+bool DocumentController::Undo() {
+  std::optional<UndoStack::Snapshot> previous = undo_.Undo(Snapshot());
+  if (!previous) return false;
+  Restore(*previous);
+  return true;
+}
+
+bool DocumentController::Redo() {
+  std::optional<UndoStack::Snapshot> next = undo_.Redo(Snapshot());
+  if (!next) return false;
+  Restore(*next);
+  return true;
+}
+
+}  // namespace quelda

@@ -1,0 +1,159 @@
+#include "controllers/document_controller.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "controllers/undo_stack.h"
+#include "document/object_ids.h"
+#include "document/user_info.h"
+
+namespace quelda {
+namespace {
+
+UndoStack::Snapshot Bytes(std::size_t size, std::uint8_t fill) {
+  return UndoStack::Snapshot(size, fill);
+}
+
+TEST(UndoStack, StaysWithinItsBudgetDroppingTheOldestStepsFirst) {
+  UndoStack stack(100);
+  for (int step = 1; step <= 10; ++step) stack.Push(Bytes(30, static_cast<std::uint8_t>(step)));
+  EXPECT_LE(stack.Bytes(), 100u);
+  EXPECT_EQ(stack.UndoSteps(), 3u);
+  // The newest steps are kept: undo walks back 10, 9, 8 and then stops.
+  for (int expected : {10, 9, 8}) {
+    const std::optional<UndoStack::Snapshot> previous = stack.Undo(Bytes(30, 0));
+    ASSERT_TRUE(previous.has_value());
+    EXPECT_EQ(previous->front(), expected);
+    EXPECT_LE(stack.Bytes(), 100u);
+  }
+  EXPECT_FALSE(stack.Undo(Bytes(30, 0)).has_value());
+  EXPECT_EQ(stack.RedoSteps(), 3u);
+
+  // A new step ends the redo steps; a step larger than the budget is not kept at all.
+  stack.Push(Bytes(30, 42));
+  EXPECT_EQ(stack.RedoSteps(), 0u);
+  stack.Push(Bytes(101, 43));
+  EXPECT_EQ(stack.UndoSteps(), 1u);
+  EXPECT_EQ(stack.Bytes(), 30u);
+  stack.Clear();
+  EXPECT_FALSE(stack.CanUndo());
+  EXPECT_EQ(stack.Bytes(), 0u);
+}
+
+class RecordingListener final : public DocumentListener {
+ public:
+  void DocumentChanged(const DocumentChange& change) override { changes.push_back(change); }
+  std::vector<DocumentChange> changes;
+};
+
+class DocumentControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller_.AddListener(&listener_);
+    controller_.Reset();
+    listener_.changes.clear();
+  }
+  DocumentChangeKind LastKind() const { return listener_.changes.back().kind; }
+
+  TUserInfo info_;
+  DocumentController controller_{info_};
+  RecordingListener listener_;
+};
+
+TEST_F(DocumentControllerTest, EditsAnnounceTypedChanges) {
+  const struct {
+    const char* edit;
+    std::function<void(DocumentController&)> run;
+    DocumentChangeKind kind;
+  } cases[] = {
+      {"new object", [](auto& c) { c.SetObject(5000, "x"); }, DocumentChangeKind::kObjectAdded},
+      {"same object", [](auto& c) { c.SetObject(5000, "y"); }, DocumentChangeKind::kObjectChanged},
+      {"to front", [](auto& c) { c.BringToFront(5000); }, DocumentChangeKind::kObjectsReordered},
+      {"removed", [](auto& c) { c.RemoveObject(5000); }, DocumentChangeKind::kObjectRemoved},
+      {"card size", [](auto& c) { c.SetCardGeometry("12,10,300,200"); },
+       DocumentChangeKind::kCardSize},
+      {"background", [](auto& c) { c.SetBackgroundColour(0x123456); },
+       DocumentChangeKind::kBackground},
+      {"information", [](auto& c) { c.SetInfo(2, "Jo"); }, DocumentChangeKind::kInformationItem},
+      {"file state", [](auto& c) { c.SetModified(true); }, DocumentChangeKind::kFileState},
+  };
+  for (const auto& c : cases) {
+    listener_.changes.clear();
+    c.run(controller_);
+    ASSERT_EQ(listener_.changes.size(), 1u) << c.edit;
+    EXPECT_EQ(LastKind(), c.kind) << c.edit;
+  }
+  controller_.RemoveListener(&listener_);
+  listener_.changes.clear();
+  controller_.SetObject(1, "unheard");
+  EXPECT_TRUE(listener_.changes.empty());
+}
+
+TEST_F(DocumentControllerTest, UndoAndRedoStepThroughWholeDocuments) {
+  controller_.SetObject(1, "first");
+  controller_.SetObject(1, "second");
+  controller_.SetBackgroundColour(0x00FF00);
+  ASSERT_TRUE(controller_.Undo());
+  EXPECT_EQ(LastKind(), DocumentChangeKind::kFileState);
+  EXPECT_NE(info_.GetBackgroundColour(), 0x00FF00);
+  ASSERT_TRUE(controller_.Undo());
+  EXPECT_EQ(info_.FindObject(1)->text, "first");
+  ASSERT_TRUE(controller_.Redo());
+  EXPECT_EQ(info_.FindObject(1)->text, "second");
+  EXPECT_TRUE(info_.modified);
+  controller_.SetObject(1, "third");
+  EXPECT_FALSE(controller_.Redo());
+  controller_.Reset();
+  EXPECT_FALSE(controller_.History().CanUndo());
+}
+
+TEST(DocumentController, TheUndoHistoryKeepsToItsByteBudget) {
+  TUserInfo info;
+  const std::size_t snapshot = info.WriteDocument(false).size() + 64;
+  DocumentController controller(info, 4 * snapshot);
+  for (int i = 0; i < 50; ++i)
+    controller.SetObject(1, std::string(32, static_cast<char>('a' + i % 26)));
+  EXPECT_LE(controller.History().Bytes(), 4 * snapshot);
+  EXPECT_GE(controller.History().UndoSteps(), 2u);
+  EXPECT_LT(controller.History().UndoSteps(), 50u);
+}
+
+TEST_F(DocumentControllerTest, OpenReplacesTheDocumentOnlyWhenTheWholeFileReads) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quelda-controller-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  controller_.SetObject(1, "Mine");
+  controller_.SetCurrentFile("/x/Mine.ac");
+  std::vector<std::uint8_t> bytes = info_.WriteDocument(false);
+  bytes.resize(bytes.size() - 4);  // without its end marker
+  const std::string cut = (folder / "cut.ad").string();
+  std::ofstream(cut, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  for (OpenMode mode : {OpenMode::kDocument, OpenMode::kTemplate}) {
+    EXPECT_EQ(controller_.Open(cut, mode), OpenResult::kUnreadable);
+    EXPECT_EQ(controller_.Open((folder / "none.ac").string(), mode), OpenResult::kMissing);
+    EXPECT_EQ(info_.FindObject(1)->text, "Mine");
+    EXPECT_EQ(controller_.CurrentFile(), "/x/Mine.ac");
+  }
+
+  TUserInfo banner;
+  banner.BuildDefaultLayout();
+  banner.SetObject(1, "Sale");
+  const std::string good = (folder / "Sale.ad").string();
+  ASSERT_TRUE(banner.SaveDocumentFile(good, false));
+  listener_.changes.clear();
+  EXPECT_EQ(controller_.Open(good, OpenMode::kDocument), OpenResult::kOpened);
+  EXPECT_EQ(info_.FindObject(1)->text, "Sale");
+  EXPECT_EQ(controller_.Kind(), kBannerDocument);
+  EXPECT_EQ(controller_.CurrentFile(), good);
+  EXPECT_FALSE(controller_.History().CanUndo());
+  EXPECT_EQ(listener_.changes.front().kind, DocumentChangeKind::kDocumentReplaced);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace quelda
