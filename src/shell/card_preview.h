@@ -6,8 +6,8 @@ namespace quelda {
 
 class TUserInfo;
 
-// Shows the open card as correspondents will see it.
-// The editing canvas replaces it on page one once it exists.
+// Shows the open card as correspondents will see it: page one's card when the program has no
+// canvas builder.
 class CardPreview final : public QWidget {
  public:
   explicit CardPreview(TUserInfo& info, QWidget* parent = nullptr);

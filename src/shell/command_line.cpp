@@ -5,6 +5,7 @@
 
 #include "base/ascii_case.h"
 #include "base/trim.h"
+#include "online/panel_kinds.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -36,7 +37,8 @@ SettingsRequest ParseSettingsArgument(std::string_view argument) {
   if (digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
       std::isdigit(static_cast<unsigned char>(digits[1])))
     number = (digits[0] - '0') * 10 + (digits[1] - '0');
-  if (number != 39 && number != 40) return request;
+  if (number != panel_kind::kOutlookExpressSettings && number != panel_kind::kOutlookSettings)
+    return request;
   request.acts = true;
   const std::string_view rest =
       argument.size() > kSettingsPrefix ? argument.substr(kSettingsPrefix) : std::string_view();

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "shell/command_line.h"
 #include "shell/main_window.h"
+#include "shell/main_window_panels.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -24,8 +25,6 @@ constexpr int kTextSaveHint = 1100;
 constexpr int kTextOpenLaterHint = 1101;
 constexpr int kTextSaveAsTitle = 154;
 constexpr int kTextClearBackground = 1505;
-constexpr int kBannerHelpPanel = 87;
-constexpr int kResizeBackgroundPanel = 77;
 
 constexpr const char* kOpenFilter =
     "All files (*.*)|*.*|Card files (*.ac)|*.ac|Banner-Ad files (*.ad)|*.ad|Template files "
@@ -110,7 +109,7 @@ void TForm1::NewDocument(int kind) {
   SetCurrentFile("");
   if (kind == kBannerDocument && bannerHelpPending_) {
     bannerHelpPending_ = false;
-    ShowPanel(kBannerHelpPanel);
+    ShowPanel(panel_kind::kBannerHelp);
   }
 }
 
@@ -206,7 +205,7 @@ void TForm1::ResizeBackground() {
   if (!object || !object->picture) return;
   pictureSource_ = object->picture->bitmap;
   document_->Reopen().SetSlot(0, object->text);
-  ShowPanel(kResizeBackgroundPanel);
+  ShowPanel(panel_kind::kResizeBackground);
 }
 
 }  // namespace quelda

@@ -40,7 +40,7 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
   connect(&timer2_, &QTimer::timeout, this, [this] { Timer2Fired(); });
   connect(&timer4_, &QTimer::timeout, this, [this] { Timer4Fired(); });
   connect(&timer5_, &QTimer::timeout, this, [this] { Timer5Fired(); });
-  // Until the editing canvas exists, page one shows the card as it will look.
+  // Without a canvas builder, page one shows the card as correspondents will see it.
   if (!env_.frames.canvas) {
     env_.frames.canvas = [](MainWindowServices& services, QWidget* host) -> QWidget* {
       auto* pane = new QWidget(host);

@@ -47,6 +47,10 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
  public:
   static constexpr int kTimerMs = 500;
   static constexpr int kSplitterHeight = 8;
+  // The text sizes of the Window menu, in points.
+  static constexpr int kSmallTextSize = 8;
+  static constexpr int kMediumTextSize = 10;
+  static constexpr int kLargeTextSize = 12;
 
   explicit TForm1(MainWindowEnvironment environment, QWidget* parent = nullptr);
   ~TForm1() override;

@@ -27,11 +27,12 @@ struct MainWindowEnvironment {
   QSize screenSize;
   // Ends the program (QApplication::quit for people; tests record it).
   std::function<void()> terminate;
-  // Runs the uninstall procedure; true when it succeeded. Unset: nothing to uninstall yet.
+  // Runs the uninstall procedure; true when it succeeded. Unset: there is nothing to uninstall.
   std::function<bool()> uninstall;
   // The local socket on which a second start hands files over; empty: none.
   std::string ddeSocketName;
-  // Builders of the page frames that later parts provide.
+  // Builders of the page frames; an unset builder leaves its frame out (the canvas falls back to
+  // the card preview).
   PageFrames frames;
 };
 

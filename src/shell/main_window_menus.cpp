@@ -6,9 +6,9 @@
 
 #include "document/object_ids.h"
 #include "document/user_info.h"
-#include "online/panel_kinds.h"
 #include "panels/ui_colours.h"
 #include "shell/main_window.h"
+#include "shell/main_window_panels.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -16,13 +16,20 @@ namespace quelda {
 namespace {
 
 constexpr int kTextSignOut = 195;
+constexpr int kTextSelectTemplate = 164;
+constexpr int kTextBannerAd = 1630;
+constexpr int kTextOutlookExpress = 321;
+constexpr int kTextOutlook = 322;
+constexpr int kTextWebSite = 3223;
 constexpr const char* kYahooCaption = "Yahoo";
 constexpr const char* kDevelopmentCaption = "  [ for development only, ver.1.3.8]   ";
 
 // Panel kinds of the e-mail set-up items, in menu order: Outlook Express, Outlook, EarthLink
 // TotalAccess, Hotmail, Yahoo.
-constexpr std::array<int, 5> kEmailSetupKinds = {39, 40, 54, 56, 76};
-constexpr std::array<int, 4> kEmailSetupTexts = {321, 322, 323, 325};
+constexpr std::array<int, 5> kEmailSetupKinds = {
+    panel_kind::kOutlookExpressSettings, panel_kind::kOutlookSettings,
+    panel_kind::kEarthLinkSettings, panel_kind::kHotmailSettings, panel_kind::kYahooSettings};
+constexpr std::array<int, 4> kEmailSetupTexts = {kTextOutlookExpress, kTextOutlook, 323, 325};
 
 // "&" marks a mnemonic in a Qt caption; the texts mean the character itself.
 QString MenuText(const std::string& text) {
@@ -74,12 +81,12 @@ void TForm1::BuildFileMenu() {
   m.fileNew = AddSubmenu(m.file, 151);
   m.newCard = AddSubmenu(m.fileNew, 157);
   m.newBlank = AddItem(m.newCard, 166, &TForm1::NewBlankClick);
-  m.newSelectTemplate = AddItem(m.newCard, 164, nullptr);
+  m.newSelectTemplate = AddItem(m.newCard, kTextSelectTemplate, nullptr);
   connect(m.newSelectTemplate, &QAction::triggered, this, [this] {
-    if (ConfirmDiscard()) ShowPanel(63);
+    if (ConfirmDiscard()) ShowPanel(panel_kind::kSelectTemplate);
   });
   m.newBackground = AddItem(m.fileNew, 158, &TForm1::ClearBackground);
-  m.newBanner = AddItem(m.fileNew, 1630, &TForm1::NewBannerClick);
+  m.newBanner = AddItem(m.fileNew, kTextBannerAd, &TForm1::NewBannerClick);
   m.open = AddItem(m.file, 152, &TForm1::OpenClick);
   m.reopen = AddSubmenu(m.file, 1626);
   for (std::size_t i = 0; i < m.reopenItems.size(); ++i) {
@@ -93,7 +100,7 @@ void TForm1::BuildFileMenu() {
   connect(m.saveAs, &QAction::triggered, this, [this] { SaveDocumentAs(); });
   m.close = AddItem(m.file, 155, &TForm1::CloseDocument);
   m.file->addSeparator();
-  m.print = AddPanelItem(m.file, 1600, 64);
+  m.print = AddPanelItem(m.file, 1600, panel_kind::kPrint);
   m.print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
   // Export (image export) opens its own dialog; it is enabled by the first change.
   m.exportCard = AddItem(m.file, 156, nullptr);
@@ -108,13 +115,13 @@ void TForm1::BuildTemplateMenu() {
   m.templateOpen = AddItem(m.templates, 161, nullptr);
   m.templateSave = AddItem(m.templates, 162, nullptr);
   m.templateSaveAs = AddItem(m.templates, 163, nullptr);
-  m.templateSelect = AddPanelItem(m.templates, 164, 63);
+  m.templateSelect = AddPanelItem(m.templates, kTextSelectTemplate, panel_kind::kSelectTemplate);
   m.deployPrivate = AddSubmenu(m.templates, 165);
   const auto privateItem = [this](int textId, const char* sizeMode) {
     QAction* item = AddItem(menus_.deployPrivate, textId, nullptr);
     connect(item, &QAction::triggered, this, [this, sizeMode] {
       info_->SetObject(object_id::kSizeMode, sizeMode);
-      ShowPanel(45);
+      ShowPanel(panel_kind::kDeployPrivateTemplate);
     });
     return item;
   };
@@ -136,9 +143,9 @@ void TForm1::BuildWindowMenu() {
     connect(item, &QAction::triggered, this, [this, size] { TextSizeClick(size); });
     return item;
   };
-  m.textSmall = sizeItem(172, 8);
-  m.textMedium = sizeItem(173, 10);
-  m.textLarge = sizeItem(174, 12);
+  m.textSmall = sizeItem(172, kSmallTextSize);
+  m.textMedium = sizeItem(173, kMediumTextSize);
+  m.textLarge = sizeItem(174, kLargeTextSize);
   m.colours = AddPanelItem(m.window, 178, panel_kind::kWindowColours);
   m.stayOnTop = AddItem(m.window, 1624, &TForm1::StayOnTopClick);
   m.stayOnTop->setCheckable(true);
@@ -158,8 +165,10 @@ void TForm1::BuildToolsMenu() {
   m.inches = AddItem(m.units, 1742, nullptr);
   m.millimetres = AddItem(m.units, 1743, nullptr);
   for (QAction* item : {m.inches, m.millimetres}) item->setCheckable(true);
-  connect(m.inches, &QAction::triggered, this, [this] { SetUnits(1); });
-  connect(m.millimetres, &QAction::triggered, this, [this] { SetUnits(2); });
+  connect(m.inches, &QAction::triggered, this,
+          [this] { SetUnits(static_cast<int>(Units::kInches)); });
+  connect(m.millimetres, &QAction::triggered, this,
+          [this] { SetUnits(static_cast<int>(Units::kMillimetres)); });
   m.defaultFont = AddSubmenu(m.tools, 1610);
   m.asCurrentStyle = AddItem(m.defaultFont, 1612, nullptr);
   m.show = AddSubmenu(m.tools, 1620);
@@ -176,8 +185,8 @@ void TForm1::BuildAccountMenu() {
   m.account = AddTopMenu(190, true);
   m.signIn = AddPanelItem(m.account, 191, panel_kind::kSignIn);
   m.passwordReminder = AddSubmenu(m.account, 187);
-  m.setReminderAddress = AddPanelItem(m.passwordReminder, 188, 41);
-  m.sendPassword = AddPanelItem(m.passwordReminder, 189, 42);
+  m.setReminderAddress = AddPanelItem(m.passwordReminder, 188, panel_kind::kSetReminderAddress);
+  m.sendPassword = AddPanelItem(m.passwordReminder, 189, panel_kind::kSendPassword);
   m.deployCard = AddSubmenu(m.account, 203);
   m.deployTheCard = AddItem(m.deployCard, 304, nullptr);
   connect(m.deployTheCard, &QAction::triggered, this, [this] {
@@ -192,13 +201,15 @@ void TForm1::BuildAccountMenu() {
     m.setupEmailItems[i] = AddItem(m.setupEmail, textId, nullptr);
     const int kind = kEmailSetupKinds[i];
     connect(m.setupEmailItems[i], &QAction::triggered, this, [this, kind] {
-      setupOrigin_ = 1;
+      setupOrigin_ = kSetupFromAccountMenu;
       ShowPanel(kind);
     });
   }
   m.signatureTemplate = AddSubmenu(m.account, 205);
-  m.signatureExpress = AddPanelItem(m.signatureTemplate, 321, 11);
-  m.signatureOutlook = AddPanelItem(m.signatureTemplate, 322, 12);
+  m.signatureExpress =
+      AddPanelItem(m.signatureTemplate, kTextOutlookExpress, panel_kind::kSignatureExpress);
+  m.signatureOutlook =
+      AddPanelItem(m.signatureTemplate, kTextOutlook, panel_kind::kSignatureOutlook);
   m.account->addSeparator();
   m.newAccount = AddItem(m.account, 194, &TForm1::NewAccountClick);
   m.signOut = AddItem(m.account, 195, &TForm1::SignOut);
@@ -206,12 +217,12 @@ void TForm1::BuildAccountMenu() {
 
 void TForm1::BuildBannerMenu() {
   MainMenus& m = menus_;
-  m.banner = AddTopMenu(1630, false);
+  m.banner = AddTopMenu(kTextBannerAd, false);
   m.bannerNew = AddItem(m.banner, 1631, &TForm1::NewBannerClick);
   m.bannerDeploy = AddItem(m.banner, 1632, nullptr);
   connect(m.bannerDeploy, &QAction::triggered, this, [this] {
     deploy_.cardDeployed = false;
-    ShowPanel(85);
+    ShowPanel(panel_kind::kDeployBanner);
   });
   m.bannerEmail = AddSubmenu(m.banner, 1633);
   for (std::size_t i = 0; i < m.bannerEmailItems.size(); ++i) {
@@ -219,11 +230,11 @@ void TForm1::BuildBannerMenu() {
     m.bannerEmailItems[i] = AddItem(m.bannerEmail, textId, nullptr);
     const int kind = kEmailSetupKinds[i];
     connect(m.bannerEmailItems[i], &QAction::triggered, this, [this, kind] {
-      setupOrigin_ = 2;
+      setupOrigin_ = kSetupFromBannerMenu;
       ShowPanel(kind);
     });
   }
-  m.bannerHelp = AddPanelItem(m.banner, 1634, 87);
+  m.bannerHelp = AddPanelItem(m.banner, 1634, panel_kind::kBannerHelp);
 }
 
 void TForm1::BuildOtherMenus() {
@@ -237,20 +248,20 @@ void TForm1::BuildOtherMenus() {
   connect(m.groupSignOut, &QAction::triggered, this, [this] { SignOut(); });
 
   m.search = AddTopMenu(3222, false);
-  m.searchWebSite = AddItem(m.search, 3223, &TForm1::OpenWebSite);
+  m.searchWebSite = AddItem(m.search, kTextWebSite, &TForm1::OpenWebSite);
 
   m.help = AddTopMenu(196, true);
-  m.introduction = AddPanelItem(m.help, 197, 35);
-  m.graphicsMenu = AddPanelItem(m.help, 198, 34);
-  m.otherComputer = AddPanelItem(m.help, 1627, 84);
-  m.helpBanner = AddPanelItem(m.help, 1630, 87);
+  m.introduction = AddPanelItem(m.help, 197, panel_kind::kIntroduction);
+  m.graphicsMenu = AddPanelItem(m.help, 198, panel_kind::kGraphicsMenu);
+  m.otherComputer = AddPanelItem(m.help, 1627, panel_kind::kOtherComputer);
+  m.helpBanner = AddPanelItem(m.help, kTextBannerAd, panel_kind::kBannerHelp);
   m.tutorial = AddSubmenu(m.help, 1210);
-  m.tutorialDesign = AddPanelItem(m.tutorial, 1252, 79);
-  m.tutorialEmail = AddPanelItem(m.tutorial, 1253, 80);
+  m.tutorialDesign = AddPanelItem(m.tutorial, 1252, panel_kind::kTutorialDesign);
+  m.tutorialEmail = AddPanelItem(m.tutorial, 1253, panel_kind::kTutorialEmail);
   m.help->addSeparator();
   m.visitWebSite = AddItem(m.help, 3203, &TForm1::OpenServerRoot);
-  m.helpWebSite = AddItem(m.help, 3223, &TForm1::OpenWebSite);
-  m.about = AddPanelItem(m.help, 199, 36);
+  m.helpWebSite = AddItem(m.help, kTextWebSite, &TForm1::OpenWebSite);
+  m.about = AddPanelItem(m.help, 199, panel_kind::kAbout);
 
   m.signOutTop = menuBar()->addAction(QString());
   connect(m.signOutTop, &QAction::triggered, this, [this] { SignOut(); });

@@ -31,7 +31,7 @@ namespace quelda {
 
 namespace {
 
-constexpr int kDefaultTextSize = 10;
+constexpr int kDefaultTextSize = TForm1::kMediumTextSize;
 constexpr const char* kUninstallKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 constexpr const char* kProductIdentifier = "2384597";
 constexpr std::int32_t kFirstVersionWithStartupOffer = 1;
@@ -48,40 +48,38 @@ void TForm1::FormCreate() {
   BuildLayout();
   BuildMenus();
 
-  // 1-2. The edition follows the application title that the entry set.
-  edition_ = env_.applicationTitle == kShortTitleName ? kShortTitleEdition : 1;
-  // 4. The development menu stays out of sight.
+  // The edition follows the application title that the entry set.
+  edition_ = env_.applicationTitle == kShortTitleName ? kShortTitleEdition : kFullEdition;
+  // The development menu stays out of sight.
   menus_.development->menuAction()->setVisible(false);
-  // 5.
   ReadCommandLine();
-  // 6-7.
+  // The text table, and the window titled with the product name.
   CreateTexts();
   const QString productName = TextOf(*texts_, 0);
   setWindowTitle(productName);
   QApplication::setApplicationDisplayName(productName);
-  // 8.
-  pageLevel_ = 1;
+  // Page one in the default text size.
+  pageLevel_ = kPageOneLevel;
   QFont windowFont = font();
   windowFont.setPointSize(kDefaultTextSize);
   setFont(windowFont);
   textSize_ = kDefaultTextSize;
-  // 9-13.
+  // The document holder with its settings, then the print, account and menu states.
   CreateDocumentHolder();
-  // 14-15.
   SetPrintSheetDefaults();
   ResetAccountState();
   SetMenuCaptions();
   SetDocumentState(false, false);
-  // 16-18.
+  // Window placement, the text size items, the strip colours and the menus enabled at start.
   PlaceWindow();
-  menus_.textSmall->setChecked(textSize_ == 8);
-  menus_.textMedium->setChecked(textSize_ == 10);
-  menus_.textLarge->setChecked(textSize_ == 12);
+  menus_.textSmall->setChecked(textSize_ == kSmallTextSize);
+  menus_.textMedium->setChecked(textSize_ == kMediumTextSize);
+  menus_.textLarge->setChecked(textSize_ == kLargeTextSize);
   ColourStrips();
   menus_.templates->menuAction()->setEnabled(true);
   menus_.tools->menuAction()->setEnabled(true);
   menus_.asCurrentStyle->setEnabled(false);
-  // 19.
+  // "-uninstall" runs the uninstall, says so and ends the program.
   if (uninstallRequested_) {
     RunUninstall();
     env_.dialogs->Ask(MessageKind::kInformation, MessageButtons::kOk,
@@ -89,12 +87,13 @@ void TForm1::FormCreate() {
     TerminateProgram();
     return;
   }
-  // 20-22.
+  // Page one with the navigation below it, the message strip closed.
   ShowPageOne(DocumentKind());
   BuildNavigation();
   splitter_->setSizes({splitter_->height(), 0});
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  // 23-25.
+  // An installed older version offers installation once the window shows; a file or settings
+  // argument of the command line is acted on a moment later; a second start may hand files over.
   CheckInstalled();
   if (pendingSettingsArgument_.empty() && installed_ &&
       installedVersion_ >= kFirstVersionWithStartupOffer &&

@@ -119,7 +119,7 @@ void TForm1::NewAccountClick() {
   ResetAccountState();
   EnterPageTwo();
   info_->navigation.page = kAccountPage;
-  // The new-account form of the account step starts here once that step exists.
+  // The account step of page two shows the new-account form.
   RefreshNavigation();
 }
 
@@ -137,9 +137,9 @@ void TForm1::OpenServerRoot() { env_.shell->Open(addresses_.serverRoot); }
 void TForm1::OpenWebSite() { env_.shell->Open(addresses_.webSiteRoot); }
 
 void TForm1::TextSizeClick(int size) {
-  menus_.textSmall->setChecked(size == 8);
-  menus_.textMedium->setChecked(size == 10);
-  menus_.textLarge->setChecked(size == 12);
+  menus_.textSmall->setChecked(size == kSmallTextSize);
+  menus_.textMedium->setChecked(size == kMediumTextSize);
+  menus_.textLarge->setChecked(size == kLargeTextSize);
   ChangeTextSize(size);
 }
 
