@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/codepage.h"
+#include "imaging/qt/qimage_conversion.h"
 
 namespace quelda {
 
@@ -19,31 +20,6 @@ QString FromWindows1252(std::string_view text) {
 }
 
 QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-// Copies a rectangle of the picture into a painting surface and back, so that Qt paints onto
-// the program's own pixels.
-QImage CopyOut(const Bitmap& source, const QRect& area) {
-  QImage image(area.size(), QImage::Format_RGB32);
-  for (int y = 0; y < area.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < area.width(); ++x) {
-      const ColorRef c = source.Pixel(area.x() + x, area.y() + y);
-      line[x] = qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-    }
-  }
-  return image;
-}
-
-void CopyBack(const QImage& image, Bitmap& target, const QRect& area) {
-  for (int y = 0; y < area.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < area.width(); ++x)
-      target.SetPixel(area.x() + x, area.y() + y,
-                      MakeColorRef(static_cast<std::uint8_t>(qRed(line[x])),
-                                   static_cast<std::uint8_t>(qGreen(line[x])),
-                                   static_cast<std::uint8_t>(qBlue(line[x]))));
-  }
-}
 
 }  // namespace
 
@@ -77,7 +53,8 @@ TextExtent QtTextPainter::Draw(Bitmap& target, int x, int y, const Font& font,
                          .intersected(QRect(0, 0, target.Width(), target.Height()));
   if (area.isEmpty()) return extent;
 
-  QImage image = CopyOut(target, area);
+  // Qt paints onto a copy of the rectangle, which then goes back into the picture.
+  QImage image = ToQImage(target, area, QImage::Format_RGB32);
   {
     QPainter painter(&image);
     painter.translate(x - area.x(), y - area.y());
@@ -86,7 +63,7 @@ TextExtent QtTextPainter::Draw(Bitmap& target, int x, int y, const Font& font,
     painter.setPen(ToQColor(font.colour));
     painter.drawText(QPoint(0, metrics.ascent()), string);
   }
-  CopyBack(image, target, area);
+  CopyIntoBitmap(image, target, area.topLeft());
   return extent;
 }
 

@@ -4,19 +4,10 @@
 #include <QPainter>
 
 #include "document/card_renderer.h"
+#include "imaging/qt/qimage_conversion.h"
 #include "document/user_info.h"
 
 namespace quelda {
-
-namespace {
-
-QImage ToQImage(const Bitmap& bitmap) {
-  return QImage(bitmap.Data().data(), bitmap.Width(), bitmap.Height(), bitmap.Width() * 3,
-                QImage::Format_RGB888)
-      .copy();
-}
-
-}  // namespace
 
 CardPreview::CardPreview(TUserInfo& info, QWidget* parent) : QWidget(parent), info_(info) {}
 

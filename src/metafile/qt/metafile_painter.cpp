@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "imaging/qt/qimage_conversion.h"
 #include "metafile/qt/metafile_mapping.h"
 #include "metafile/qt/metafile_qt_objects.h"
 
@@ -583,9 +584,7 @@ void Player::operator()(const mf::Blit& c) {
   const QRectF source(QPointF(c.source.left, c.source.top),
                       QPointF(c.source.right, c.source.bottom));
   if (source.width() == 0 || source.height() == 0 || c.image->Empty()) return;
-  QImage image(c.image->Width(), c.image->Height(), QImage::Format_RGB888);
-  for (int y = 0; y < c.image->Height(); ++y)
-    std::copy_n(c.image->Row(y), static_cast<std::size_t>(c.image->Width()) * 3, image.scanLine(y));
+  const QImage image = ToQImage(*c.image);
   // Source pixels onto the destination, flipping where either rectangle runs backwards.
   const QTransform placement =
       QTransform::fromTranslate(-source.left(), -source.top()) *

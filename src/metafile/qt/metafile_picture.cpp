@@ -1,8 +1,8 @@
 #include "metafile/qt/metafile_picture.h"
 
 #include <QImage>
-#include <algorithm>
 
+#include "imaging/qt/qimage_conversion.h"
 #include "metafile/qt/metafile_painter.h"
 
 namespace quelda {
@@ -12,11 +12,7 @@ Bitmap RenderMetafileAt(const Metafile& metafile, int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
   PaintMetafile(metafile, image);
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  Bitmap bitmap(width, height);
-  for (int y = 0; y < height; ++y)
-    std::copy_n(rgb.constScanLine(y), static_cast<std::size_t>(width) * 3, bitmap.Row(y));
-  return bitmap;
+  return ToBitmap(image);
 }
 
 std::optional<Bitmap> RenderMetafile(std::span<const std::uint8_t> file, std::string* error) {
