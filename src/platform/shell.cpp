@@ -19,6 +19,12 @@ std::string ShellLogFile() {
   return file ? std::string(file) : std::string();
 }
 
+std::string StartLine(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string line = "start " + program;
+  for (const std::string& argument : arguments) line += " " + argument;
+  return line;
+}
+
 bool AppendLine(const std::string& file, const std::string& line) {
   std::ofstream log(file, std::ios::app);
   log << line << '\n';
@@ -34,20 +40,29 @@ QUrl UrlOf(const std::string& target) {
 }  // namespace
 
 bool SystemShell::Open(const std::string& target) {
-  if (const std::string log = ShellLogFile(); !log.empty()) return AppendLine(log, "open " + target);
+  if (const std::string log = ShellLogFile(); !log.empty())
+    return AppendLine(log, "open " + target);
   return QDesktopServices::openUrl(UrlOf(target));
 }
 
 bool SystemShell::StartProgram(const std::string& program,
                                const std::vector<std::string>& arguments) {
-  if (const std::string log = ShellLogFile(); !log.empty()) {
-    std::string line = "start " + program;
-    for (const std::string& argument : arguments) line += " " + argument;
-    return AppendLine(log, line);
-  }
+  if (const std::string log = ShellLogFile(); !log.empty())
+    return AppendLine(log, StartLine(program, arguments));
   QStringList qtArguments;
   for (const std::string& argument : arguments) qtArguments << QString::fromUtf8(argument.c_str());
   return QProcess::startDetached(QString::fromUtf8(program.c_str()), qtArguments);
+}
+
+bool RecordingShell::Open(const std::string& target) {
+  requests.push_back("open " + target);
+  return true;
+}
+
+bool RecordingShell::StartProgram(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+  requests.push_back(StartLine(program, arguments));
+  return true;
 }
 
 }  // namespace quelda

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <QEventLoop>
-#include <QTimer>
-#include <cstdlib>
 #include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,13 +17,6 @@
 #include "shell/main_window.h"
 
 namespace quelda {
-
-// Lets the event loop run for a while, so that the window's timers fire.
-inline void WaitMs(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 // A main window and pop-up host window on scripted dialogs, an in-memory registry and a sandbox
 // folder (QUELDA_ROOT) for files.
@@ -79,7 +70,7 @@ class MainWindowTest : public ::testing::Test {
   std::filesystem::path root_;
   Registry registry_{":memory:", Registry::Seeding::kNone};
   ScriptedDialogs dialogs_;
-  SystemShell shell_;
+  RecordingShell shell_;
   int terminations_ = 0;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<TFormX> popup_;

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <chrono>
 #include <thread>
 
 #include "document/object_ids.h"
@@ -142,10 +144,10 @@ TEST_F(MainWindowTest, ExecuteMacroOpensTheTemplateAboutASecondLater) {
   ASSERT_TRUE(design.SaveDocumentFile(templateFile, true));
   form_->TirmTemplateExecuteMacro({"[template(\"" + templateFile + "\")]"});
   EXPECT_TRUE(form_->Timer5Running());
-  WaitMs(600);
+  form_->Timer5Fired();
   EXPECT_TRUE(form_->Timer2Running());
   EXPECT_NE(form_->Info().GetBackgroundColour(), 0x123456);
-  WaitMs(600);
+  form_->Timer2Fired();
   EXPECT_EQ(form_->Info().GetBackgroundColour(), 0x123456);
   // A template is not a document file: the title names no file.
   EXPECT_EQ(Title(), "Zindral");
@@ -171,7 +173,10 @@ TEST(Dde, ASecondStartHandsItsExecuteStringToTheRunningProgram) {
   ASSERT_TRUE(server.Listen());
   bool sent = false;
   std::thread client([&] { sent = SendDdeExecute(name, "[open(\"/x/y.at\")]"); });
-  for (int i = 0; i < 100 && received.empty(); ++i) WaitMs(20);
+  for (int i = 0; i < 2000 && received.empty(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   client.join();
   EXPECT_TRUE(sent);
   ASSERT_EQ(received.size(), 1u);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "controllers/reopen_list.h"
 #include "editor/colours_file.h"
 #include "editor/colours_panel.h"
 #include "editor/navigation_layout.h"
@@ -15,7 +16,6 @@
 #include "online/progress_panel.h"
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
-#include "controllers/reopen_list.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -207,18 +207,16 @@ TEST_F(MainWindowTest, PositionCoordinatesAndColorBlendAreAnExclusivePair) {
 }
 
 TEST_F(MainWindowTest, BrowserCommandsGoThroughTheShell) {
-  const std::filesystem::path log = root_ / "shell.log";
-  ::setenv("QUELDA_SHELL_LOG", log.c_str(), 1);
   ::setenv("QUELDA_SERVER_ROOT", "http://server.test/", 1);
   Start();
+  ::unsetenv("QUELDA_SERVER_ROOT");
   form_->SetAccountName(" jo smith ");
   form_->Menus().showPersonalPage->trigger();
   form_->Menus().testInBrowser->trigger();
-  ::unsetenv("QUELDA_SHELL_LOG");
-  ::unsetenv("QUELDA_SERVER_ROOT");
-  const std::string lines = ReadFile(log);
-  EXPECT_EQ(lines.rfind("open http://server.test/?info=JOSMITH\n", 0), 0u) << lines;
-  EXPECT_NE(lines.find("open http://server.test/?card=JOSMITH&refresh="), std::string::npos);
+  ASSERT_EQ(shell_.requests.size(), 2u);
+  EXPECT_EQ(shell_.requests[0], "open http://server.test/?info=JOSMITH");
+  EXPECT_EQ(shell_.requests[1].rfind("open http://server.test/?card=JOSMITH&refresh=", 0), 0u)
+      << shell_.requests[1];
 }
 
 TEST_F(MainWindowTest, NewAccountEntersTheAccountStepUnlessSignedIn) {
@@ -306,7 +304,7 @@ TEST_F(MainWindowTest, ActionTimerShowsTheNextKindAndRunsItsStep) {
   popup_->SetActionStep(68, [&] { ++uploads; });
   popup_->StartActionTimer(68);
   EXPECT_TRUE(popup_->ActionTimerRunning());
-  WaitMs(650);
+  popup_->ActionTimerFired();
   EXPECT_EQ(uploads, 1);
   EXPECT_EQ(popup_->PanelKind(), 68);
   EXPECT_EQ(popup_->NextPanelKind(), 0);
