@@ -24,7 +24,26 @@ CREATE TABLE IF NOT EXISTS reset_tokens (
   name TEXT NOT NULL,
   expires INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS registrations (
+  address TEXT NOT NULL,
+  time INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS registrations_by_address ON registrations (address, time);
+CREATE TABLE IF NOT EXISTS reset_requests (
+  name TEXT NOT NULL,
+  address TEXT NOT NULL,
+  time INTEGER NOT NULL,
+  mailed INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS reset_requests_by_address ON reset_requests (address, time);
+CREATE INDEX IF NOT EXISTS reset_requests_by_name ON reset_requests (name, time);
 )sql";
+
+// Records of registrations and password mails are needed for a day at most; older ones go.
+constexpr std::int64_t kRecordLifetimeSeconds = 2 * 24 * 60 * 60;
+// After a checkpoint the write-ahead log is cut back to this size, so a burst of large uploads
+// does not leave a file of their size behind.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=16777216";
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -36,11 +55,13 @@ class Statement {
 
   bool Ok() const { return statement_ != nullptr; }
   Statement& Bind(int index, std::string_view text) {
-    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
     return *this;
   }
   Statement& BindBlob(int index, std::string_view bytes) {
-    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
     return *this;
   }
   Statement& Bind(int index, std::int64_t number) {
@@ -52,7 +73,8 @@ class Statement {
   bool Run() { return Step() == SQLITE_DONE; }
   std::string Text(int column) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+    return data ? std::string(data,
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                 : std::string();
   }
   std::int64_t Number(int column) const { return sqlite3_column_int64(statement_, column); }
@@ -90,11 +112,13 @@ class Transaction {
 
 std::string file_kind::Highlight(int slot) { return "hl" + std::to_string(slot); }
 
-std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& file,
+                                                 std::string& error) {
   std::error_code ignored;
   std::filesystem::create_directories(file.parent_path(), ignored);
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+  if (sqlite3_open_v2(file.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     error = "cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
@@ -104,7 +128,7 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& fi
   sqlite3_busy_timeout(db, 5000);
   // WAL with full sync: a commit is on disk before the answer that reports it leaves.
   if (!store->Execute("PRAGMA journal_mode=WAL") || !store->Execute("PRAGMA synchronous=FULL") ||
-      !store->Execute(kSchema)) {
+      !store->Execute(kJournalSizeLimit) || !store->Execute(kSchema)) {
     error = "cannot prepare " + file.string() + ": " + sqlite3_errmsg(db);
     return nullptr;
   }
@@ -118,16 +142,32 @@ bool AccountStore::Execute(const char* sql) {
 }
 
 std::optional<AccountRecord> AccountStore::FindAccount(std::string_view name) {
-  Statement select(db_, "SELECT name, password_hash, reminder, created FROM accounts WHERE name = ?");
+  Statement select(db_,
+                   "SELECT name, password_hash, reminder, created FROM accounts WHERE name = ?");
   select.Bind(1, name);
   if (select.Step() != SQLITE_ROW) return std::nullopt;
   return AccountRecord{select.Text(0), select.Text(1), select.Text(2), select.Number(3)};
 }
 
-bool AccountStore::CreateAccount(std::string_view name, std::string_view passwordHash, std::int64_t now) {
-  Statement insert(db_, "INSERT OR IGNORE INTO accounts (name, password_hash, created) VALUES (?, ?, ?)");
+bool AccountStore::CreateAccount(std::string_view name, std::string_view passwordHash,
+                                 std::int64_t now, std::string_view address) {
+  Transaction transaction(db_);
+  if (!transaction.Active()) return false;
+  Statement insert(
+      db_, "INSERT OR IGNORE INTO accounts (name, password_hash, created) VALUES (?, ?, ?)");
   insert.Bind(1, name).Bind(2, passwordHash).Bind(3, now);
-  return insert.Run() && sqlite3_changes(db_) == 1;
+  if (!insert.Run() || sqlite3_changes(db_) != 1) return false;
+  Statement forget(db_, "DELETE FROM registrations WHERE time < ?");
+  forget.Bind(1, now - kRecordLifetimeSeconds);
+  Statement record(db_, "INSERT INTO registrations (address, time) VALUES (?, ?)");
+  record.Bind(1, address).Bind(2, now);
+  return forget.Run() && record.Run() && transaction.Commit();
+}
+
+int AccountStore::CountRegistrations(std::string_view address, std::int64_t since) {
+  Statement count(db_, "SELECT COUNT(*) FROM registrations WHERE address = ? AND time >= ?");
+  count.Bind(1, address).Bind(2, since);
+  return count.Step() == SQLITE_ROW ? static_cast<int>(count.Number(0)) : 0;
 }
 
 bool AccountStore::SetPasswordHash(std::string_view name, std::string_view passwordHash) {
@@ -142,27 +182,39 @@ bool AccountStore::SetReminderAddress(std::string_view name, std::string_view ad
   return update.Run() && sqlite3_changes(db_) == 1;
 }
 
-bool AccountStore::PutFiles(std::string_view name, const std::vector<FileChange>& changes, std::int64_t now,
-                            std::string_view removePrefix) {
+AccountStore::PutResult AccountStore::PutFiles(std::string_view name,
+                                               const std::vector<FileChange>& changes,
+                                               std::int64_t now, std::string_view removePrefix,
+                                               std::int64_t quotaBytes) {
   Transaction transaction(db_);
-  if (!transaction.Active()) return false;
+  if (!transaction.Active()) return PutResult::kFailed;
   if (!removePrefix.empty()) {
     Statement remove(db_, "DELETE FROM files WHERE name = ? AND substr(kind, 1, ?) = ?");
-    remove.Bind(1, name).Bind(2, static_cast<std::int64_t>(removePrefix.size())).Bind(3, removePrefix);
-    if (!remove.Run()) return false;
+    remove.Bind(1, name)
+        .Bind(2, static_cast<std::int64_t>(removePrefix.size()))
+        .Bind(3, removePrefix);
+    if (!remove.Run()) return PutResult::kFailed;
   }
   for (const FileChange& change : changes) {
     if (change.bytes.empty()) {
       Statement remove(db_, "DELETE FROM files WHERE name = ? AND kind = ?");
       remove.Bind(1, name).Bind(2, change.kind);
-      if (!remove.Run()) return false;
+      if (!remove.Run()) return PutResult::kFailed;
       continue;
     }
-    Statement put(db_, "INSERT OR REPLACE INTO files (name, kind, bytes, time) VALUES (?, ?, ?, ?)");
+    Statement put(db_,
+                  "INSERT OR REPLACE INTO files (name, kind, bytes, time) VALUES (?, ?, ?, ?)");
     put.Bind(1, name).Bind(2, change.kind).BindBlob(3, change.bytes).Bind(4, now);
-    if (!put.Run()) return false;
+    if (!put.Run()) return PutResult::kFailed;
   }
-  return transaction.Commit();
+  if (StoredBytes(name) > quotaBytes) return PutResult::kOverQuota;  // rolled back
+  return transaction.Commit() ? PutResult::kStored : PutResult::kFailed;
+}
+
+std::int64_t AccountStore::StoredBytes(std::string_view name) {
+  Statement sum(db_, "SELECT COALESCE(SUM(length(bytes)), 0) FROM files WHERE name = ?");
+  sum.Bind(1, name);
+  return sum.Step() == SQLITE_ROW ? sum.Number(0) : 0;
 }
 
 std::optional<StoredFile> AccountStore::GetFile(std::string_view name, std::string_view kind) {
@@ -176,24 +228,50 @@ std::vector<std::pair<std::string, StoredFile>> AccountStore::GetFiles(std::stri
   std::vector<std::pair<std::string, StoredFile>> files;
   Statement select(db_, "SELECT kind, bytes, time FROM files WHERE name = ?");
   select.Bind(1, name);
-  while (select.Step() == SQLITE_ROW) files.emplace_back(select.Text(0), StoredFile{select.Text(1), select.Number(2)});
+  while (select.Step() == SQLITE_ROW)
+    files.emplace_back(select.Text(0), StoredFile{select.Text(1), select.Number(2)});
   return files;
 }
 
-std::vector<std::string> AccountStore::NamesWithFiles() {
-  std::vector<std::string> names;
-  Statement select(db_, "SELECT DISTINCT name FROM files");
-  while (select.Step() == SQLITE_ROW) names.push_back(select.Text(0));
-  return names;
-}
-
-bool AccountStore::PutResetToken(std::string_view tokenHash, std::string_view name, std::int64_t expires) {
-  Statement insert(db_, "INSERT OR REPLACE INTO reset_tokens (token_hash, name, expires) VALUES (?, ?, ?)");
+bool AccountStore::PutResetToken(std::string_view tokenHash, std::string_view name,
+                                 std::int64_t expires) {
+  Transaction transaction(db_);
+  if (!transaction.Active()) return false;
+  Statement remove(db_, "DELETE FROM reset_tokens WHERE name = ?");
+  remove.Bind(1, name);
+  Statement insert(
+      db_, "INSERT OR REPLACE INTO reset_tokens (token_hash, name, expires) VALUES (?, ?, ?)");
   insert.Bind(1, tokenHash).Bind(2, name).Bind(3, expires);
-  return insert.Run();
+  return remove.Run() && insert.Run() && transaction.Commit();
 }
 
-std::optional<std::string> AccountStore::ResetTokenOwner(std::string_view tokenHash, std::int64_t now) {
+bool AccountStore::RecordResetRequest(std::string_view name, std::string_view address,
+                                      std::int64_t now, bool mailed) {
+  Transaction transaction(db_);
+  if (!transaction.Active()) return false;
+  Statement forget(db_, "DELETE FROM reset_requests WHERE time < ?");
+  forget.Bind(1, now - kRecordLifetimeSeconds);
+  Statement record(db_,
+                   "INSERT INTO reset_requests (name, address, time, mailed) VALUES (?, ?, ?, ?)");
+  record.Bind(1, name).Bind(2, address).Bind(3, now).Bind(4, std::int64_t{mailed ? 1 : 0});
+  return forget.Run() && record.Run() && transaction.Commit();
+}
+
+int AccountStore::CountResetRequestsFrom(std::string_view address, std::int64_t since) {
+  Statement count(db_, "SELECT COUNT(*) FROM reset_requests WHERE address = ? AND time >= ?");
+  count.Bind(1, address).Bind(2, since);
+  return count.Step() == SQLITE_ROW ? static_cast<int>(count.Number(0)) : 0;
+}
+
+int AccountStore::CountResetMailsTo(std::string_view name, std::int64_t since) {
+  Statement count(
+      db_, "SELECT COUNT(*) FROM reset_requests WHERE name = ? AND time >= ? AND mailed = 1");
+  count.Bind(1, name).Bind(2, since);
+  return count.Step() == SQLITE_ROW ? static_cast<int>(count.Number(0)) : 0;
+}
+
+std::optional<std::string> AccountStore::ResetTokenOwner(std::string_view tokenHash,
+                                                         std::int64_t now) {
   Statement select(db_, "SELECT name FROM reset_tokens WHERE token_hash = ? AND expires > ?");
   select.Bind(1, tokenHash).Bind(2, now);
   if (select.Step() != SQLITE_ROW) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -48,8 +49,11 @@ class AccountStore {
   AccountStore& operator=(const AccountStore&) = delete;
 
   std::optional<AccountRecord> FindAccount(std::string_view name);
-  // False when the name is taken or the write failed.
-  bool CreateAccount(std::string_view name, std::string_view passwordHash, std::int64_t now);
+  // False when the name is taken or the write failed. The registration is recorded for `address`.
+  bool CreateAccount(std::string_view name, std::string_view passwordHash, std::int64_t now,
+                     std::string_view address = {});
+  // Accounts created from an address since a time.
+  int CountRegistrations(std::string_view address, std::int64_t since);
   bool SetPasswordHash(std::string_view name, std::string_view passwordHash);
   bool SetReminderAddress(std::string_view name, std::string_view address);
 
@@ -59,15 +63,25 @@ class AccountStore {
     std::string kind;
     std::string bytes;
   };
-  bool PutFiles(std::string_view name, const std::vector<FileChange>& changes, std::int64_t now,
-                std::string_view removePrefix = {});
+  // Nothing is changed when the account's files would then take more than `quotaBytes`.
+  enum class PutResult { kStored, kOverQuota, kFailed };
+  PutResult PutFiles(std::string_view name, const std::vector<FileChange>& changes,
+                     std::int64_t now, std::string_view removePrefix = {},
+                     std::int64_t quotaBytes = INT64_MAX);
+  // The bytes of all files of an account.
+  std::int64_t StoredBytes(std::string_view name);
   std::optional<StoredFile> GetFile(std::string_view name, std::string_view kind);
   // Every file of an account, with its kind.
   std::vector<std::pair<std::string, StoredFile>> GetFiles(std::string_view name);
-  std::vector<std::string> NamesWithFiles();
 
-  // One-time password links, kept as a hash of the token.
+  // One-time password links, kept as a hash of the token; a new link replaces the account's
+  // pending one.
   bool PutResetToken(std::string_view tokenHash, std::string_view name, std::int64_t expires);
+  // Requests for a password mail: who asked for which name, and whether a mail went out.
+  bool RecordResetRequest(std::string_view name, std::string_view address, std::int64_t now,
+                          bool mailed);
+  int CountResetRequestsFrom(std::string_view address, std::int64_t since);
+  int CountResetMailsTo(std::string_view name, std::int64_t since);
   std::optional<std::string> ResetTokenOwner(std::string_view tokenHash, std::int64_t now);
   void RemoveResetTokens(std::string_view name);
 

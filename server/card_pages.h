@@ -11,8 +11,9 @@ namespace quelda::server {
 
 // A complete page: title and body are HTML already escaped; styles go into one style element
 // allowed by a fresh nonce.
-Reply PageReply(int status, std::string_view title, std::string_view bodyHtml, std::string_view styles = {},
-                const HeaderList& extraHeaders = {}, std::string_view headHtml = {});
+Reply PageReply(int status, std::string_view title, std::string_view bodyHtml,
+                std::string_view styles = {}, const HeaderList& extraHeaders = {},
+                std::string_view headHtml = {}, FormTarget forms = FormTarget::kNone);
 
 Reply NotFoundPage(std::string_view message);
 Reply NoCardPage(const std::string& name);

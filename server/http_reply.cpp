@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "server/server_limits.h"
+
 namespace quelda::server {
 namespace {
 
@@ -15,22 +17,37 @@ std::string StatusLine(int status) {
 
 std::string_view StatusText(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    default: return "Unknown";
+    case 200:
+      return "OK";
+    case 302:
+      return "Found";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 413:
+      return "Payload Too Large";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Unknown";
   }
 }
 
-HeaderList PageSecurityHeaders(std::string_view styleNonce) {
-  std::string policy = "default-src 'none'; img-src 'self'; form-action 'self'; base-uri 'none'; "
-                       "frame-ancestors 'none'";
+HeaderList PageSecurityHeaders(std::string_view styleNonce, FormTarget forms) {
+  // form-action is not covered by default-src: without it an injected form could send a visitor's
+  // typing anywhere.
+  std::string policy = "default-src 'none'; img-src 'self'; form-action ";
+  policy += forms == FormTarget::kSelf ? "'self'" : "'none'";
+  policy += "; base-uri 'none'; frame-ancestors 'none'";
   if (!styleNonce.empty()) policy += "; style-src 'nonce-" + std::string(styleNonce) + "'";
   return {{"Content-Security-Policy", policy},
           {"X-Content-Type-Options", "nosniff"},
@@ -51,15 +68,15 @@ Reply MakeReply(int status, std::string_view contentType, std::string body,
 }
 
 Reply HtmlReply(int status, std::string body, const HeaderList& extraHeaders,
-                std::string_view styleNonce) {
-  HeaderList headers = PageSecurityHeaders(styleNonce);
+                std::string_view styleNonce, FormTarget forms) {
+  HeaderList headers = PageSecurityHeaders(styleNonce, forms);
   headers.insert(headers.end(), extraHeaders.begin(), extraHeaders.end());
   return MakeReply(status, "text/html; charset=utf-8", std::move(body), headers);
 }
 
 Reply RedirectReply(std::string_view location) {
-  return MakeReply(302, "text/plain", "", {{"Location", std::string(location)},
-                                           {"Cache-Control", "no-cache, max-age=0"}});
+  return MakeReply(302, "text/plain", "",
+                   {{"Location", std::string(location)}, {"Cache-Control", "no-cache, max-age=0"}});
 }
 
 Reply ProgramAnswer(std::string_view text) {
@@ -71,6 +88,21 @@ Reply ProgramAnswer(std::string_view text) {
                    {{"Cache-Control", "no-store"},
                     {"Content-Security-Policy", "default-src 'none'"},
                     {"X-Content-Type-Options", "nosniff"}});
+}
+
+Reply BusyReply() {
+  Reply reply = MakeReply(
+      503, "text/plain; charset=utf-8", "busy, try again shortly\n",
+      {{"Retry-After", std::to_string(kRetryAfterSeconds)}, {"Cache-Control", "no-store"}});
+  reply.close = true;
+  return reply;
+}
+
+Reply MethodNotAllowedReply() {
+  Reply reply = MakeReply(405, "text/plain; charset=utf-8", "method not allowed\n",
+                          {{"Allow", "GET, HEAD, POST"}});
+  reply.close = true;
+  return reply;
 }
 
 std::string HttpDate(std::int64_t unixSeconds) {
@@ -93,7 +125,8 @@ std::string RandomHex(std::size_t bytes) {
   std::string raw(bytes, '\0');
   randombytes_buf(raw.data(), raw.size());
   std::string hex(bytes * 2 + 1, '\0');
-  sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
+  sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(raw.data()),
+                 raw.size());
   hex.resize(bytes * 2);
   return hex;
 }

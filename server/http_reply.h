@@ -36,17 +36,26 @@ struct Reply {
 // A header line beyond Content-Type and Content-Length.
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// Where a page's forms may be sent: nowhere (every page but one), or back to this server.
+enum class FormTarget { kNone, kSelf };
+
 // The security headers every page carries; styleNonce allows one inline style element.
-HeaderList PageSecurityHeaders(std::string_view styleNonce = {});
+HeaderList PageSecurityHeaders(std::string_view styleNonce = {},
+                               FormTarget forms = FormTarget::kNone);
 
 Reply MakeReply(int status, std::string_view contentType, std::string body,
                 const HeaderList& headers = {});
 // An HTML page (UTF-8) with the page security headers.
 Reply HtmlReply(int status, std::string body, const HeaderList& extraHeaders = {},
-                std::string_view styleNonce = {});
+                std::string_view styleNonce = {}, FormTarget forms = FormTarget::kNone);
 Reply RedirectReply(std::string_view location);
 // The plain answer the program reads: an HTML page whose body is exactly `text`.
 Reply ProgramAnswer(std::string_view text);
+// 503 with Retry-After: the server is full for now (connections, bodies or queued work); the
+// connection is closed.
+Reply BusyReply();
+// 405 with the methods the server answers.
+Reply MethodNotAllowedReply();
 
 std::string_view StatusText(int status);
 

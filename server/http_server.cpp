@@ -1,20 +1,31 @@
 #include "server/http_server.h"
 
+// clang-format off
 #include <utility>  // before Asio, whose awaitable.hpp needs std::exchange
+// clang-format on
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
+#include <sys/resource.h>
 
 #include <array>
-#include <iostream>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <future>
 #include <optional>
 
+#include "server/access_log.h"
+#include "server/address_counter.h"
+#include "server/body_budget.h"
+#include "server/connection_limiter.h"
 #include "server/image_cache.h"
+#include "server/memory_failure_store.h"
 #include "server/query.h"
 #include "server/request_handler.h"
 #include "server/server_limits.h"
 #include "server/sign_in_throttle.h"
+#include "server/work_queue.h"
 #include "text/credential.h"
 
 namespace quelda::server {
@@ -22,6 +33,7 @@ namespace quelda::server {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
 namespace {
@@ -31,20 +43,28 @@ constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 
 Request::Method MethodOf(http::verb verb) {
   switch (verb) {
-    case http::verb::get: return Request::Method::kGet;
-    case http::verb::head: return Request::Method::kHead;
-    case http::verb::post: return Request::Method::kPost;
-    default: return Request::Method::kOther;
+    case http::verb::get:
+      return Request::Method::kGet;
+    case http::verb::head:
+      return Request::Method::kHead;
+    case http::verb::post:
+      return Request::Method::kPost;
+    default:
+      return Request::Method::kOther;
   }
 }
 
-Request ToRequest(http::request<http::string_body>&& message, const std::string& remoteAddress) {
+std::string_view QueryOf(std::string_view target) {
+  const auto question = target.find('?');
+  return question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
+}
+
+Request ToRequest(http::request<http::string_body>&& message, const std::string& clientGroup) {
   Request request;
   request.method = MethodOf(message.method());
   const std::string_view target(message.target().data(), message.target().size());
-  const auto question = target.find('?');
-  request.path = std::string(target.substr(0, question));
-  if (question != std::string_view::npos) request.query = std::string(target.substr(question + 1));
+  request.path = std::string(target.substr(0, target.find('?')));
+  request.query = std::string(QueryOf(target));
   if (auto found = message.find(http::field::if_none_match); found != message.end()) {
     request.ifNoneMatch = std::string(found->value());
   }
@@ -52,8 +72,33 @@ Request ToRequest(http::request<http::string_body>&& message, const std::string&
     request.ifModifiedSince = std::string(found->value());
   }
   request.body = std::move(message.body());
-  request.remoteAddress = remoteAddress;
+  request.remoteAddress = clientGroup;
   return request;
+}
+
+// The unit of the per-address limits: an IPv4 address, or the /64 network of an IPv6 address
+// (one subscriber usually has a whole /64 and could otherwise change address at will).
+std::string ClientGroupOf(const asio::ip::address& address) {
+  if (address.is_v6()) {
+    const asio::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    asio::ip::address_v6::bytes_type bytes = v6.to_bytes();
+    for (std::size_t i = 8; i < bytes.size(); ++i) bytes[i] = 0;
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+  }
+  return address.to_string();
+}
+
+// Only "chunked", alone and once, frames a body besides Content-Length. Anything else (identity,
+// a list, an unknown coding, both framings at once) may be read differently by a proxy in front
+// of us, and the body would become a second request: refused.
+bool FramingIsUnambiguous(const http::request_parser<http::string_body>& parser) {
+  const auto& header = parser.get();
+  const auto codings = header.equal_range(http::field::transfer_encoding);
+  const auto count = std::distance(codings.first, codings.second);
+  if (count == 0) return true;
+  if (count > 1 || header.count(http::field::content_length) != 0) return false;
+  return beast::iequals(codings.first->value(), "chunked");
 }
 
 // "maps/map.adp?city=..&state=..": the program's street-map link, sent on to a public map search.
@@ -74,6 +119,24 @@ Reply Refusal(int status, std::string_view text) {
   return reply;
 }
 
+bool IsImageKey(const std::string& key) {
+  return key == "bizcard" || key == "icon" || key == "banner" || key == "hlimage" || key == "click";
+}
+
+int StatusOf(const Reply& reply) {
+  // "HTTP/1.1 200 ..."
+  if (!reply.head || reply.head->size() < 12) return 0;
+  return std::atoi(reply.head->substr(9, 3).c_str());
+}
+
+// The most connections the descriptor limit leaves room for.
+std::size_t DescriptorRoom() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  const auto available = static_cast<std::size_t>(limit.rlim_cur);
+  return available > 2 * kReservedDescriptors ? available - kReservedDescriptors : available / 2;
+}
+
 }  // namespace
 
 class HttpServer::Impl {
@@ -81,12 +144,26 @@ class HttpServer::Impl {
   using Done = std::function<void(Reply)>;
 
   explicit Impl(ServerConfig config)
-      : config_(std::move(config)), io_(1), acceptor_(io_), throttle_(config_.freeFailedSignIns), worker_(1) {}
+      : config_(std::move(config)),
+        connections_(std::min(config_.limits.maxConnections, DescriptorRoom()),
+                     config_.limits.maxConnectionsPerAddress, kCrowdedPercent),
+        bodies_(config_.limits.bodyBytesInFlight),
+        io_(1),
+        acceptor_(io_),
+        cache_(config_.limits.imageCacheBytes),
+        failures_(kMaxThrottleEntries),
+        throttle_(failures_, config_.freeFailedSignIns),
+        credentialQueue_(config_.limits.credentialJobs),
+        pageQueue_(config_.limits.pageJobs) {}
 
   std::string Start();
   void Dispatch(Request request, Done done);
   asio::io_context& Io() { return io_; }
   std::uint16_t Port() const { return port_; }
+  ConnectionLimiter& Connections() { return connections_; }
+  BodyBudget& Bodies() { return bodies_; }
+  AccessLog& Log() { return log_; }
+  const ServerConfig& Config() const { return config_; }
   void Stop() {
     asio::post(io_, [this] {
       beast::error_code ignored;
@@ -94,113 +171,294 @@ class HttpServer::Impl {
       io_.stop();
     });
   }
-  void Join() { worker_.join(); }
+  void Join() {
+    credentialQueue_.Join();
+    pageQueue_.Join();
+  }
+  Stats GetStats();
 
  private:
   void Accept();
-  std::optional<Reply> AnswerFromMemory(const Request& request, const Query& query);
-  void RunOnStoreThread(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done);
+  template <class Stream>
+  void StartSession(Stream stream, const tcp::endpoint& remote);
+  void AnswerImage(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done);
+  Reply ImageReply(const AccountImages* images, const Request& request, const Query& query);
+  void RunCredentialWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done);
+  void QueueCredentialWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query,
+                           Done done);
+  void FinishCredentialWork(const Request& request, const Query& query, Outcome& outcome,
+                            const Done& done);
+  void RunPageWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done);
 
   ServerConfig config_;
+  // Sessions reach these until they are destroyed, which may be while io_ is torn down.
+  ConnectionLimiter connections_;  // network thread
+  BodyBudget bodies_;
+  AccessLog log_;  // network thread
   asio::io_context io_;
   tcp::acceptor acceptor_;
+  std::optional<ssl::context> tls_;
   std::uint16_t port_ = 0;
-  std::unique_ptr<RequestHandler> handler_;  // used on the store thread only
-  ImageCache cache_;                         // used on the network thread only
-  SignInThrottle throttle_;                  // used on the network thread only
-  asio::thread_pool worker_;
+  std::unique_ptr<RequestHandler> handler_;  // its own threads, see RequestHandler
+  ImageCache cache_;                         // network thread
+  MemoryFailureStore failures_;              // network thread
+  SignInThrottle throttle_;                  // network thread
+  LocalAddressCounter credentialChecks_;     // network thread
+  // Last, so that they are joined before anything their jobs use goes away.
+  BoundedWorkQueue credentialQueue_;
+  BoundedWorkQueue pageQueue_;
 };
 
 namespace {
 
-// One connection: reads requests one after another, each within the request timeout, and writes
-// each answer before reading the next.
-class Session : public std::enable_shared_from_this<Session> {
+// One connection: reads requests one after another and writes each answer before reading the
+// next. A request's line and headers come first; the key they name sets the body limit before a
+// byte of the body is read, and the body's size is reserved from the shared budget.
+template <class Stream>
+class Session : public std::enable_shared_from_this<Session<Stream>>,
+                public ConnectionLimiter::Connection {
  public:
-  Session(tcp::socket socket, HttpServer::Impl& server) : stream_(std::move(socket)), server_(server) {
+  Session(Stream stream, HttpServer::Impl& server, std::string address, std::string group)
+      : stream_(std::move(stream)),
+        server_(server),
+        address_(std::move(address)),
+        group_(std::move(group)) {
     beast::error_code ignored;
-    const auto endpoint = stream_.socket().remote_endpoint(ignored);
-    remoteAddress_ = ignored ? std::string() : endpoint.address().to_string();
-    stream_.socket().set_option(tcp::no_delay(true), ignored);
+    Socket().set_option(tcp::no_delay(true), ignored);
+  }
+  ~Session() {
+    server_.Connections().Remove(*this);
+    ReleaseBody();
   }
 
-  void Start() { ReadRequest(); }
+  const std::string& Group() const { return group_; }
+
+  void Start() {
+    if constexpr (kTls) {
+      Lowest().expires_after(server_.Connections().Crowded()
+                                 ? server_.Config().limits.crowdedIdleTimeout
+                                 : std::chrono::milliseconds(kRequestTimeout));
+      stream_.async_handshake(ssl::stream_base::server,
+                              [self = this->shared_from_this()](beast::error_code error) {
+                                if (error) return self->Close();
+                                self->ReadRequest();
+                              });
+    } else {
+      ReadRequest();
+    }
+  }
+
+  // Over the connection limit: a short plain answer written without waiting, then closed.
+  void TurnAway() {
+    if constexpr (!kTls) {
+      static const std::string kBusy =
+          "HTTP/1.1 503 Service Unavailable\r\nRetry-After: " + std::to_string(kRetryAfterSeconds) +
+          "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      beast::error_code ignored;
+      Socket().non_blocking(true, ignored);
+      Socket().write_some(asio::buffer(kBusy), ignored);
+    }
+    Close();
+  }
+
+  void CloseIdle() override { Close(); }
 
  private:
+  static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+  beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+  tcp::socket& Socket() { return Lowest().socket(); }
+
   void ReadRequest() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
+    // Until the key is known only the largest limit of all; a larger announced body ends here.
     parser_->body_limit(kMaxBodyBytes);
-    stream_.expires_after(kRequestTimeout);
+    method_ = "-";
+    target_ = "-";
+    const auto now = std::chrono::steady_clock::now();
+    deadline_ = now + kRequestTimeout;
+    const bool crowded = server_.Connections().Crowded();
+    Lowest().expires_at(crowded
+                            ? std::min(deadline_, now + server_.Config().limits.crowdedIdleTimeout)
+                            : deadline_);
+    server_.Connections().SetIdle(*this, true);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = this->shared_from_this()](
+                                beast::error_code error, std::size_t) { self->OnHeader(error); });
+  }
+
+  // A refusal for a read error, or nothing when the connection just ends.
+  static std::optional<Reply> RefusalFor(beast::error_code error) {
+    if (error == http::error::body_limit) return Refusal(413, "- refused: body too large");
+    if (error == http::error::header_limit) return Refusal(431, "headers too large");
+    if (error == http::error::bad_target || error == http::error::bad_method ||
+        error == http::error::bad_version || error == http::error::bad_field ||
+        error == http::error::bad_value || error == http::error::bad_line_ending ||
+        error == http::error::bad_content_length || error == http::error::bad_chunk ||
+        error == http::error::bad_chunk_extension || error == http::error::bad_transfer_encoding ||
+        error == http::error::bad_obs_fold) {
+      return Refusal(400, "bad request");
+    }
+    return std::nullopt;
+  }
+
+  void OnHeader(beast::error_code error) {
+    server_.Connections().SetIdle(*this, false);
+    if (error) {
+      if (std::optional<Reply> refusal = RefusalFor(error)) return Refuse(std::move(*refusal));
+      return Close();
+    }
+    const auto& header = parser_->get();
+    method_ = std::string(header.method_string());
+    target_ = std::string(header.target());
+    if (!FramingIsUnambiguous(*parser_))
+      return Refuse(Refusal(400, "bad request: unsupported transfer encoding"));
+    if (MethodOf(header.method()) == Request::Method::kOther)
+      return Refuse(MethodNotAllowedReply());
+    const std::size_t limit = BodyLimitOf(Query::Parse(QueryOf(target_)).Key());
+    const auto announced = parser_->content_length();
+    if (announced && *announced > limit) return Refuse(Refusal(413, "- refused: body too large"));
+    const std::size_t reserve = announced            ? static_cast<std::size_t>(*announced)
+                                : parser_->chunked() ? limit
+                                                     : 0;
+    if (reserve > 0) {
+      if (!server_.Bodies().TryReserve(reserve)) return Refuse(BusyReply());
+      reserved_ = reserve;
+    }
+    parser_->body_limit(limit);
+    Lowest().expires_at(deadline_);
     http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
+                     [self = this->shared_from_this()](beast::error_code readError, std::size_t) {
+                       self->OnRead(readError);
+                     });
   }
 
   void OnRead(beast::error_code error) {
-    if (error == http::error::body_limit) return Write(Refusal(413, "- refused: body too large"));
-    if (error == http::error::header_limit) return Write(Refusal(431, "headers too large"));
-    if (error == http::error::bad_target || error == http::error::bad_method || error == http::error::bad_version ||
-        error == http::error::bad_field || error == http::error::bad_value || error == http::error::bad_line_ending ||
-        error == http::error::bad_content_length || error == http::error::bad_chunk ||
-        error == http::error::bad_transfer_encoding) {
-      return Write(Refusal(400, "bad request"));
+    if (error) {
+      if (std::optional<Reply> refusal = RefusalFor(error)) return Refuse(std::move(*refusal));
+      return Close();
     }
-    if (error) return Close();
     http::request<http::string_body> message = parser_->release();
     const bool keepAlive = message.keep_alive();
     const bool head = message.method() == http::verb::head;
-    Request request = ToRequest(std::move(message), remoteAddress_);
+    Request request = ToRequest(std::move(message), group_);
     // No read while the answer is prepared; the deadline starts again for the write.
-    stream_.expires_never();
-    server_.Dispatch(std::move(request), [self = shared_from_this(), keepAlive, head](Reply reply) {
-      if (!keepAlive) reply.close = true;
-      if (head) reply.headOnly = true;
-      self->Write(std::move(reply));
-    });
+    Lowest().expires_never();
+    server_.Dispatch(std::move(request),
+                     [self = this->shared_from_this(), keepAlive, head](Reply reply) {
+                       if (!keepAlive) reply.close = true;
+                       if (head) reply.headOnly = true;
+                       self->Write(std::move(reply));
+                     });
   }
 
   void Write(Reply reply) {
+    server_.Log().Write(address_, method_, target_, StatusOf(reply));
     reply_ = std::move(reply);
     static constexpr std::string_view kClose = "Connection: close\r\n\r\n";
     static constexpr std::string_view kEnd = "\r\n";
     std::array<asio::const_buffer, 3> buffers = {
         asio::buffer(*reply_.head),
-        reply_.close ? asio::buffer(kClose.data(), kClose.size()) : asio::buffer(kEnd.data(), kEnd.size()),
+        reply_.close ? asio::buffer(kClose.data(), kClose.size())
+                     : asio::buffer(kEnd.data(), kEnd.size()),
         reply_.body && !reply_.headOnly ? asio::buffer(*reply_.body) : asio::const_buffer()};
-    stream_.expires_after(kWriteTimeout);
-    asio::async_write(stream_, buffers, [self = shared_from_this()](beast::error_code error, std::size_t) {
-      self->OnWrite(error);
-    });
+    Lowest().expires_after(kWriteTimeout);
+    asio::async_write(stream_, buffers,
+                      [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                        self->OnWrite(error);
+                      });
+  }
+
+  // An answer sent before the whole request was read; the connection closes after it.
+  void Refuse(Reply reply) {
+    linger_ = true;
+    reply.close = true;
+    Write(std::move(reply));
   }
 
   void OnWrite(beast::error_code error) {
+    ReleaseBody();
+    if (!error && reply_.close && linger_) return Linger();
     if (error || reply_.close) return Close();
     reply_ = {};
     ReadRequest();
   }
 
-  void Close() {
+  // Reads and drops the rest of what the client sends until it closes, briefly.
+  void Linger() {
     beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream_.close();
+    Socket().shutdown(tcp::socket::shutdown_send, ignored);
+    Lowest().expires_after(kLingerTimeout);
+    server_.Connections().SetIdle(*this, true);
+    DrainSome();
   }
 
-  beast::tcp_stream stream_;
+  void DrainSome() {
+    drain_.resize(16 * 1024);
+    Lowest().async_read_some(asio::buffer(drain_), [self = this->shared_from_this()](
+                                                       beast::error_code error, std::size_t bytes) {
+      self->drained_ += bytes;
+      if (error || self->drained_ > kMaxLingerBytes) return self->Close();
+      self->DrainSome();
+    });
+  }
+
+  void ReleaseBody() {
+    if (reserved_ == 0) return;
+    server_.Bodies().Release(reserved_);
+    reserved_ = 0;
+  }
+
+  void Close() {
+    server_.Connections().Remove(*this);
+    beast::error_code ignored;
+    Socket().shutdown(tcp::socket::shutdown_send, ignored);
+    Socket().close(ignored);
+  }
+
+  Stream stream_;
   HttpServer::Impl& server_;
+  std::string address_;  // for the log
+  std::string group_;    // for the limits
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::size_t reserved_ = 0;
+  bool linger_ = false;
+  std::size_t drained_ = 0;
+  std::string drain_;
+  std::string method_;
+  std::string target_;
   Reply reply_;
-  std::string remoteAddress_;
 };
 
 }  // namespace
 
 std::string HttpServer::Impl::Start() {
   std::string error;
-  std::unique_ptr<AccountStore> store = AccountStore::Open(config_.dataFolder / "quelda-server.sqlite3", error);
+  const auto database = config_.dataFolder / "quelda-server.sqlite3";
+  std::unique_ptr<AccountStore> store = AccountStore::Open(database, error);
   if (!store) return error;
-  handler_ = std::make_unique<RequestHandler>(config_, std::move(store));
-  for (auto& [name, images] : handler_->LoadAllImages()) cache_.Put(name, std::move(images));
+  std::unique_ptr<AccountStore> readStore = AccountStore::Open(database, error);
+  if (!readStore) return error;
+  handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore));
+  if (!config_.accessLog.empty()) {
+    if (error = log_.Open(config_.accessLog); !error.empty()) return error;
+  }
+  if (!config_.tlsCertificate.empty()) {
+    tls_.emplace(ssl::context::tls_server);
+    tls_->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                      ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                      ssl::context::single_dh_use);
+    beast::error_code code;
+    tls_->use_certificate_chain_file(config_.tlsCertificate.string(), code);
+    if (code)
+      return "cannot use the certificate " + config_.tlsCertificate.string() + ": " +
+             code.message();
+    tls_->use_private_key_file(config_.tlsKey.string(), ssl::context::pem, code);
+    if (code) return "cannot use the key " + config_.tlsKey.string() + ": " + code.message();
+  }
 
   beast::error_code code;
   const auto address = asio::ip::make_address(config_.listenAddress, code);
@@ -210,10 +468,20 @@ std::string HttpServer::Impl::Start() {
   if (!code) acceptor_.set_option(asio::socket_base::reuse_address(true), code);
   if (!code) acceptor_.bind(endpoint, code);
   if (!code) acceptor_.listen(asio::socket_base::max_listen_connections, code);
-  if (code) return "cannot listen on " + config_.listenAddress + ":" + std::to_string(config_.listenPort) + ": " + code.message();
+  if (code)
+    return "cannot listen on " + config_.listenAddress + ":" + std::to_string(config_.listenPort) +
+           ": " + code.message();
   port_ = acceptor_.local_endpoint().port();
   Accept();
   return {};
+}
+
+template <class Stream>
+void HttpServer::Impl::StartSession(Stream stream, const tcp::endpoint& remote) {
+  auto session = std::make_shared<Session<Stream>>(
+      std::move(stream), *this, remote.address().to_string(), ClientGroupOf(remote.address()));
+  if (!connections_.Admit(*session, session->Group())) return session->TurnAway();
+  session->Start();
 }
 
 void HttpServer::Impl::Accept() {
@@ -225,65 +493,179 @@ void HttpServer::Impl::Accept() {
       timer->async_wait([this, timer](beast::error_code) { Accept(); });
       return;
     }
-    std::make_shared<Session>(std::move(socket), *this)->Start();
+    beast::error_code code;
+    const tcp::endpoint remote = socket.remote_endpoint(code);
+    if (!code) {
+      if (tls_) {
+        StartSession(
+            beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls_),
+            remote);
+      } else {
+        StartSession(beast::tcp_stream(std::move(socket)), remote);
+      }
+    }
     Accept();
   });
 }
 
-std::optional<Reply> HttpServer::Impl::AnswerFromMemory(const Request& request, const Query& query) {
-  if (request.path == "/maps/map.adp") return MapRedirect(query);
+Reply HttpServer::Impl::ImageReply(const AccountImages* images, const Request& request,
+                                   const Query& query) {
   const std::string& key = query.Key();
-  if (key != "bizcard" && key != "icon" && key != "banner" && key != "hlimage" && key != "click") return std::nullopt;
-  const std::string name = NormaliseUserName(query.KeyValue());
-  const AccountImages* images = cache_.Find(name);
   if (key == "click") {
     if (images && !images->clickTarget.empty()) return RedirectReply(images->clickTarget);
-    return RedirectReply("/?info=" + PercentEncode(name));
+    return RedirectReply("/?info=" + PercentEncode(NormaliseUserName(query.KeyValue())));
   }
   const CachedImage* image = nullptr;
-  if (key == "bizcard") image = images && images->card ? images->card.get() : cache_.PlaceholderCard().get();
-  if (key == "icon") image = images && images->icon ? images->icon.get() : cache_.PlaceholderIcon().get();
-  if (key == "banner") image = images && images->banner ? images->banner.get() : cache_.EmptyImage().get();
+  if (key == "bizcard")
+    image = images && images->card ? images->card.get() : cache_.PlaceholderCard().get();
+  if (key == "icon")
+    image = images && images->icon ? images->icon.get() : cache_.PlaceholderIcon().get();
+  if (key == "banner")
+    image = images && images->banner ? images->banner.get() : cache_.EmptyImage().get();
   if (key == "hlimage") {
     const std::string slotText = query.Get("n").value_or("");
     int slot = 0;
-    for (char c : slotText.substr(0, 2)) slot = c >= '0' && c <= '9' ? slot * 10 + (c - '0') : -1000;
-    const bool known = images && slot >= 1 && slot <= kHighlightSlots && images->highlights[static_cast<std::size_t>(slot - 1)];
-    image = known ? images->highlights[static_cast<std::size_t>(slot - 1)].get() : cache_.EmptyImage().get();
+    for (char c : slotText.substr(0, 2))
+      slot = c >= '0' && c <= '9' ? slot * 10 + (c - '0') : -1000;
+    const bool known = images && slot >= 1 && slot <= kHighlightSlots &&
+                       images->highlights[static_cast<std::size_t>(slot - 1)];
+    image = known ? images->highlights[static_cast<std::size_t>(slot - 1)].get()
+                  : cache_.EmptyImage().get();
   }
   return ServeImage(*image, request);
 }
 
-void HttpServer::Impl::Dispatch(Request request, Done done) {
-  if (request.method == Request::Method::kOther) return done(Refusal(405, "method not allowed"));
-  auto query = std::make_shared<Query>(Query::Parse(request.query));
-  if (std::optional<Reply> reply = AnswerFromMemory(request, *query)) return done(std::move(*reply));
-  auto shared = std::make_shared<Request>(std::move(request));
-  const auto delay = CarriesCredential(query->Key())
-                         ? throttle_.DelayFor(shared->remoteAddress, SignInThrottle::Clock::now())
-                         : std::chrono::milliseconds(0);
-  if (delay.count() == 0) return RunOnStoreThread(std::move(shared), std::move(query), std::move(done));
-  auto timer = std::make_shared<asio::steady_timer>(io_, delay);
-  timer->async_wait([this, timer, shared, query, done = std::move(done)](beast::error_code) mutable {
-    RunOnStoreThread(std::move(shared), std::move(query), std::move(done));
+void HttpServer::Impl::AnswerImage(std::shared_ptr<Request> request, std::shared_ptr<Query> query,
+                                   Done done) {
+  const std::string name = NormaliseUserName(query->KeyValue());
+  if (!IsValidAccountName(name)) return done(ImageReply(nullptr, *request, *query));
+  if (const AccountImages* images = cache_.Find(name))
+    return done(ImageReply(images, *request, *query));
+  const bool first = cache_.Wait(name, [this, request, query, done](const AccountImages* images) {
+    done(images ? ImageReply(images, *request, *query) : BusyReply());
   });
+  if (!first) return;
+  const bool queued = pageQueue_.TryPost([this, name] {
+    try {
+      auto images = std::make_shared<AccountImages>(handler_->LoadImages(name));
+      asio::post(io_, [this, name, images] { cache_.Loaded(name, std::move(*images)); });
+    } catch (const std::exception&) {
+      asio::post(io_, [this, name] { cache_.LoadFailed(name); });
+    }
+  });
+  if (!queued) cache_.LoadFailed(name);
 }
 
-void HttpServer::Impl::RunOnStoreThread(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done) {
-  asio::post(worker_, [this, request, query, done = std::move(done)]() mutable {
-    auto outcome = std::make_shared<Outcome>(handler_->Handle(*request, *query));
-    // Back on the network thread: the cache learns about the change before the answer leaves, so
-    // the next image request after a successful upload sees the new picture.
-    asio::post(io_, [this, request, outcome, done = std::move(done)] {
-      if (outcome->freshImages) cache_.Put(outcome->freshImages->first, std::move(outcome->freshImages->second));
-      if (outcome->credential == Outcome::Credential::kRefused) {
-        throttle_.RecordFailure(request->remoteAddress, SignInThrottle::Clock::now());
-      } else if (outcome->credential == Outcome::Credential::kAccepted) {
-        throttle_.RecordSuccess(request->remoteAddress);
-      }
-      done(std::move(outcome->reply));
+void HttpServer::Impl::Dispatch(Request request, Done done) {
+  if (request.method == Request::Method::kOther) return done(MethodNotAllowedReply());
+  auto query = std::make_shared<Query>(Query::Parse(request.query));
+  if (request.path == "/maps/map.adp") return done(MapRedirect(*query));
+  auto shared = std::make_shared<Request>(std::move(request));
+  const std::string& key = query->Key();
+  if (IsImageKey(key)) return AnswerImage(std::move(shared), std::move(query), std::move(done));
+  if (IsCredentialWork(shared->method, key))
+    return RunCredentialWork(std::move(shared), std::move(query), std::move(done));
+  RunPageWork(std::move(shared), std::move(query), std::move(done));
+}
+
+void HttpServer::Impl::RunCredentialWork(std::shared_ptr<Request> request,
+                                         std::shared_ptr<Query> query, Done done) {
+  // Counted from here to the answer, through the throttle's wait: parallel guesses from one
+  // address beyond the few allowed are turned away before they cost anything.
+  if (!credentialChecks_.TryAcquire(request->remoteAddress,
+                                    config_.limits.credentialChecksPerAddress)) {
+    return done(BusyReply());
+  }
+  std::chrono::milliseconds delay{0};
+  if (CarriesCredential(query->Key())) {
+    const std::string name = NormaliseUserName(query->KeyValue());
+    delay =
+        throttle_.DelayFor(request->remoteAddress, IsValidAccountName(name) ? name : std::string(),
+                           SignInThrottle::Clock::now());
+  }
+  if (delay.count() == 0)
+    return QueueCredentialWork(std::move(request), std::move(query), std::move(done));
+  auto timer = std::make_shared<asio::steady_timer>(io_, delay);
+  timer->async_wait(
+      [this, timer, request, query, done = std::move(done)](beast::error_code) mutable {
+        QueueCredentialWork(std::move(request), std::move(query), std::move(done));
+      });
+}
+
+// The answer callbacks hold their connection. A job moves its callback into what it posts back, so
+// that a connection is only ever released on the network thread.
+void HttpServer::Impl::QueueCredentialWork(std::shared_ptr<Request> request,
+                                           std::shared_ptr<Query> query, Done done) {
+  auto answer = std::make_shared<Done>(std::move(done));
+  const bool queued = credentialQueue_.TryPost([this, request, query, answer] {
+    std::shared_ptr<Outcome> outcome;
+    try {
+      outcome = std::make_shared<Outcome>(handler_->Handle(*request, *query));
+    } catch (const std::exception&) {
+      outcome = std::make_shared<Outcome>(Refusal(500, "internal error"));
+    }
+    std::function<void()> after = std::move(outcome->afterReply);
+    asio::post(io_, [this, request, query, outcome, done = std::move(*answer)] {
+      FinishCredentialWork(*request, *query, *outcome, done);
     });
+    if (after) after();
   });
+  if (!queued) {
+    credentialChecks_.Release(request->remoteAddress);
+    (*answer)(BusyReply());
+  }
+}
+
+void HttpServer::Impl::FinishCredentialWork(const Request& request, const Query& query,
+                                            Outcome& outcome, const Done& done) {
+  credentialChecks_.Release(request.remoteAddress);
+  // The cache learns about the change before the answer leaves, so the next image request after
+  // a successful upload sees the new picture.
+  if (outcome.freshImages)
+    cache_.Put(outcome.freshImages->first, std::move(outcome.freshImages->second));
+  const std::string name = NormaliseUserName(query.KeyValue());
+  const std::string account = IsValidAccountName(name) ? name : std::string();
+  const auto now = SignInThrottle::Clock::now();
+  if (outcome.credential == Outcome::Credential::kRefused) {
+    throttle_.RecordFailure(request.remoteAddress, account, now);
+  } else if (outcome.credential == Outcome::Credential::kAccepted) {
+    throttle_.RecordSuccess(request.remoteAddress, account, now);
+  }
+  done(std::move(outcome.reply));
+}
+
+void HttpServer::Impl::RunPageWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query,
+                                   Done done) {
+  auto answer = std::make_shared<Done>(std::move(done));
+  const bool queued = pageQueue_.TryPost([this, request, query, answer] {
+    std::shared_ptr<Outcome> outcome;
+    try {
+      outcome = std::make_shared<Outcome>(handler_->HandlePage(*request, *query));
+    } catch (const std::exception&) {
+      outcome = std::make_shared<Outcome>(Refusal(500, "internal error"));
+    }
+    asio::post(io_, [outcome, done = std::move(*answer)] { done(std::move(outcome->reply)); });
+  });
+  if (!queued) (*answer)(BusyReply());
+}
+
+HttpServer::Stats HttpServer::Impl::GetStats() {
+  std::promise<Stats> promise;
+  std::future<Stats> future = promise.get_future();
+  asio::post(io_, [&] {
+    Stats stats;
+    stats.connections = connections_.Count();
+    stats.evictedConnections = connections_.Evicted();
+    stats.bodyBytesInFlight = bodies_.Used();
+    stats.credentialJobs = credentialQueue_.Pending();
+    stats.pageJobs = pageQueue_.Pending();
+    stats.imageCacheBytes = cache_.Bytes();
+    stats.imageLoads = cache_.Loads();
+    stats.infoPagesRendered = handler_->InfoPagesRendered();
+    stats.slowHashes = handler_->SlowHashes();
+    promise.set_value(stats);
+  });
+  return future.get();
 }
 
 HttpServer::HttpServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -297,5 +679,6 @@ std::string HttpServer::Start() { return impl_->Start(); }
 std::uint16_t HttpServer::Port() const { return impl_->Port(); }
 void HttpServer::Run() { impl_->Io().run(); }
 void HttpServer::Stop() { impl_->Stop(); }
+HttpServer::Stats HttpServer::GetStats() { return impl_->GetStats(); }
 
 }  // namespace quelda::server

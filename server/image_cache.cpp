@@ -1,11 +1,12 @@
 #include "server/image_cache.h"
 
-#include "imaging/bitmap.h"
 #include "codecs/gif_decoder.h"
 #include "codecs/gif_encoder.h"
 #include "document/user_info.h"
+#include "imaging/bitmap.h"
 #include "server/hex_digest.h"
 #include "server/safe_links.h"
+#include "server/server_limits.h"
 #include "server/upload_checks.h"
 
 namespace quelda::server {
@@ -13,8 +14,8 @@ namespace {
 
 // A 1x1 GIF89a whose only pixel is transparent.
 constexpr unsigned char kTransparentGif[] = {
-    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 4, 1, 0, 0,
-    0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    'G', 'I', 'F', '8', '9', 'a',  1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 4,
+    1,   0,   0,   0,   0,   0x2C, 0, 0, 0, 0, 1,    0, 1, 0, 0, 2, 2,    0x44, 1,    0,    0x3B};
 
 // The neutral card: a light card with a frame and two grey bars where text would be.
 std::string PlaceholderCardGif() {
@@ -36,9 +37,10 @@ std::string PlaceholderCardGif() {
   return std::string(gif.begin(), gif.end());
 }
 
-std::string ImageHead(int status, const char* contentType, const std::string& etag, std::int64_t modified,
-                      std::size_t length) {
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + std::string(StatusText(status)) + "\r\n";
+std::string ImageHead(int status, const char* contentType, const std::string& etag,
+                      std::int64_t modified, std::size_t length) {
+  std::string head =
+      "HTTP/1.1 " + std::to_string(status) + " " + std::string(StatusText(status)) + "\r\n";
   if (status == 200) head += std::string("Content-Type: ") + contentType + "\r\n";
   head += "Cache-Control: no-cache, max-age=0\r\n";
   head += "ETag: " + etag + "\r\n";
@@ -63,8 +65,10 @@ std::shared_ptr<const CachedImage> CachedImage::Make(std::string bytes, std::int
   auto image = std::make_shared<CachedImage>();
   image->etag = StrongEtag(bytes);
   image->modified = modified;
-  image->okHead = std::make_shared<const std::string>(ImageHead(200, contentType, image->etag, modified, bytes.size()));
-  image->notModifiedHead = std::make_shared<const std::string>(ImageHead(304, contentType, image->etag, modified, 0));
+  image->okHead = std::make_shared<const std::string>(
+      ImageHead(200, contentType, image->etag, modified, bytes.size()));
+  image->notModifiedHead =
+      std::make_shared<const std::string>(ImageHead(304, contentType, image->etag, modified, 0));
   image->bytes = std::make_shared<const std::string>(std::move(bytes));
   return image;
 }
@@ -84,34 +88,98 @@ AccountImages BuildAccountImages(const std::vector<std::pair<std::string, Stored
       bannerDescription = file.bytes;
     } else {
       for (int slot = 1; slot <= kHighlightSlots; ++slot) {
-        if (kind == file_kind::Highlight(slot)) images.highlights[slot - 1] = CachedImage::Make(file.bytes, file.time);
+        if (kind == file_kind::Highlight(slot))
+          images.highlights[slot - 1] = CachedImage::Make(file.bytes, file.time);
       }
     }
   }
   // A banner without a description has never been switched on; one switched off shows nothing.
   if (!bannerDescription.empty()) {
     TUserInfo document;
-    if (ReadUploadedDescription(bannerDescription, document) && Trim(document.GetInfo(908)) != "1") {
+    if (ReadUploadedDescription(bannerDescription, document) &&
+        Trim(document.GetInfo(908)) != "1") {
       images.banner = banner;
-      images.clickTarget = SafeBannerLink(document.GetInfo(907), document.GetInfo(909)).value_or("");
+      images.clickTarget =
+          SafeBannerLink(document.GetInfo(907), document.GetInfo(909)).value_or("");
     }
   }
   return images;
 }
 
-ImageCache::ImageCache() {
+ImageCache::ImageCache(std::size_t maxBytes) : maxBytes_(maxBytes) {
   placeholderCard_ = CachedImage::Make(PlaceholderCardGif(), 946684800);  // 2000-01-01
   const std::string card = *placeholderCard_->bytes;
-  const GifDecodeResult decoded = DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(card.data()), card.size()));
+  const GifDecodeResult decoded =
+      DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(card.data()), card.size()));
   placeholderIcon_ = CachedImage::Make(decoded ? MakeIconGif(*decoded.bitmap) : card, 946684800);
-  emptyImage_ = CachedImage::Make(std::string(std::begin(kTransparentGif), std::end(kTransparentGif)), 946684800);
+  emptyImage_ = CachedImage::Make(
+      std::string(std::begin(kTransparentGif), std::end(kTransparentGif)), 946684800);
 }
 
-void ImageCache::Put(const std::string& name, AccountImages images) { accounts_[name] = std::move(images); }
-
-const AccountImages* ImageCache::Find(const std::string& name) const {
+const AccountImages* ImageCache::Find(const std::string& name) {
   const auto found = accounts_.find(name);
-  return found == accounts_.end() ? nullptr : &found->second;
+  if (found == accounts_.end()) return nullptr;
+  byUse_.splice(byUse_.begin(), byUse_, found->second.use);
+  return &found->second.images;
+}
+
+void ImageCache::Put(const std::string& name, AccountImages images) {
+  if (const auto loading = loading_.find(name); loading != loading_.end())
+    loading->second.replaced = true;
+  Store(name, std::move(images));
+}
+
+bool ImageCache::Wait(const std::string& name, Waiter waiter) {
+  auto [loading, fresh] = loading_.try_emplace(name);
+  loading->second.waiters.push_back(std::move(waiter));
+  if (fresh) ++loads_;
+  return fresh;
+}
+
+void ImageCache::Loaded(const std::string& name, AccountImages images) {
+  const auto loading = loading_.find(name);
+  if (loading == loading_.end()) return;
+  const Loading done = std::move(loading->second);
+  loading_.erase(loading);
+  const AccountImages* answer = done.replaced ? Find(name) : Store(name, images);
+  if (answer == nullptr) answer = &images;
+  for (const Waiter& waiter : done.waiters) waiter(answer);
+}
+
+void ImageCache::LoadFailed(const std::string& name) {
+  const auto loading = loading_.find(name);
+  if (loading == loading_.end()) return;
+  const Loading done = std::move(loading->second);
+  loading_.erase(loading);
+  for (const Waiter& waiter : done.waiters) waiter(nullptr);
+}
+
+const AccountImages* ImageCache::Store(const std::string& name, AccountImages images) {
+  Drop(name);
+  std::size_t bytes = kImageCacheEntryOverhead + name.size();
+  auto add = [&](const std::shared_ptr<const CachedImage>& image) {
+    if (image)
+      bytes += image->bytes->size() + image->okHead->size() + image->notModifiedHead->size();
+  };
+  add(images.card);
+  add(images.icon);
+  add(images.banner);
+  for (const auto& highlight : images.highlights) add(highlight);
+  bytes += images.clickTarget.size();
+  if (bytes > maxBytes_) return nullptr;
+  while (bytes_ + bytes > maxBytes_ && !byUse_.empty()) Drop(byUse_.back());
+  byUse_.push_front(name);
+  bytes_ += bytes;
+  return &accounts_.emplace(name, Entry{std::move(images), bytes, byUse_.begin()})
+              .first->second.images;
+}
+
+void ImageCache::Drop(const std::string& name) {
+  const auto found = accounts_.find(name);
+  if (found == accounts_.end()) return;
+  bytes_ -= found->second.bytes;
+  byUse_.erase(found->second.use);
+  accounts_.erase(found);
 }
 
 Reply ServeImage(const CachedImage& image, const Request& request) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,15 +44,30 @@ struct AccountImages {
 // Builds an account's images from its stored files (run where the store lives).
 AccountImages BuildAccountImages(const std::vector<std::pair<std::string, StoredFile>>& files);
 
-// The current images of every account. Owned and used by the network thread only: the thread
-// that writes the store sends it fresh AccountImages after each change, before it answers.
+// Card images in memory, loaded from the store when first asked for: hot cards are answered from
+// memory and the least recently asked for accounts are dropped beyond `maxBytes`. Accounts without
+// images are kept too (small), so unknown names do not reach the store again and again. Owned and
+// used by the network thread only: the thread that writes the store sends it fresh AccountImages
+// after each change, before it answers.
 class ImageCache {
  public:
-  ImageCache();
+  using Waiter = std::function<void(const AccountImages*)>;
 
+  explicit ImageCache(std::size_t maxBytes);
+
+  // The account's images when they are in memory (they become the most recently used).
+  const AccountImages* Find(const std::string& name);
+  // Fresh images after a change; they win over a load still running.
   void Put(const std::string& name, AccountImages images);
-  void Remove(const std::string& name) { accounts_.erase(name); }
-  const AccountImages* Find(const std::string& name) const;
+  // Adds a waiter for the account's images; true when no load is running yet and the caller must
+  // start one (and end it with Loaded or LoadFailed).
+  bool Wait(const std::string& name, Waiter waiter);
+  void Loaded(const std::string& name, AccountImages images);
+  // Every waiter is told, with no images.
+  void LoadFailed(const std::string& name);
+
+  std::size_t Bytes() const { return bytes_; }
+  std::size_t Loads() const { return loads_; }
 
   // A neutral card for names without one, its icon, and a 1x1 transparent GIF.
   const std::shared_ptr<const CachedImage>& PlaceholderCard() const { return placeholderCard_; }
@@ -57,7 +75,25 @@ class ImageCache {
   const std::shared_ptr<const CachedImage>& EmptyImage() const { return emptyImage_; }
 
  private:
-  std::unordered_map<std::string, AccountImages> accounts_;
+  struct Entry {
+    AccountImages images;
+    std::size_t bytes = 0;
+    std::list<std::string>::iterator use;
+  };
+  struct Loading {
+    std::vector<Waiter> waiters;
+    bool replaced = false;  // Put came while the load ran: its result is older
+  };
+  // Keeps the images unless they alone are larger than the cache; null when not kept.
+  const AccountImages* Store(const std::string& name, AccountImages images);
+  void Drop(const std::string& name);
+
+  std::size_t maxBytes_;
+  std::size_t bytes_ = 0;
+  std::size_t loads_ = 0;
+  std::unordered_map<std::string, Entry> accounts_;
+  std::list<std::string> byUse_;  // most recently used first
+  std::unordered_map<std::string, Loading> loading_;
   std::shared_ptr<const CachedImage> placeholderCard_;
   std::shared_ptr<const CachedImage> placeholderIcon_;
   std::shared_ptr<const CachedImage> emptyImage_;

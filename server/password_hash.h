@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,12 +20,19 @@ class PasswordHasher {
   // The encoded hash ("$argon2id$..."), empty when hashing failed (out of memory).
   std::string Hash(std::string_view password) const;
   bool Verify(std::string_view storedHash, std::string_view password);
+  // The work of a failed Verify, for a name that has no account: a sign-in on an unknown name
+  // then takes as long as a wrong password on a known one, and timing tells no one which exists.
+  void VerifyWithoutAccount(std::string_view password);
+  // Slow hashes run so far (hashing and full verifications).
+  std::uint64_t SlowHashes() const { return slowHashes_.load(); }
 
  private:
   std::string Digest(std::string_view storedHash, std::string_view password) const;
 
   PasswordHashLimits limits_;
+  mutable std::atomic<std::uint64_t> slowHashes_{0};
   std::string digestKey_;
+  std::string dummyHash_;  // of a random password, made with the same limits
   // stored hash -> digest of the password that matched it
   std::unordered_map<std::string, std::string> verified_;
 };

@@ -32,7 +32,8 @@ bool ParseListen(const std::string& text, ServerConfig& config) {
   unsigned long long port = 0;
   if (!ParseWhole(text.substr(colon + 1), port) || port > 65535) return false;
   std::string host = text.substr(0, colon);
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   config.listenAddress = host.empty() ? "127.0.0.1" : host;
   config.listenPort = static_cast<std::uint16_t>(port);
   return true;
@@ -49,7 +50,8 @@ bool ParseRelay(const std::string& text, SmtpSettings& smtp) {
     if (!ParseWhole(text.substr(colon + 1), port) || port < 1 || port > 65535) return false;
     host = text.substr(0, colon);
   }
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   if (host.empty()) return false;
   smtp.host = host;
   smtp.port = static_cast<std::uint16_t>(port);
@@ -61,9 +63,12 @@ constexpr unsigned long long kMaxSmtpTimeoutSeconds = 600;
 }  // namespace
 
 std::filesystem::path DefaultDataFolder() {
-  if (auto root = EnvironmentValue("QUELDA_ROOT")) return std::filesystem::path(*root) / "data/quelda/server";
-  if (auto data = EnvironmentValue("XDG_DATA_HOME")) return std::filesystem::path(*data) / "quelda/server";
-  if (auto home = EnvironmentValue("HOME")) return std::filesystem::path(*home) / ".local/share/quelda/server";
+  if (auto root = EnvironmentValue("QUELDA_ROOT"))
+    return std::filesystem::path(*root) / "data/quelda/server";
+  if (auto data = EnvironmentValue("XDG_DATA_HOME"))
+    return std::filesystem::path(*data) / "quelda/server";
+  if (auto home = EnvironmentValue("HOME"))
+    return std::filesystem::path(*home) / ".local/share/quelda/server";
   return std::filesystem::path("quelda-server-data");
 }
 
@@ -73,13 +78,23 @@ std::string ServerUsage() {
          "  --data DIR              data folder (default $XDG_DATA_HOME/quelda/server)\n"
          "  --root URL              public root address (default http://127.0.0.1:8617/)\n"
          "  --outbox DIR            folder for password mails (default DATA/outbox)\n"
-"  --smtp HOST[:PORT]      also send password mails through this relay (port 25 by default;\n"
+         "  --smtp HOST[:PORT]      also send password mails through this relay (port 25 by "
+         "default;\n"
          "                          a local mail transfer agent that needs no sign-in)\n"
          "  --smtp-from ADDRESS     sender of password mails (default no-reply@ the root's host)\n"
          "  --smtp-timeout SECONDS  limit for each step of the mail dialogue (default 30)\n"
          "  --hash-ops N            password hash passes (default 2)\n"
          "  --hash-mem BYTES        password hash memory (default 33554432)\n"
-         "  --free-failures N       failed sign-ins per address before answers slow down (default 3)\n";
+         "  --free-failures N       failed sign-ins per address and account before answers slow\n"
+         "                          down (default 3)\n"
+         "  --max-connections N     open connections in all (default 10000, kept below the\n"
+         "                          descriptor limit)\n"
+         "  --max-per-address N     open connections from one address (default 256)\n"
+         "  --image-cache-mb N      memory for card images (default 64)\n"
+         "  --tls-cert FILE         serve HTTPS with this PEM certificate chain (needs --tls-key)\n"
+         "  --tls-key FILE          the certificate's PEM private key\n"
+         "  --access-log FILE       one line per request: address, method, path, request key,\n"
+         "                          status (never the query string: it carries credentials)\n";
 }
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
@@ -114,7 +129,8 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       if (!ParseRelay(value, smtp)) result.error = "bad --smtp relay: " + value;
       config.smtp = smtp;
     } else if (option == "--smtp-from") {
-      if (!LooksLikeMailAddress(value) || value.find_first_of(" \t\r\n") != std::string::npos) result.error = "bad --smtp-from: " + value;
+      if (!LooksLikeMailAddress(value) || value.find_first_of(" \t\r\n") != std::string::npos)
+        result.error = "bad --smtp-from: " + value;
       config.mailFrom = value;
     } else if (option == "--smtp-timeout") {
       if (!ParseWhole(value, number) || number < 1 || number > kMaxSmtpTimeoutSeconds) {
@@ -125,8 +141,27 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       if (!ParseWhole(value, number) || number < 1) result.error = "bad --hash-ops: " + value;
       config.hashLimits.opsLimit = number;
     } else if (option == "--free-failures") {
-      if (!ParseWhole(value, number) || number > 1000000) result.error = "bad --free-failures: " + value;
+      if (!ParseWhole(value, number) || number > 1000000)
+        result.error = "bad --free-failures: " + value;
       config.freeFailedSignIns = static_cast<int>(number);
+    } else if (option == "--max-connections") {
+      if (!ParseWhole(value, number) || number < 1 || number > 1000000)
+        result.error = "bad --max-connections: " + value;
+      config.limits.maxConnections = static_cast<std::size_t>(number);
+    } else if (option == "--max-per-address") {
+      if (!ParseWhole(value, number) || number < 1 || number > 1000000)
+        result.error = "bad --max-per-address: " + value;
+      config.limits.maxConnectionsPerAddress = static_cast<std::size_t>(number);
+    } else if (option == "--image-cache-mb") {
+      if (!ParseWhole(value, number) || number > 1024 * 1024)
+        result.error = "bad --image-cache-mb: " + value;
+      config.limits.imageCacheBytes = static_cast<std::size_t>(number) * 1024 * 1024;
+    } else if (option == "--tls-cert") {
+      config.tlsCertificate = value;
+    } else if (option == "--tls-key") {
+      config.tlsKey = value;
+    } else if (option == "--access-log") {
+      config.accessLog = value;
     } else if (option == "--hash-mem") {
       if (!ParseWhole(value, number) || number < 8192) result.error = "bad --hash-mem: " + value;
       config.hashLimits.memLimit = static_cast<std::size_t>(number);
@@ -140,6 +175,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     return result;
   }
   if (config.smtp && smtpTimeout) config.smtp->stepTimeout = *smtpTimeout;
+  if (config.tlsCertificate.empty() != config.tlsKey.empty()) {
+    result.error = "--tls-cert and --tls-key go together";
+    return result;
+  }
   result.config = config;
   return result;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/mail_relay.h"
+#include "server/server_limits.h"
 
 namespace quelda::server {
 
@@ -15,6 +16,24 @@ namespace quelda::server {
 struct PasswordHashLimits {
   unsigned long long opsLimit = 2;
   std::size_t memLimit = 32 * 1024 * 1024;
+};
+
+// The limits an operator (or a test) may change; the defaults and their reasons are in
+// server_limits.h.
+struct ServerLimits {
+  std::size_t maxConnections = kMaxConnections;
+  std::size_t maxConnectionsPerAddress = kMaxConnectionsPerAddress;
+  std::chrono::milliseconds crowdedIdleTimeout = kCrowdedIdleTimeout;
+  std::size_t bodyBytesInFlight = kMaxBodyBytesInFlight;
+  std::size_t credentialJobs = kMaxCredentialJobs;
+  std::size_t pageJobs = kMaxPageJobs;
+  std::size_t credentialChecksPerAddress = kMaxCredentialChecksPerAddress;
+  std::size_t imageCacheBytes = kImageCacheBytes;
+  std::size_t infoPageCacheBytes = kInfoPageCacheBytes;
+  std::size_t accountQuota = kAccountStorageQuota;
+  int registrationsPerAddress = kMaxRegistrationsPerAddressPerDay;
+  int resetMailsPerAccount = kMaxResetMailsPerAccount;
+  int resetRequestsPerAddress = kMaxResetRequestsPerAddress;
 };
 
 struct ServerConfig {
@@ -31,8 +50,15 @@ struct ServerConfig {
   // The sender of password mails; empty means no-reply@ the public root's host.
   std::string mailFrom;
   PasswordHashLimits hashLimits;
-  // Failed credential checks from one address before its requests are slowed down.
+  // Failed credential checks for one account from one address before its requests are slowed
+  // down (per account and per address: kSharedFailureFactor times as many).
   int freeFailedSignIns = 3;
+  ServerLimits limits;
+  // When both are set the server speaks only HTTPS, with this PEM certificate chain and key.
+  std::filesystem::path tlsCertificate;
+  std::filesystem::path tlsKey;
+  // One line per request (never its query string); empty means no log.
+  std::filesystem::path accessLog;
 };
 
 // The data folder when none is given: $QUELDA_ROOT/data/quelda/server, else

@@ -8,8 +8,13 @@ namespace quelda::server {
 
 // Request framing.
 inline constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
-// The largest body any request may carry; each key has its own, smaller or equal, limit below.
+// The largest body any request may carry; each key has its own, smaller or equal, limit below,
+// chosen from the request line before a byte of the body is read.
 inline constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
+// Bodies being received or waiting for their answer, all connections together. A client may
+// announce a large body and send it slowly; without this cap a thousand of them would hold
+// gigabytes. Beyond it a request gets "busy" (503) before its body is read.
+inline constexpr std::size_t kMaxBodyBytesInFlight = 64 * 1024 * 1024;
 inline constexpr std::size_t kMaxCardImageBytes = 512 * 1024;
 inline constexpr std::size_t kMaxHighlightImageBytes = 512 * 1024;
 inline constexpr std::size_t kMaxBannerImageBytes = 512 * 1024;
@@ -38,16 +43,70 @@ inline constexpr std::size_t kMaxEmailLength = 254;
 // keep-alive connection is closed after it.
 inline constexpr std::chrono::seconds kRequestTimeout{20};
 inline constexpr std::chrono::seconds kWriteTimeout{20};
+// After refusing a request whose body was not read (413, 400, busy), the connection reads and
+// drops what the client still sends for a moment before closing, so that the client sees the
+// answer instead of a reset; at most this long and this many bytes.
+inline constexpr std::chrono::seconds kLingerTimeout{2};
+inline constexpr std::size_t kMaxLingerBytes = kMaxBodyBytes;
 
-// Password reset links.
+// Connections. Each costs a descriptor and a little memory; idle sockets held open by one client
+// must not use up the descriptors that mail readers need. The total stays below the descriptor
+// limit by kReservedDescriptors (the database, mail, the outbox and the listener need some).
+inline constexpr std::size_t kMaxConnections = 10000;
+inline constexpr std::size_t kReservedDescriptors = 256;
+// One address: a large office behind one NAT address fetches cards over a few dozen connections.
+inline constexpr std::size_t kMaxConnectionsPerAddress = 256;
+// Crowded: more than this share (in percent) of kMaxConnections are open. A crowded server gives
+// a connection only this long to send its next request, instead of kRequestTimeout.
+inline constexpr std::size_t kCrowdedPercent = 75;
+inline constexpr std::chrono::milliseconds kCrowdedIdleTimeout{2000};
+// A full server closes its longest-waiting idle connection for a new one, so card fetches keep
+// being answered; "busy" answers tell clients to come back after this many seconds.
+inline constexpr int kRetryAfterSeconds = 2;
+
+// Work for the store. Credential checks and uploads run on one thread (the password hash is
+// expensive on purpose); page reads and image loads run on another with their own connection to
+// the database. Jobs waiting or running on each, beyond which the request gets "busy" (503).
+inline constexpr std::size_t kMaxCredentialJobs = 64;
+inline constexpr std::size_t kMaxPageJobs = 1024;
+// Credential checks of one address waiting or running at once: parallel guesses must not all be
+// answered before the throttle has counted them.
+inline constexpr std::size_t kMaxCredentialChecksPerAddress = 4;
+
+// Memory for answers built from stored data. Card images are loaded when first asked for and
+// the least recently used accounts are dropped beyond the cap; rendered personal pages likewise.
+inline constexpr std::size_t kImageCacheBytes = 64 * 1024 * 1024;
+inline constexpr std::size_t kInfoPageCacheBytes = 32 * 1024 * 1024;
+// Bookkeeping counted against the image cache for each account, images or none.
+inline constexpr std::size_t kImageCacheEntryOverhead = 512;
+
+// Storage of one account: every picture, description and template together. A card of the
+// usual size with all its highlight images and a banner needs well under 2 MB.
+inline constexpr std::size_t kAccountStorageQuota = 8 * 1024 * 1024;
+// New accounts from one address within a day.
+inline constexpr int kMaxRegistrationsPerAddressPerDay = 5;
+inline constexpr std::chrono::hours kRegistrationWindow{24};
+
+// Password reset links. An account has at most one pending link: a new one replaces it.
 inline constexpr std::chrono::minutes kResetLinkLifetime{60};
+// Password mails within the window: to one account, and asked for from one address (whatever
+// the names asked for, so that no one floods a mailbox or the relay).
+inline constexpr int kMaxResetMailsPerAccount = 3;
+inline constexpr int kMaxResetRequestsPerAddress = 10;
+inline constexpr std::chrono::hours kResetMailWindow{1};
 
-// Failed sign-ins from one address: the first few cost nothing, then each answer waits twice as
-// long as the one before, up to the cap; a quiet spell forgets them.
+// Failed sign-ins, counted per address and account, per account (guesses spread over many
+// addresses) and per address (one password tried on many accounts): the first few cost nothing,
+// then each answer waits twice as long as the one before, up to the cap; a quiet spell forgets
+// them. A success clears only the counts of its own account.
 inline constexpr std::chrono::milliseconds kFirstSignInDelay{250};
 inline constexpr std::chrono::milliseconds kMaxSignInDelay{8000};
 inline constexpr std::chrono::minutes kFailedSignInMemory{15};
-inline constexpr std::size_t kMaxThrottledAddresses = 10000;
+// Free failures per account and per address, as a multiple of those per address and account:
+// many people share one address, and an account's owner should not be locked out easily.
+inline constexpr int kSharedFailureFactor = 10;
+// Entries kept; beyond it the least recently failed are forgotten first.
+inline constexpr std::size_t kMaxThrottleEntries = 100000;
 
 // Outgoing mail through an SMTP relay. Each step of the dialogue (connecting, every command and
 // the data) gets this long; a relay that stops answering costs one step, not a stuck thread.

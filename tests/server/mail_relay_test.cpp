@@ -50,8 +50,8 @@ class Relay : public ::testing::Test {
     const std::vector<std::filesystem::path> files = FilesIn(folder_);
     EXPECT_EQ(files.size(), 1u);
     const std::filesystem::path record = files.empty() ? folder_ / "missing.eml" : files[0];
-    // Wait for the mark before the relay (and its thread) goes.
-    WaitUntil([&] { return !std::filesystem::exists(record); });
+    // Wait for the mark before the relay (and its thread) goes; a full queue marks it at once.
+    if (record.extension() == ".eml") WaitUntil([&] { return !std::filesystem::exists(record); });
     return record;
   }
 
@@ -169,10 +169,9 @@ TEST_F(SilentRelayServer, AnswersWhileTheRelayHangsAndStopsCleanly) {
   const HttpAnswer answer = Post("/?passsend=gina&id=1", "2384597");
   EXPECT_EQ(answer.ProgramText(), "GINA");
   // The answer came while the mail was still waiting for a relay that takes far longer than
-  // this whole test to time out.
-  const std::vector<std::filesystem::path> records = Records();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].extension(), ".eml");
+  // this whole test to time out (the record is written just after the answer).
+  ASSERT_TRUE(WaitUntil([&] { return Records().size() == 1; }));
+  EXPECT_EQ(Records()[0].extension(), ".eml");
   // Stopping the server cuts the hanging dialogue short and leaves the mail waiting.
   StopServer();
   EXPECT_EQ(Records().at(0).extension(), ".eml");

@@ -1,14 +1,19 @@
 #include "server/server_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <atomic>
 #include <cctype>
+#include <cerrno>
 
-#include "document/card_stamp.h"
 #include "codecs/gif_encoder.h"
+#include "document/card_stamp.h"
 #include "text/credential.h"
 
 namespace quelda::server::testing {
@@ -27,8 +32,9 @@ std::string HttpAnswer::ProgramText() const {
 
 void ServerFixture::SetUp() {
   static std::atomic<int> counter{0};
-  dataFolder_ = std::filesystem::temp_directory_path() /
-                ("quelda-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  dataFolder_ =
+      std::filesystem::temp_directory_path() /
+      ("quelda-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dataFolder_);
   StartServer();
 }
@@ -62,7 +68,8 @@ void ServerFixture::StopServer() {
   server_.reset();
 }
 
-HttpAnswer ServerFixture::Send(const std::string& method, const std::string& target, const std::string& body,
+HttpAnswer ServerFixture::Send(const std::string& method, const std::string& target,
+                               const std::string& body,
                                const std::vector<std::pair<std::string, std::string>>& headers) {
   asio::io_context io;
   beast::tcp_stream stream(io);
@@ -132,9 +139,98 @@ HttpAnswer ServerFixture::Register(const std::string& name, const std::string& p
   return Get(AccountTarget("register", name, password) + "&fc=123");
 }
 
-HttpAnswer ServerFixture::Upload(const std::string& key, const std::string& name, const std::string& password,
-                                 const std::string& body) {
+HttpAnswer ServerFixture::Upload(const std::string& key, const std::string& name,
+                                 const std::string& password, const std::string& body) {
   return Post(AccountTarget(key, name, password), body);
+}
+
+RawConnection::RawConnection(std::uint16_t port) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd_ >= 0 &&
+      ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+RawConnection::~RawConnection() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void RawConnection::Send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (fd_ >= 0 && sent < bytes.size()) {
+    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+std::string RawConnection::ReadAnswer(int waitSeconds) {
+  timeval timeout{waitSeconds, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  char chunk[16384];
+  for (;;) {
+    const auto headEnd = pending_.find("\r\n\r\n");
+    if (headEnd != std::string::npos) {
+      std::size_t length = 0;
+      std::string lower = pending_.substr(0, headEnd);
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (const auto at = lower.find("\r\ncontent-length:"); at != std::string::npos) {
+        length = std::stoul(lower.substr(at + 17));
+      }
+      if (pending_.size() >= headEnd + 4 + length) {
+        std::string answer = pending_.substr(0, headEnd + 4 + length);
+        pending_.erase(0, answer.size());
+        return answer;
+      }
+    }
+    const ssize_t n = fd_ < 0 ? -1 : ::recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) return {};
+    pending_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+std::string RawConnection::ReadUntilClosed(int waitSeconds) {
+  timeval timeout{waitSeconds, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string received = std::move(pending_);
+  pending_.clear();
+  char chunk[16384];
+  for (;;) {
+    const ssize_t n = fd_ < 0 ? -1 : ::recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0) break;
+    received.append(chunk, static_cast<std::size_t>(n));
+  }
+  return received;
+}
+
+bool RawConnection::ClosedByServer(int waitSeconds) {
+  timeval timeout{waitSeconds, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = fd_ < 0 ? 0 : ::recv(fd_, chunk, sizeof chunk, 0);
+    if (n == 0) return true;
+    if (n < 0) return errno == ECONNRESET;
+  }
+}
+
+bool Eventually(const std::function<bool()>& condition) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+int StatusOf(const std::string& rawAnswer) {
+  if (rawAnswer.rfind("HTTP/1.1 ", 0) != 0 || rawAnswer.size() < 12) return 0;
+  return std::atoi(rawAnswer.substr(9, 3).c_str());
 }
 
 Bitmap SyntheticCard(int width, int height) {
@@ -152,8 +248,8 @@ std::string GifOf(const Bitmap& bitmap) {
 
 std::string StampedCard(const std::string& name, const std::string& host, int width, int height) {
   const std::string plain = GifOf(SyntheticCard(width, height));
-  const std::vector<std::uint8_t> stamped =
-      StampCardImage(std::vector<std::uint8_t>(plain.begin(), plain.end()), NormaliseUserName(name), host);
+  const std::vector<std::uint8_t> stamped = StampCardImage(
+      std::vector<std::uint8_t>(plain.begin(), plain.end()), NormaliseUserName(name), host);
   return std::string(stamped.begin(), stamped.end());
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,14 +43,17 @@ class ServerFixture : public ::testing::Test {
   // Lets a fixture change the configuration before the server starts.
   virtual void ConfigureServer(ServerConfig&) {}
 
-  HttpAnswer Get(const std::string& target, const std::vector<std::pair<std::string, std::string>>& headers = {});
+  HttpAnswer Get(const std::string& target,
+                 const std::vector<std::pair<std::string, std::string>>& headers = {});
   HttpAnswer Post(const std::string& target, const std::string& body);
   // Sends raw bytes on a fresh connection and returns whatever comes back until the server
   // closes the connection (or `waitSeconds` pass).
   std::string SendRaw(const std::string& bytes, bool shutdownWrite, int waitSeconds = 5);
+  HttpServer::Stats Stats() { return server_->GetStats(); }
 
   // "?key=NAME&id=CREDENTIAL" with the program's credential for name and password.
-  static std::string AccountTarget(const std::string& key, const std::string& name, const std::string& password);
+  static std::string AccountTarget(const std::string& key, const std::string& name,
+                                   const std::string& password);
   HttpAnswer Register(const std::string& name, const std::string& password);
   HttpAnswer Upload(const std::string& key, const std::string& name, const std::string& password,
                     const std::string& body);
@@ -65,11 +69,42 @@ class ServerFixture : public ::testing::Test {
   std::thread thread_;
 };
 
+// A client socket on loopback, for tests that hold several connections open or watch the server
+// close one. Errors of a connection the server has closed are not errors here.
+class RawConnection {
+ public:
+  explicit RawConnection(std::uint16_t port);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool Connected() const { return fd_ >= 0; }
+  void Send(const std::string& bytes);
+  // One answer: the head and as many body bytes as its Content-Length says; empty when the
+  // connection ends first or `waitSeconds` pass.
+  std::string ReadAnswer(int waitSeconds = 5);
+  // Whatever arrives until the server closes the connection or `waitSeconds` pass.
+  std::string ReadUntilClosed(int waitSeconds = 5);
+  // Whether the server has closed the connection, waiting at most `waitSeconds`.
+  bool ClosedByServer(int waitSeconds = 5);
+
+ private:
+  int fd_ = -1;
+  std::string pending_;  // received but not yet returned
+};
+
+// Polls `condition` until it holds, for at most a few seconds: for effects the server completes
+// just after its answer has left (a freed budget, a closed connection).
+bool Eventually(const std::function<bool()>& condition);
+
+// The status code of a raw answer ("HTTP/1.1 413 ..." gives 413), 0 when there is none.
+int StatusOf(const std::string& rawAnswer);
+
 // A synthetic card picture: a white card with a black frame, a blue block and a red line.
 Bitmap SyntheticCard(int width = 336, int height = 192);
 std::string GifOf(const Bitmap& bitmap);
 // The card picture as the program uploads it: stamped for name and host.
-std::string StampedCard(const std::string& name, const std::string& host = kTestHost, int width = 336,
-                        int height = 192);
+std::string StampedCard(const std::string& name, const std::string& host = kTestHost,
+                        int width = 336, int height = 192);
 
 }  // namespace quelda::server::testing

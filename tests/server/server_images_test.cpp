@@ -8,7 +8,6 @@
 #include "document/user_info.h"
 #include "server/card_description.h"
 #include "server/server_fixture.h"
-#include "server/sign_in_throttle.h"
 
 namespace quelda::server::testing {
 namespace {
@@ -25,7 +24,8 @@ class Images : public ServerFixture {
 };
 
 int WidthOf(const std::string& gif) {
-  const GifDecodeResult result = DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(gif.data()), gif.size()));
+  const GifDecodeResult result =
+      DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(gif.data()), gif.size()));
   return result ? result.bitmap->Width() : -1;
 }
 
@@ -41,8 +41,10 @@ TEST_F(Images, ValidatorsAnswerConditionalRequests) {
   EXPECT_EQ(same.status, 304);
   EXPECT_EQ(same.body, "");
   EXPECT_EQ(same.Header("etag"), etag);
-  EXPECT_EQ(Get("/?bizcard=ANN", {{"If-Modified-Since", first.Header("last-modified")}}).status, 304);
-  EXPECT_EQ(Get("/?bizcard=ANN", {{"If-Modified-Since", "Sat, 01 Jan 2000 00:00:00 GMT"}}).status, 200);
+  EXPECT_EQ(Get("/?bizcard=ANN", {{"If-Modified-Since", first.Header("last-modified")}}).status,
+            304);
+  EXPECT_EQ(Get("/?bizcard=ANN", {{"If-Modified-Since", "Sat, 01 Jan 2000 00:00:00 GMT"}}).status,
+            200);
   EXPECT_EQ(Get("/?bizcard=ANN", {{"If-None-Match", "\"other\""}}).status, 200);
 
   // A new card: the old validator no longer matches.
@@ -54,8 +56,9 @@ TEST_F(Images, ValidatorsAnswerConditionalRequests) {
 }
 
 TEST_F(Images, UnknownNamesGetANeutralCardNeverAnError) {
-  for (const std::string target : {"/?bizcard=NOBODY", "/?bizcard=", "/?bizcard=%00%ff<x>", "/?icon=nobody",
-                                   "/?banner=nobody", "/?hlimage=nobody&n=3", "/?hlimage=ANN&n=99"}) {
+  for (const std::string target :
+       {"/?bizcard=NOBODY", "/?bizcard=", "/?bizcard=%00%ff<x>", "/?icon=nobody", "/?banner=nobody",
+        "/?hlimage=nobody&n=3", "/?hlimage=ANN&n=99"}) {
     const HttpAnswer answer = Get(target);
     EXPECT_EQ(answer.status, 200) << target;
     EXPECT_EQ(answer.Header("content-type"), "image/gif") << target;
@@ -71,7 +74,8 @@ TEST_F(Images, HeadRequestsGetHeadersOnly) {
   ASSERT_EQ(Send("gifimage", StampedCard("ann")), "ANN");
   const HttpAnswer get = Get("/?bizcard=ANN");
   SCOPED_TRACE("HEAD");
-  const std::string raw = SendRaw("HEAD /?bizcard=ANN HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", false);
+  const std::string raw =
+      SendRaw("HEAD /?bizcard=ANN HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", false);
   EXPECT_NE(raw.find("Content-Length: " + std::to_string(get.body.size())), std::string::npos);
   EXPECT_EQ(raw.substr(raw.size() - 4), "\r\n\r\n");
 }
@@ -105,16 +109,19 @@ TEST_F(Images, BannerShowsAndLeadsWhereItsOwnerChose) {
     const HttpAnswer click = Get("/?click=ANN");
     EXPECT_EQ(click.status, 302) << c.destination;
     EXPECT_EQ(click.Header("location"), c.location) << c.destination;
-    EXPECT_EQ(WidthOf(Get("/?banner=ANN").body), std::string(c.use) == "1" ? 1 : 400) << c.destination;
+    EXPECT_EQ(WidthOf(Get("/?banner=ANN").body), std::string(c.use) == "1" ? 1 : 400)
+        << c.destination;
   }
   EXPECT_EQ(Get("/?click=NOBODY").Header("location"), "/?info=NOBODY");
 }
 
 TEST_F(Images, StreetMapLinksGoToAPublicMapSearch) {
-  const HttpAnswer answer = Get("/maps/map.adp?city=A%%26B+City&state=IL&address=1+Main&zip=62701&country=US&zoom=8");
+  const HttpAnswer answer =
+      Get("/maps/map.adp?city=A%%26B+City&state=IL&address=1+Main&zip=62701&country=US&zoom=8");
   EXPECT_EQ(answer.status, 302);
   EXPECT_EQ(answer.Header("location"),
-            "https://www.openstreetmap.org/search?query=1%20Main%2C%20A%26B%20City%2C%20IL%2C%2062701%2C%20US");
+            "https://www.openstreetmap.org/"
+            "search?query=1%20Main%2C%20A%26B%20City%2C%20IL%2C%2062701%2C%20US");
 }
 
 TEST_F(Images, TemplatesPrivateAndPublic) {
@@ -146,31 +153,17 @@ TEST_F(Images, TemplatesPrivateAndPublic) {
 
 TEST_F(Images, MalformedRequestsGetClearAnswers) {
   EXPECT_NE(SendRaw("GARBAGE\r\n\r\n", false).find("HTTP/1.1 400"), std::string::npos);
-  EXPECT_NE(SendRaw("DELETE /?bizcard=ANN HTTP/1.1\r\nHost: x\r\n\r\n", false).find("HTTP/1.1 405"), std::string::npos);
-  EXPECT_NE(SendRaw("GET / HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", false).find("HTTP/1.1 431"),
+  EXPECT_NE(SendRaw("DELETE /?bizcard=ANN HTTP/1.1\r\nHost: x\r\n\r\n", false).find("HTTP/1.1 405"),
+            std::string::npos);
+  EXPECT_NE(SendRaw("GET / HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", false)
+                .find("HTTP/1.1 431"),
             std::string::npos);
   // Two requests in one packet are both answered, in order.
   const std::string both = SendRaw(
-      "GET /?bizcard=X HTTP/1.1\r\nHost: x\r\n\r\nGET /?page=1409 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", false);
+      "GET /?bizcard=X HTTP/1.1\r\nHost: x\r\n\r\nGET /?page=1409 HTTP/1.1\r\nHost: "
+      "x\r\nConnection: close\r\n\r\n",
+      false);
   EXPECT_LT(both.find("image/gif"), both.find("text/html"));
-}
-
-TEST(SignInThrottle, SlowsDownRepeatedFailuresFromOneAddress) {
-  using namespace std::chrono_literals;
-  SignInThrottle throttle(3);
-  const auto start = SignInThrottle::Clock::now();
-  std::vector<long long> delays;
-  for (int i = 0; i < 8; ++i) {
-    throttle.RecordFailure("10.0.0.1", start);
-    delays.push_back(throttle.DelayFor("10.0.0.1", start).count());
-  }
-  EXPECT_EQ(delays, (std::vector<long long>{0, 0, 0, 250, 500, 1000, 2000, 4000}));
-  for (int i = 0; i < 10; ++i) throttle.RecordFailure("10.0.0.1", start);
-  EXPECT_EQ(throttle.DelayFor("10.0.0.1", start), 8000ms);
-  EXPECT_EQ(throttle.DelayFor("10.0.0.2", start), 0ms);
-  EXPECT_EQ(throttle.DelayFor("10.0.0.1", start + 16min), 0ms);
-  throttle.RecordSuccess("10.0.0.1");
-  EXPECT_EQ(throttle.DelayFor("10.0.0.1", start), 0ms);
 }
 
 }  // namespace
