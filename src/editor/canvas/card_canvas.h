@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "controllers/document_change.h"
+
+class QScrollArea;
+
+namespace quelda {
+
+class CanvasEditor;
+class CardView;
+class CanvasToolBar;
+class CanvasHintPanel;
+class MainWindowServices;
+
+// The card canvas: the right half of page one (the left half at level 2). Top to bottom: the
+// tool bar with the twelve tools (Panel1), the slot of the style bar (Panel20) and the card pane
+// (Panel2) with the card image (Image1) and the hint panel (Panel15). Every edit goes through
+// the document controller; the canvas follows the document as a listener and redraws only what a
+// change names.
+class TFrame3 final : public QWidget, private DocumentListener {
+ public:
+  static constexpr int kToolBarHeight = 39;
+  static constexpr int kStyleBarHeight = 39;
+  // Card pixels per inch: card fonts are measured at this resolution whatever the screen's.
+  static constexpr int kCardResolution = 96;
+
+  TFrame3(MainWindowServices& services, QWidget* parent = nullptr);
+  ~TFrame3() override;
+
+  // The selected card object, 0 when none.
+  int SelectedId() const;
+  // Selects an object (0 deselects); the old and the new selection are redrawn.
+  void SelectCardObject(int id);
+  // Draws the whole card again from the document.
+  void RepaintCard();
+  // Draws one object again in its layer, with whatever it overlaps.
+  void RedrawObject(int id);
+  // Takes one object out of the picture (the objects around it stay).
+  void EraseObject(int id);
+  // Marks the document modified, redraws the object and optionally shows it in the style bar.
+  void RefreshObject(int id, bool updateStyleBar);
+  // 0 does nothing, a negative code shows the current hint again, another code becomes current.
+  void ShowHintText(int code);
+  int HintCode() const;
+  // Shows the hint panel when it lies below the card and hints are on.
+  void UpdateHintPanel();
+  int ScreenResolution() const { return kCardResolution; }
+  // Where the style bar goes (39 pixels high, between the tool bar and the card pane).
+  QWidget* StyleBarSlot() const { return styleBarSlot_; }
+
+  // Stores the card, deselects, repaints and renders the upload image; called once before the
+  // frame goes (the destructor calls it when nobody did).
+  void DisposeCanvas();
+
+  // For the tool bar, the shell and tests.
+  CanvasEditor& Editor() { return *editor_; }
+  CardView& View() { return *view_; }
+  CanvasToolBar& ToolBar() { return *toolBar_; }
+  CanvasHintPanel& HintPanel() { return *hintPanel_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void DocumentChanged(const DocumentChange& change) override;
+  void BuildCanvas();
+
+  MainWindowServices& services_;
+  std::unique_ptr<CanvasEditor> editor_;
+  CanvasToolBar* toolBar_ = nullptr;
+  QWidget* styleBarSlot_ = nullptr;
+  QWidget* cardPane_ = nullptr;
+  QScrollArea* scroller_ = nullptr;
+  CardView* view_ = nullptr;
+  CanvasHintPanel* hintPanel_ = nullptr;
+  bool disposed_ = false;
+};
+
+// The canvas builder of page one.
+QWidget* BuildCanvas(MainWindowServices& services, QWidget* parent);
+
+// The canvas of page one while it is shown, else null; how other frames reach it.
+TFrame3* FindCanvas(MainWindowServices& services);
+
+}  // namespace quelda
