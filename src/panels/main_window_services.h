@@ -52,6 +52,10 @@ class MainWindowServices {
   // Shows an information page of page one (1 to 9).
   virtual void ShowInformationPage(int page) = 0;
   virtual void RefreshNavigation() = 0;
+  // The notepad row that was current last time (the banner grid row); New, Open and Close set
+  // it back to 0.
+  virtual int BannerGridRow() const = 0;
+  virtual void SetBannerGridRow(int row) = 0;
   // Page two while it is shown, else null.
   virtual TPage2* PageTwo() = 0;
 

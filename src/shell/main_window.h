@@ -169,7 +169,8 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   bool TerminateRequested() const { return terminateRequested_; }
   const Bitmap& PictureSource() const { return pictureSource_; }
   int LastCanvasHint() const { return lastCanvasHint_; }
-  int BannerGridRow() const { return bannerGridRow_; }
+  int BannerGridRow() const override { return bannerGridRow_; }
+  void SetBannerGridRow(int row) override { bannerGridRow_ = row; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
