@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools
-  libsqlite3-dev libjpeg62-turbo-dev libpng-dev libsodium-dev libboost-dev
+  libsqlite3-dev libjpeg62-turbo-dev libpng-dev libsodium-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   xvfb xauth imagemagick giflib-tools

@@ -1,13 +1,13 @@
 // Writes a demonstration deploy for the browser and load scripts: a stamped card picture with
 // blocks where its lines would be, its upload description, the highlight picture of the e-mail
 // area and of the street block, and the credential value, into one folder.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <iostream>
 
-#include "document/card_stamp.h"
 #include "codecs/gif_encoder.h"
+#include "document/card_stamp.h"
 #include "document/user_info.h"
 #include "text/credential.h"
 
@@ -27,9 +27,12 @@ constexpr Line kLines[] = {
 };
 constexpr int kWidth = 336, kHeight = 192, kLineHeight = 14;
 
-int WidthOf(const Line& line) { return 7 * static_cast<int>(std::char_traits<char>::length(line.text)); }
+int WidthOf(const Line& line) {
+  return 7 * static_cast<int>(std::char_traits<char>::length(line.text));
+}
 
-void FillRect(quelda::Bitmap& card, int left, int top, int width, int height, quelda::ColorRef colour) {
+void FillRect(quelda::Bitmap& card, int left, int top, int width, int height,
+              quelda::ColorRef colour) {
   for (int y = top; y < top + height; ++y)
     for (int x = left; x < left + width; ++x) card.SetPixel(x, y, colour);
 }
@@ -42,7 +45,8 @@ void DrawPhoto(quelda::Bitmap& card) {
     for (int x = 12; x < 72; ++x) {
       state = state * 1103515245u + 12345u;
       const auto shade = static_cast<std::uint8_t>(((state >> 16) & 7) * 24 + x);
-      card.SetPixel(x, y, quelda::MakeColorRef(shade, static_cast<std::uint8_t>(shade / 2 + y), 160));
+      card.SetPixel(x, y,
+                    quelda::MakeColorRef(shade, static_cast<std::uint8_t>(shade / 2 + y), 160));
     }
   }
 }
@@ -61,7 +65,8 @@ quelda::Bitmap DrawCard(int highlighted) {
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -100,11 +105,21 @@ int main(int argc, char** argv) {
   const std::string name = quelda::NormaliseUserName(argv[2]);
   std::filesystem::create_directories(folder);
   const bool written =
-      WriteFile(folder / "card.gif", quelda::StampCardImage(quelda::EncodeGif(DrawCard(0)), name, argv[4])) &&
+      WriteFile(folder / "card.gif",
+                quelda::StampCardImage(quelda::EncodeGif(DrawCard(0)), name, argv[4])) &&
       WriteFile(folder / "card.info", Description()) &&
       WriteFile(folder / "hlight73.gif", quelda::EncodeGif(DrawCard(1))) &&
       WriteFile(folder / "hlight1.gif", quelda::EncodeGif(DrawCard(1001)));
   std::ofstream(folder / "id") << quelda::EncodeCredential(argv[3], name);
   std::ofstream(folder / "name") << name;
+  // The body of "?passhelp": a reminder address enciphered with the password.
+  std::ofstream(folder / "reminder")
+      << quelda::EncodeCredential(name + "@example.invalid", argv[3]);
+  // For the probe's floods: a wrong credential for the same name, and credentials for the names
+  // PROBE0 to PROBE499, one a line.
+  std::ofstream(folder / "wrong-id") << quelda::EncodeCredential(std::string(argv[3]) + "x", name);
+  std::ofstream probes(folder / "probe-ids");
+  for (int i = 0; i < 500; ++i)
+    probes << quelda::EncodeCredential(argv[3], "PROBE" + std::to_string(i)) << "\n";
   return written ? 0 : 1;
 }

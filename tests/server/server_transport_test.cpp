@@ -142,6 +142,26 @@ TEST_F(Logged, TheLogNamesRequestsWithoutTheirQueryStrings) {
   EXPECT_EQ(log.find_first_of("=&"), std::string::npos);
 }
 
+TEST(ServerOptions, ReadTheTransportAndLimitSettings) {
+  const ParsedOptions parsed = ParseServerOptions(
+      {"--tls-cert", "c.pem", "--tls-key", "k.pem", "--access-log", "a.log", "--max-connections",
+       "500", "--max-per-address", "20", "--image-cache-mb", "8"});
+  ASSERT_TRUE(parsed.config) << parsed.error;
+  EXPECT_EQ(parsed.config->tlsCertificate, "c.pem");
+  EXPECT_EQ(parsed.config->tlsKey, "k.pem");
+  EXPECT_EQ(parsed.config->accessLog, "a.log");
+  EXPECT_EQ(parsed.config->limits.maxConnections, 500u);
+  EXPECT_EQ(parsed.config->limits.maxConnectionsPerAddress, 20u);
+  EXPECT_EQ(parsed.config->limits.imageCacheBytes, 8u * 1024 * 1024);
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--tls-cert", "c.pem"},
+                                             {"--tls-key", "k.pem"},
+                                             {"--max-connections", "0"},
+                                             {"--max-per-address", "x"}}) {
+    EXPECT_FALSE(ParseServerOptions(bad).config) << bad[0];
+  }
+}
+
 TEST(AccessLog, KeepsThePathAndTheKeyOnly) {
   struct Case {
     const char* target;
