@@ -134,7 +134,10 @@ class PasswordMail : public ServerFixture {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder_ / "outbox"))
       files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    // Oldest first (names start with the second they were written in, then a random part).
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+      return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
+    });
     for (const auto& file : files) {
       std::ifstream in(file);
       const std::string mail((std::istreambuf_iterator<char>(in)),
