@@ -5,6 +5,7 @@
 
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
+#include "imaging/bitmap.h"
 
 class QWidget;
 
@@ -29,6 +30,10 @@ class MainWindowServices {
 
   // The open document: its file state, its changes and its undo history.
   virtual DocumentController& Document() = 0;
+  // Marks the document modified (or not) and enables the file commands that follow from it.
+  virtual void SetDocumentState(bool modified, bool saveAsEnabled) = 0;
+  // The picture being inserted or resized, as read (24-bit, full size).
+  virtual Bitmap& PictureSource() = 0;
   // The document holder (Document().Info()).
   virtual TUserInfo& Info() = 0;
   virtual const TLang& Texts() const = 0;
@@ -65,9 +70,21 @@ class MainWindowServices {
   // Ends the program (the pop-up host window does so when a settings run's window closes).
   virtual void TerminateProgram() = 0;
 
+  // Shows a panel of the pop-up host window by its kind.
+  virtual void ShowPanel(int kind) = 0;
   // Hides the pop-up host window and disposes its panel.
   virtual void HidePopup() = 0;
   virtual void ShowCanvasHint(int textId) = 0;
+
+  // What the card canvas shows in the main window: the status bar text, whether the status bar
+  // follows positions (Tools > Show > Position coordinates) or colours (Color blend), the Show
+  // hints switch, and the As the current style command.
+  virtual void ShowStatusText(const std::string& text) = 0;
+  virtual bool StatusShowsCoordinates() const = 0;
+  virtual bool StatusShowsColourBlend() const = 0;
+  virtual bool HintsShown() const = 0;
+  virtual void SetHintsShown(bool shown) = 0;
+  virtual void EnableCurrentStyleCommand(bool enabled) = 0;
 };
 
 // A text of the table as the widgets show it.

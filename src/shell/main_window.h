@@ -83,9 +83,15 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   void TerminateProgram() override;
   void HidePopup() override;
   void ShowCanvasHint(int textId) override;
+  void ShowStatusText(const std::string& text) override;
+  bool StatusShowsCoordinates() const override;
+  bool StatusShowsColourBlend() const override;
+  bool HintsShown() const override { return showHints_; }
+  void SetHintsShown(bool shown) override;
+  void EnableCurrentStyleCommand(bool enabled) override;
 
   // Main window operations.
-  void SetDocumentState(bool modified, bool saveAsEnabled);
+  void SetDocumentState(bool modified, bool saveAsEnabled) override;
   void SetSignedInMenus(bool signedIn);
   void SetCurrentFile(const std::string& path);
   void UpdateTitle();
@@ -127,7 +133,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   void ImportTextsClick();
   void SaveScreenImageClick();
   void TextSizeClick(int size);
-  void ShowPanel(int kind);
+  void ShowPanel(int kind) override;
 
   // Closing: the save-changes prompt, then the install offer when the program is not installed.
   // True when the program may end.
@@ -168,6 +174,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   int SetupOrigin() const { return setupOrigin_; }
   bool TerminateRequested() const { return terminateRequested_; }
   const Bitmap& PictureSource() const { return pictureSource_; }
+  Bitmap& PictureSource() override { return pictureSource_; }
   int LastCanvasHint() const { return lastCanvasHint_; }
   int BannerGridRow() const override { return bannerGridRow_; }
   void SetBannerGridRow(int row) override { bannerGridRow_ = row; }
