@@ -164,6 +164,27 @@ void TForm1::HidePopup() {
 
 void TForm1::ShowCanvasHint(int textId) { lastCanvasHint_ = textId; }
 
+void TForm1::ShowStatusText(const std::string& text) {
+  if (statusPanel_) statusPanel_->setText(ShownText(text));
+}
+
+bool TForm1::StatusShowsCoordinates() const {
+  return menus_.positionCoordinates && menus_.positionCoordinates->isChecked();
+}
+
+bool TForm1::StatusShowsColourBlend() const {
+  return menus_.colourBlend && menus_.colourBlend->isChecked();
+}
+
+void TForm1::SetHintsShown(bool shown) {
+  showHints_ = shown;
+  if (menus_.showHints) menus_.showHints->setChecked(shown);
+}
+
+void TForm1::EnableCurrentStyleCommand(bool enabled) {
+  if (menus_.asCurrentStyle) menus_.asCurrentStyle->setEnabled(enabled);
+}
+
 void TForm1::ShowPanel(int kind) {
   if (popup_) popup_->ShowPanel(kind);
 }
