@@ -27,21 +27,25 @@ inline std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at
   return LoadU32(bytes.data() + at);
 }
 
+// Each writer inserts its bytes at once, one capacity check per field, and is always inlined:
+// the card writer appends millions of fields, and a call per field made it three times slower.
 template <typename Bytes>
-void AppendU16(Bytes& out, std::uint16_t value) {
-  using Byte = typename Bytes::value_type;
-  out.push_back(static_cast<Byte>(value & 0xFF));
-  out.push_back(static_cast<Byte>(value >> 8));
+[[gnu::always_inline]] inline void AppendU16(Bytes& out, std::uint16_t value) {
+  const std::uint8_t le[2] = {static_cast<std::uint8_t>(value),
+                              static_cast<std::uint8_t>(value >> 8)};
+  out.insert(out.end(), le, le + 2);
 }
 
 template <typename Bytes>
-void AppendU32(Bytes& out, std::uint32_t value) {
-  AppendU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-  AppendU16(out, static_cast<std::uint16_t>(value >> 16));
+[[gnu::always_inline]] inline void AppendU32(Bytes& out, std::uint32_t value) {
+  const std::uint8_t le[4] = {
+      static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+      static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  out.insert(out.end(), le, le + 4);
 }
 
 template <typename Bytes>
-void AppendI32(Bytes& out, std::int32_t value) {
+[[gnu::always_inline]] inline void AppendI32(Bytes& out, std::int32_t value) {
   AppendU32(out, static_cast<std::uint32_t>(value));
 }
 
