@@ -20,11 +20,15 @@ ImageFileType ImageFileTypeOf(std::string_view path) {
   if (extension == "ICO") return ImageFileType::kIco;
   if (extension == "EMF") return ImageFileType::kEmf;
   if (extension == "WMF") return ImageFileType::kWmf;
+  if (extension == "PNG") return ImageFileType::kPng;
+  if (extension == "SVG") return ImageFileType::kSvg;
+  if (extension == "WEBP") return ImageFileType::kWebp;
   return ImageFileType::kUnsupported;
 }
 
 bool IsExportType(ImageFileType type) {
-  return type == ImageFileType::kBmp || type == ImageFileType::kGif || type == ImageFileType::kJpeg;
+  return type == ImageFileType::kBmp || type == ImageFileType::kGif ||
+         type == ImageFileType::kJpeg || type == ImageFileType::kPng;
 }
 
 }  // namespace quelda

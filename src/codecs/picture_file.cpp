@@ -4,6 +4,7 @@
 #include "codecs/gif_decoder.h"
 #include "codecs/ico_codec.h"
 #include "codecs/jpeg_codec.h"
+#include "codecs/png_decoder.h"
 
 namespace quelda {
 
@@ -16,13 +17,21 @@ PictureReadResult From(Result result) {
 
 }  // namespace
 
-PictureReadResult DecodeRasterPicture(std::span<const std::uint8_t> bytes, ImageFileType type) {
+PictureReadResult DecodeRasterPicture(std::span<const std::uint8_t> bytes, ImageFileType type,
+                                      ColorRef backdrop) {
   switch (type) {
-    case ImageFileType::kBmp: return From(DecodeBmp(bytes));
-    case ImageFileType::kGif: return From(DecodeGif(bytes));
-    case ImageFileType::kJpeg: return From(DecodeJpeg(bytes));
-    case ImageFileType::kIco: return From(DecodeIco(bytes));
-    default: return {std::nullopt, "not a raster picture type"};
+    case ImageFileType::kBmp:
+      return From(DecodeBmp(bytes));
+    case ImageFileType::kGif:
+      return From(DecodeGif(bytes));
+    case ImageFileType::kJpeg:
+      return From(DecodeJpeg(bytes));
+    case ImageFileType::kIco:
+      return From(DecodeIco(bytes));
+    case ImageFileType::kPng:
+      return From(DecodePng(bytes, PngLimits{kMaxPngSide, kMaxPngPixels}, backdrop));
+    default:
+      return {std::nullopt, "not a raster picture type"};
   }
 }
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "imaging/bitmap.h"
 #include "codecs/image_file_type.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 
@@ -16,8 +16,14 @@ struct PictureReadResult {
   explicit operator bool() const { return bitmap.has_value(); }
 };
 
-// Decodes picture file bytes of a raster type (BMP, GIF, JPEG, ICO) into a 24-bit picture of the
-// file's own size. Metafiles need the desktop's drawing and are read by the platform layer.
-PictureReadResult DecodeRasterPicture(std::span<const std::uint8_t> bytes, ImageFileType type);
+// How large a PNG picture may be: no larger than the rescaler can work on.
+constexpr std::int64_t kMaxPngSide = 16384;
+constexpr std::int64_t kMaxPngPixels = 64LL * 1024 * 1024;
+
+// Decodes picture file bytes of a raster type (BMP, GIF, JPEG, ICO, PNG) into a 24-bit picture of
+// the file's own size; a PNG's transparent parts are laid over the backdrop colour. Metafiles, SVG
+// and WebP need the desktop's drawing and are read by the platform layer.
+PictureReadResult DecodeRasterPicture(std::span<const std::uint8_t> bytes, ImageFileType type,
+                                      ColorRef backdrop = MakeColorRef(255, 255, 255));
 
 }  // namespace quelda

@@ -35,14 +35,16 @@ class SimplifiedImage {
   png_image image_;
 };
 
-Bitmap CompositeOntoWhite(const std::vector<std::uint8_t>& rgba, int width, int height) {
+Bitmap CompositeOnto(const std::vector<std::uint8_t>& rgba, int width, int height,
+                     ColorRef backdrop) {
+  const std::uint8_t backdropChannels[3] = {RedOf(backdrop), GreenOf(backdrop), BlueOf(backdrop)};
   Bitmap picture(width, height);
   const std::uint8_t* source = rgba.data();
   std::uint8_t* target = picture.Data().data();
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   for (std::size_t i = 0; i < pixels; ++i, source += kRgbaBytes, target += 3) {
     for (int channel = 0; channel < 3; ++channel)
-      target[channel] = BlendOntoWhite(source[channel], source[3]);
+      target[channel] = BlendOnto(source[channel], source[3], backdropChannels[channel]);
   }
   return picture;
 }
@@ -54,7 +56,8 @@ bool HasPngSignature(std::span<const std::uint8_t> data) {
          std::memcmp(data.data(), kPngSignature.data(), kPngSignature.size()) == 0;
 }
 
-PngDecodeResult DecodePng(std::span<const std::uint8_t> data, const PngLimits& limits) {
+PngDecodeResult DecodePng(std::span<const std::uint8_t> data, const PngLimits& limits,
+                          ColorRef backdrop) {
   if (!HasPngSignature(data)) return Fail("the data is not a PNG picture");
   SimplifiedImage reader;
   png_image& image = reader.Get();
@@ -69,7 +72,7 @@ PngDecodeResult DecodePng(std::span<const std::uint8_t> data, const PngLimits& l
   std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
   if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0)
     return Fail(std::string("damaged PNG data: ") + image.message);
-  return {CompositeOntoWhite(rgba, static_cast<int>(width), static_cast<int>(height)), {}};
+  return {CompositeOnto(rgba, static_cast<int>(width), static_cast<int>(height), backdrop), {}};
 }
 
 }  // namespace quelda

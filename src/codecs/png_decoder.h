@@ -23,9 +23,11 @@ struct PngDecodeResult {
 };
 
 // Reads a complete PNG stream (through libpng) of any colour type and depth. Transparent and
-// partly transparent pixels are composited onto white, the colour of a fresh card, so that a
-// picture with a transparent background looks on the card the way it was drawn.
-PngDecodeResult DecodePng(std::span<const std::uint8_t> data, const PngLimits& limits);
+// partly transparent pixels are composited onto the backdrop colour (by default white, the colour
+// of a fresh card), so that a picture with a transparent background looks on the card the way it
+// was drawn.
+PngDecodeResult DecodePng(std::span<const std::uint8_t> data, const PngLimits& limits,
+                          ColorRef backdrop = MakeColorRef(255, 255, 255));
 
 // True when the bytes start with the eight-byte PNG signature.
 bool HasPngSignature(std::span<const std::uint8_t> data);

@@ -3,20 +3,27 @@
 #include <string>
 
 #include "codecs/bmp_codec.h"
-#include "document/card_renderer.h"
-#include "platform/file_io.h"
 #include "codecs/gif_encoder.h"
 #include "codecs/jpeg_codec.h"
+#include "codecs/png_encoder.h"
+#include "document/card_renderer.h"
 #include "document/user_info.h"
+#include "platform/file_io.h"
 
 namespace quelda {
 
 std::optional<std::vector<std::uint8_t>> EncodeExport(const Bitmap& card, ImageFileType type) {
   switch (type) {
-    case ImageFileType::kBmp: return EncodeBmp(card);
-    case ImageFileType::kGif: return EncodeGif(card);
-    case ImageFileType::kJpeg: return EncodeJpeg(card);
-    default: return std::nullopt;
+    case ImageFileType::kBmp:
+      return EncodeBmp(card);
+    case ImageFileType::kGif:
+      return EncodeGif(card);
+    case ImageFileType::kJpeg:
+      return EncodeJpeg(card);
+    case ImageFileType::kPng:
+      return EncodePng(card);
+    default:
+      return std::nullopt;
   }
 }
 

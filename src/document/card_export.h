@@ -13,7 +13,7 @@ namespace quelda {
 class TUserInfo;
 
 // The card picture encoded as an export file of the type: BMP as it is, GIF with the card
-// palette, JPEG at quality 90. Nothing for a type the export does not write.
+// palette, JPEG at quality 90, PNG lossless. Nothing for a type the export does not write.
 std::optional<std::vector<std::uint8_t>> EncodeExport(const Bitmap& card, ImageFileType type);
 
 // Renders the card and writes it to the path in the type its extension names; false when the

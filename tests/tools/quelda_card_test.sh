@@ -67,9 +67,11 @@ check "new card defaults to inches" 1 "$("$tool" dump "$work/new-in.ac" | grep -
 check "render GIF" "GIF 321x208" "$(identify -format '%m %wx%h' "$work/card.gif")"
 "$tool" render "$work/new.ac" "$work/card.JPEG" 2>/dev/null
 check "render JPEG" "JPEG 321x208" "$(identify -format '%m %wx%h' "$work/card.JPEG")"
-message=$("$tool" render "$work/new.ac" "$work/card.png" 2>&1 >/dev/null | grep -v QStandardPaths); status=$?
-check "render to png is refused" "Problem while exporting the file. Please check the file. $work/card.png" "$message"
-[ -e "$work/card.png" ] && check "nothing written for png" absent present
+"$tool" render "$work/new.ac" "$work/card.png" 2>/dev/null
+check "render PNG" "PNG 321x208" "$(identify -format '%m %wx%h' "$work/card.png")"
+message=$("$tool" render "$work/new.ac" "$work/card.tif" 2>&1 >/dev/null | grep -v QStandardPaths); status=$?
+check "render to tif is refused" "Problem while exporting the file. Please check the file. $work/card.tif" "$message"
+[ -e "$work/card.tif" ] && check "nothing written for tif" absent present
 "$tool" stamp "$work/card.gif" "$work/stamped.gif" "jo smith" 127.0.0.1
 check "stamp keeps the size" "321x208" "$(identify -format '%wx%h' "$work/stamped.gif")"
 "$tool" rescale "$work/card.JPEG" "$work/half.bmp" 160 104 5
