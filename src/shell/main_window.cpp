@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "document/user_info.h"
+#include "editor/information/information_frames.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
@@ -51,6 +52,8 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
       return pane;
     };
   }
+  if (!env_.frames.informationPane) env_.frames.informationPane = BuildInformationPaneFrame;
+  if (!env_.frames.bannerPane) env_.frames.bannerPane = BuildBannerPaneFrame;
   FormCreate();
 }
 
@@ -143,7 +146,7 @@ void TForm1::DocumentChanged(const DocumentChange& change) {
 }
 
 void TForm1::ShowInformationPage(int page) {
-  info_->navigation.page = page;
+  ShowInformationPageIn(page1_ ? page1_->LeftFrame() : nullptr, info_->navigation, page);
   if (navigation_) navigation_->RefreshNavigation();
 }
 

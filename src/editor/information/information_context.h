@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "document/label_texts.h"
+
+namespace quelda {
+
+class InformationWriter;
+class MainWindowServices;
+class TUserInfo;
+
+// What every frame of the information pane shares: the main window's services and the writer
+// that puts what is typed into the document.
+struct InformationContext {
+  MainWindowServices& services;
+  InformationWriter& writer;
+
+  TUserInfo& Info() const;
+  // The words of the label lists; without a text table, no words.
+  const LabelTexts& Labels() const;
+  std::string Text(int textId) const { return Labels().Text(textId); }
+};
+
+// A box's text as it is stored: Windows-1252, with "?" for what that code page cannot hold.
+std::string StoredFromShown(const QString& shown);
+
+}  // namespace quelda

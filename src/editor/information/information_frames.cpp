@@ -1,0 +1,21 @@
+#include "editor/information/information_frames.h"
+
+#include "editor/information/information_navigation.h"
+#include "editor/information/information_pane.h"
+
+namespace quelda {
+
+QWidget* BuildInformationPaneFrame(MainWindowServices& services, QWidget* parent) {
+  return new TFrame2(services, TFrame2::Purpose::kCard, parent);
+}
+
+QWidget* BuildBannerPaneFrame(MainWindowServices& services, QWidget* parent) {
+  return new TFrame2(services, TFrame2::Purpose::kBanner, parent);
+}
+
+void ShowInformationPageIn(QWidget* frame, PageNavigation& navigation, int page) {
+  GoToPage(navigation, page);
+  if (auto* pane = dynamic_cast<TFrame2*>(frame)) pane->BuildInformationPane();
+}
+
+}  // namespace quelda

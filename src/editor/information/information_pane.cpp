@@ -1,0 +1,164 @@
+#include "editor/information/information_pane.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "document/user_info.h"
+#include "editor/information/button_bar.h"
+#include "editor/information/information_navigation.h"
+#include "editor/information/line_page.h"
+#include "editor/information/notepad.h"
+#include "editor/information/tab_frame.h"
+#include "panels/main_window_services.h"
+#include "panels/ui_colours.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kFirstSectionTexts[] = {42, 43, 44, 47};
+// Hint codes of the canvas for each section's button.
+constexpr int kSectionHints[] = {203, 204, 205, 206};
+constexpr int kNotepadFocusDelayMs = 250;
+
+}  // namespace
+
+TFrame2::TFrame2(MainWindowServices& services, Purpose purpose, QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      purpose_(purpose),
+      writer_(services.Document()),
+      context_{services, writer_},
+      layout_(new QVBoxLayout(this)) {
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  PaintBackground(*this, services.Info().windowColours.Get(118));
+  writer_.markModified = [this] { MarkModified(); };
+  services.Document().AddListener(this);
+  BuildInformationPane();
+}
+
+TFrame2::~TFrame2() {
+  services_.Document().RemoveListener(this);
+  // The pages use the writer, which goes before the child widgets do.
+  DisposeSection();
+}
+
+void TFrame2::MarkModified() {
+  if (!services_.Document().Modified()) services_.SetDocumentState(true, true);
+}
+
+void TFrame2::BuildInformationPane() {
+  if (bar_) {
+    // A section's click may still be running in the old bar.
+    bar_->hide();
+    bar_->deleteLater();
+    bar_ = nullptr;
+  }
+  if (purpose_ == Purpose::kCard) {
+    std::vector<QString> captions;
+    for (int id : kFirstSectionTexts) captions.push_back(ShownText(context_.Text(id)));
+    bar_ = new ButtonBar(captions, services_.Info().navigation.section - 1,
+                         services_.Info().windowColours, this);
+    bar_->onClick = [this](int index) { ShowSection(index + 1); };
+    bar_->onHover = [this](int index) {
+      services_.ShowCanvasHint(kSectionHints[static_cast<std::size_t>(index)]);
+    };
+    layout_->insertWidget(0, bar_);
+  }
+  BuildSection();
+}
+
+void TFrame2::DisposeSection() {
+  delete content_;
+  content_ = nullptr;
+  linePage_ = nullptr;
+  tabs_ = nullptr;
+  notepad_ = nullptr;
+}
+
+void TFrame2::BuildSection() {
+  DisposeSection();
+  content_ = new QWidget(this);
+  auto* layout = new QVBoxLayout(content_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout_->addWidget(content_, 1);
+  if (purpose_ == Purpose::kBanner) {
+    notepad_ = new TFrame8(TFrame8::kBannerLines, context_, content_);
+    layout->addWidget(notepad_);
+    return;
+  }
+  switch (services_.Info().navigation.section) {
+    case kMyNameSection:
+      linePage_ = new TFrame7(LinePageKind::kName, kMyNameSection, context_, content_);
+      layout->addWidget(linePage_, 1);
+      break;
+    case kBusinessSection:
+      linePage_ = new TFrame7(LinePageKind::kBusinessName, kBusinessSection, context_, content_);
+      tabs_ = new TFrame5(kBusinessSection, context_, content_);
+      layout->addWidget(linePage_);
+      layout->addWidget(tabs_, 1);
+      break;
+    case kPersonalSection:
+      tabs_ = new TFrame5(kPersonalSection, context_, content_);
+      layout->addWidget(tabs_, 1);
+      break;
+    default:
+      notepad_ = new TFrame8(TFrame8::kCardLines, context_, content_);
+      layout->addWidget(notepad_, 1);
+      QTimer::singleShot(kNotepadFocusDelayMs, notepad_,
+                         [notepad = notepad_] { notepad->setFocus(); });
+      break;
+  }
+}
+
+InformationPage* TFrame2::CurrentPage() const {
+  if (tabs_) return tabs_->Page();
+  if (linePage_) return linePage_;
+  return notepad_;
+}
+
+void TFrame2::ShowSection(int section) {
+  SetSection(services_.Info().navigation, section);
+  BuildInformationPane();
+  services_.RefreshNavigation();
+}
+
+void TFrame2::ShowTab(int tab) {
+  if (tabs_) tabs_->ShowTab(tab);
+}
+
+void TFrame2::NextPage() {
+  if (quelda::NextPage(services_.Info().navigation)) BuildInformationPane();
+  services_.RefreshNavigation();
+}
+
+void TFrame2::PreviousPage() {
+  if (quelda::PreviousPage(services_.Info().navigation)) BuildInformationPane();
+  services_.RefreshNavigation();
+}
+
+void TFrame2::ShowPage(int page) {
+  if (purpose_ == Purpose::kCard) GoToPage(services_.Info().navigation, page);
+  BuildInformationPane();
+}
+
+void TFrame2::DocumentChanged(const DocumentChange& change) {
+  if (writer_.Writing() || change.kind == DocumentChangeKind::kFileState) return;
+  writer_.BreakTypingRun();
+  const bool contentChanged = change.kind == DocumentChangeKind::kDocumentReplaced ||
+                              change.kind == DocumentChangeKind::kInformationItem;
+  std::vector<InformationPage*> pages;
+  if (linePage_) pages.push_back(linePage_);
+  if (tabs_ && tabs_->Page()) pages.push_back(tabs_->Page());
+  if (notepad_) pages.push_back(notepad_);
+  for (InformationPage* page : pages) {
+    if (contentChanged)
+      page->Reload();
+    else
+      page->RefreshLocks();
+  }
+}
+
+}  // namespace quelda

@@ -1,0 +1,226 @@
+#include "editor/information/information_writer.h"
+
+#include <algorithm>
+
+#include "base/trim.h"
+#include "controllers/document_controller.h"
+#include "document/information_catalogue.h"
+#include "document/user_info.h"
+#include "editor/information/information_rows.h"
+
+namespace quelda {
+
+namespace {
+
+// Space between a new tag and its line, besides the line's height.
+constexpr std::int32_t kTagGap = 6;
+// Where a tag goes when there is no room left of its line.
+constexpr std::int32_t kTagMinimumLeft = 4;
+
+}  // namespace
+
+std::int32_t TagObjectOfLabel(std::int32_t labelId) {
+  const std::int32_t line = LineOf(labelId);
+  return line ? TagOf(line) : 0;
+}
+
+InformationWriter::Edit::Edit(InformationWriter& writer, std::int32_t typingKey) : writer_(writer) {
+  writer_.Begin(typingKey);
+}
+
+InformationWriter::Edit::~Edit() { writer_.End(); }
+
+InformationWriter::InformationWriter(DocumentController& document) : document_(document) {}
+
+void InformationWriter::Begin(std::int32_t typingKey) {
+  if (depth_++ > 0) return;
+  if (typingKey == 0 || typingKey != typingKey_) document_.Checkpoint();
+  typingKey_ = typingKey;
+  changes_.clear();
+}
+
+void InformationWriter::End() {
+  if (--depth_ > 0) return;
+  // Still "writing" while the changes are announced, so the pages do not read them back.
+  ++depth_;
+  const std::vector<DocumentChange> changes = std::move(changes_);
+  changes_.clear();
+  for (const DocumentChange& change : changes) document_.Announce(change);
+  if (markModified) markModified();
+  --depth_;
+}
+
+void InformationWriter::Changed(DocumentChangeKind kind, std::int32_t id) {
+  const bool item = kind == DocumentChangeKind::kInformationItem;
+  for (const DocumentChange& change : changes_)
+    // An object added in this step stays "added" whatever else happens to it.
+    if (change.id == id && (change.kind == DocumentChangeKind::kInformationItem) == item) return;
+  changes_.push_back({kind, id});
+}
+
+void InformationWriter::MeasureObject(std::int32_t id) {
+  TUserInfo& info = document_.Info();
+  CardObject* object = info.FindObject(id);
+  if (!object) return;
+  const TUserInfo::Extent extent =
+      info.MeasureText(object->font ? *object->font : DefaultLineFont(), object->text);
+  object->width = extent.width;
+  object->height = extent.height;
+}
+
+void InformationWriter::Select(std::int32_t objectId) {
+  TUserInfo& info = document_.Info();
+  if (!info.FindObject(objectId)) return;
+  for (const CardObject& listed : info.Objects()) {
+    const bool wanted = listed.id == objectId;
+    if (listed.selected == wanted) continue;
+    info.FindObject(listed.id)->selected = wanted;
+    Changed(DocumentChangeKind::kObjectChanged, listed.id);
+  }
+}
+
+void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
+  TUserInfo& info = document_.Info();
+  const std::int32_t tagId = TagOf(lineId);
+  if (tagId == 0) return;
+  info.SetTagShown(lineId, true);
+  const bool tagExisted = info.FindObject(tagId) != nullptr;
+  info.SetObject(tagId, info.TagText(tagId));
+  info.SetHidden(tagId, false);
+  Changed(tagExisted ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+          tagId);
+  if (tagExisted) return;
+
+  const CardObject line = *info.FindObject(lineId);
+  CardObject& tag = *info.FindObject(tagId);
+  tag.font = line.font;
+  tag.brush = line.brush;
+  MeasureObject(tagId);
+  std::int32_t left = line.left - line.height - tag.width - kTagGap;
+  if (left < 0) {
+    // No room on the card's left: the tag starts near the edge and the line makes way for it.
+    info.MoveObject(lineId, line.left - left + kTagMinimumLeft, line.top);
+    left = kTagMinimumLeft;
+  }
+  info.MoveObject(tagId, left, line.top);
+}
+
+void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag) {
+  TUserInfo& info = document_.Info();
+  if (info.FindObject(lineId)) {
+    info.SetObject(lineId, text);
+    Changed(DocumentChangeKind::kObjectChanged, lineId);
+  } else {
+    // A line that would show nothing is not made (its tag would stand alone).
+    if (Trim(text).empty()) return;
+    info.SetObject(lineId, text);
+    MeasureObject(lineId);
+    Changed(DocumentChangeKind::kObjectAdded, lineId);
+    if (tag == LineTag::kCreate) ShowTagOfNewLine(lineId);
+  }
+  Select(lineId);
+  if (const std::int32_t tagId = info.SyncTag(lineId, text))
+    Changed(DocumentChangeKind::kObjectChanged, tagId);
+}
+
+void InformationWriter::WriteValue(std::int32_t valueId, std::string_view text, LineTag tag) {
+  TUserInfo& info = document_.Info();
+  info.SetInfo(valueId, text);
+  Changed(DocumentChangeKind::kInformationItem, valueId);
+  const std::int32_t lineId = CardObjectOf(valueId);
+  if (lineId == 0) return;
+  std::string lineText;
+  if (IsNamePart(valueId))
+    lineText = NameLineText(info);
+  else if (IsCityLine(lineId))
+    lineText = CityLineText(lineId, info);
+  else
+    lineText = std::string(RightTrim(text));
+  UpdateLine(lineId, lineText, tag);
+}
+
+void InformationWriter::WriteLabel(std::int32_t labelId, std::int64_t number,
+                                   std::string_view tagText) {
+  TUserInfo& info = document_.Info();
+  info.SetInfoNumber(labelId, number);
+  Changed(DocumentChangeKind::kInformationItem, labelId);
+  const std::int32_t tagId = TagObjectOfLabel(labelId);
+  if (tagId == 0 || !info.FindObject(tagId)) return;
+  info.SetTagText(labelId, tagText);
+  Changed(DocumentChangeKind::kObjectChanged, tagId);
+}
+
+void InformationWriter::WriteCustomLabel(std::int32_t labelId, std::string_view text) {
+  document_.Info().SetInfo(-labelId, text);
+  Changed(DocumentChangeKind::kInformationItem, -labelId);
+}
+
+void InformationWriter::WriteCountryLine(std::int32_t countryValueId, std::string_view text) {
+  UpdateLine(countryValueId, text, LineTag::kNone);
+}
+
+void InformationWriter::WriteTypedCountry(std::int32_t countryValueId, std::string_view text) {
+  document_.Info().SetInfo(-countryValueId, text);
+  Changed(DocumentChangeKind::kInformationItem, -countryValueId);
+}
+
+void InformationWriter::TypeLine(std::int32_t valueId, std::string_view text) {
+  Edit edit(*this, valueId);
+  WriteValue(valueId, text, LineTag::kCreate);
+}
+
+void InformationWriter::TypeAddressPart(std::int32_t valueId, std::string_view text) {
+  Edit edit(*this, valueId);
+  WriteValue(valueId, text, LineTag::kNone);
+}
+
+void InformationWriter::TypeCountry(std::int32_t countryValueId, std::string_view text) {
+  Edit edit(*this, -countryValueId);
+  WriteTypedCountry(countryValueId, text);
+  WriteCountryLine(countryValueId, text);
+}
+
+void InformationWriter::ChooseCountry(std::int32_t countryValueId, int code,
+                                      std::string_view name) {
+  Edit edit(*this);
+  document_.Info().SetInfoNumber(countryValueId, code);
+  Changed(DocumentChangeKind::kInformationItem, countryValueId);
+  WriteCountryLine(countryValueId, name);
+}
+
+void InformationWriter::EditFreeLine(std::int32_t id, std::string_view text) {
+  TUserInfo& info = document_.Info();
+  if (Trim(text).empty() && !info.FindObject(id)) return;
+  Edit edit(*this, id);
+  info.SetInfo(id, text);
+  Changed(DocumentChangeKind::kInformationItem, id);
+  UpdateLine(id, std::string(RightTrim(text)), LineTag::kNone);
+}
+
+void InformationWriter::Unhide(std::int32_t objectId) {
+  TUserInfo& info = document_.Info();
+  const CardObject* object = info.FindObject(objectId);
+  if (!object || !object->hidden) return;
+  Edit edit(*this);
+  info.SetHidden(objectId, false);
+  Changed(DocumentChangeKind::kObjectChanged, objectId);
+  const std::string text = info.FindObject(objectId)->text;
+  if (const std::int32_t tagId = info.SyncTag(objectId, text))
+    Changed(DocumentChangeKind::kObjectChanged, tagId);
+}
+
+void InformationWriter::SelectLine(std::int32_t objectId) {
+  if (depth_ > 0) {
+    Select(objectId);
+    return;
+  }
+  // Selecting is not an edit: nothing to undo, but the canvas is told.
+  ++depth_;
+  Select(objectId);
+  const std::vector<DocumentChange> changes = std::move(changes_);
+  changes_.clear();
+  for (const DocumentChange& change : changes) document_.Announce(change);
+  --depth_;
+}
+
+}  // namespace quelda
