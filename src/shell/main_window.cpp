@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "document/user_info.h"
+#include "editor/canvas/card_canvas.h"
 #include "editor/information/information_frames.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
@@ -41,17 +42,7 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
   connect(&timer2_, &QTimer::timeout, this, [this] { Timer2Fired(); });
   connect(&timer4_, &QTimer::timeout, this, [this] { Timer4Fired(); });
   connect(&timer5_, &QTimer::timeout, this, [this] { Timer5Fired(); });
-  // Without a canvas builder, page one shows the card as correspondents will see it.
-  if (!env_.frames.canvas) {
-    env_.frames.canvas = [](MainWindowServices& services, QWidget* host) -> QWidget* {
-      auto* pane = new QWidget(host);
-      PaintBackground(*pane, services.Info().windowColours.Get(118));
-      auto* layout = new QVBoxLayout(pane);
-      layout->addWidget(new CardPreview(services.Info(), pane), 0, Qt::AlignLeft | Qt::AlignTop);
-      layout->addStretch(1);
-      return pane;
-    };
-  }
+  if (!env_.frames.canvas) env_.frames.canvas = BuildCanvas;
   if (!env_.frames.informationPane) env_.frames.informationPane = BuildInformationPaneFrame;
   if (!env_.frames.bannerPane) env_.frames.bannerPane = BuildBannerPaneFrame;
   FormCreate();

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "controllers/document_change.h"
+#include "editor/canvas/canvas_editor.h"
+#include "editor/style/style_bar.h"
 
 class QScrollArea;
 
 namespace quelda {
 
-class CanvasEditor;
 class CardView;
 class CanvasToolBar;
 class CanvasHintPanel;
@@ -20,7 +21,10 @@ class MainWindowServices;
 // (Panel2) with the card image (Image1) and the hint panel (Panel15). Every edit goes through
 // the document controller; the canvas follows the document as a listener and redraws only what a
 // change names.
-class TFrame3 final : public QWidget, private DocumentListener {
+class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBarHost {
+  // FindCanvas looks the canvas up by its class.
+  Q_OBJECT
+
  public:
   static constexpr int kToolBarHeight = 39;
   static constexpr int kStyleBarHeight = 39;
@@ -31,7 +35,7 @@ class TFrame3 final : public QWidget, private DocumentListener {
   ~TFrame3() override;
 
   // The selected card object, 0 when none.
-  int SelectedId() const;
+  int SelectedId() const override;
   // Selects an object (0 deselects); the old and the new selection are redrawn.
   void SelectCardObject(int id);
   // Draws the whole card again from the document.
@@ -43,7 +47,7 @@ class TFrame3 final : public QWidget, private DocumentListener {
   // Marks the document modified, redraws the object and optionally shows it in the style bar.
   void RefreshObject(int id, bool updateStyleBar);
   // 0 does nothing, a negative code shows the current hint again, another code becomes current.
-  void ShowHintText(int code);
+  void ShowHintText(int code) override;
   int HintCode() const;
   // Shows the hint panel when it lies below the card and hints are on.
   void UpdateHintPanel();
@@ -60,14 +64,30 @@ class TFrame3 final : public QWidget, private DocumentListener {
   CardView& View() { return *view_; }
   CanvasToolBar& ToolBar() { return *toolBar_; }
   CanvasHintPanel& HintPanel() { return *hintPanel_; }
+  // The style bar once it is built, else null.
+  TStyleBar* StyleBar() const { return styleBar_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void DocumentChanged(const DocumentChange& change) override;
+  // CanvasEditorView.
+  void CardAreaChanged(const Rect& area) override;
+  void PaneChanged() override;
+  void ShowHint(int code) override;
+  void ShowStyleOf(std::int32_t id) override;
+  void HidePictureBar() override;
+  void ModeChanged(int mode) override;
+  void SetHintPanelHidden(bool hidden) override;
+  void ImportPicture() override;
+  // StyleBarHost.
+  void DeselectCardObject() override;
+  void OpenPictureCopy(const Bitmap& picture, const std::string& fileName) override;
+  void EnableCurrentStyleCommand(bool enabled) override;
+
   void BuildCanvas();
+  void PlaceHintPanel();
 
   MainWindowServices& services_;
   std::unique_ptr<CanvasEditor> editor_;
@@ -77,6 +97,8 @@ class TFrame3 final : public QWidget, private DocumentListener {
   QScrollArea* scroller_ = nullptr;
   CardView* view_ = nullptr;
   CanvasHintPanel* hintPanel_ = nullptr;
+  TStyleBar* styleBar_ = nullptr;
+  bool hintPanelHidden_ = false;
   bool disposed_ = false;
 };
 

@@ -1,0 +1,220 @@
+#include "editor/canvas/card_canvas.h"
+
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "codecs/gif_encoder.h"
+#include "controllers/document_controller.h"
+#include "document/card_renderer.h"
+#include "document/user_info.h"
+#include "editor/canvas/canvas_hint_panel.h"
+#include "editor/canvas/canvas_tool_bar.h"
+#include "editor/canvas/canvas_tools.h"
+#include "editor/canvas/card_view.h"
+#include "panels/main_window_services.h"
+#include "panels/ui_colours.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kStyleBarColour = 117;
+constexpr int kPaneColour = 118;
+constexpr int kHintPanelMargin = 8;
+// The hint shown when the canvas is built: how to move objects.
+constexpr int kFirstHint = 3;
+// Help: the banner help while page one holds a banner, else the graphics help; the tutorial.
+constexpr int kGraphicsHelpPanel = 34;
+constexpr int kBannerHelpPanel = 87;
+constexpr int kTutorialPanel = 79;
+constexpr int kBannerDocumentKind = 2;
+
+}  // namespace
+
+TFrame3::TFrame3(MainWindowServices& services, QWidget* parent)
+    : QWidget(parent), services_(services) {
+  editor_ = std::make_unique<CanvasEditor>(services, static_cast<CanvasEditorView&>(*this));
+  BuildCanvas();
+}
+
+TFrame3::~TFrame3() { DisposeCanvas(); }
+
+void TFrame3::BuildCanvas() {
+  const WindowColours& colours = services_.Info().windowColours;
+  setFocusPolicy(Qt::ClickFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  toolBar_ = new CanvasToolBar(colours, services_.Texts(), this);
+  toolBar_->onTool = [this](int code) { editor_->ClickTool(code); };
+  toolBar_->onHover = [this](int code) { ShowHintText(code); };
+  layout->addWidget(toolBar_);
+
+  styleBarSlot_ = new QWidget(this);
+  styleBarSlot_->setFixedHeight(kStyleBarHeight);
+  PaintBackground(*styleBarSlot_, colours.Get(kStyleBarColour));
+  auto* slotLayout = new QHBoxLayout(styleBarSlot_);
+  slotLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(styleBarSlot_);
+
+  cardPane_ = new QWidget(this);
+  PaintBackground(*cardPane_, colours.Get(kPaneColour));
+  layout->addWidget(cardPane_, 1);
+  scroller_ = new QScrollArea(cardPane_);
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  PaintBackground(*scroller_->viewport(), colours.Get(kPaneColour));
+  view_ = new CardView(*editor_, services_.Info());
+  scroller_->setWidget(view_);
+
+  hintPanel_ = new CanvasHintPanel(colours, services_.Texts(), services_.TextSize(), cardPane_);
+  hintPanel_->onCloseHints = [this] {
+    services_.SetHintsShown(false);
+    UpdateHintPanel();
+  };
+  hintPanel_->onHelp = [this] {
+    services_.ShowPanel(services_.DocumentKind() == kBannerDocumentKind ? kBannerHelpPanel
+                                                                        : kGraphicsHelpPanel);
+  };
+  hintPanel_->onTutorial = [this] { services_.ShowPanel(kTutorialPanel); };
+
+  ShowHintText(kFirstHint);
+  toolBar_->ShowMode(editor_->Mode());
+  editor_->RepaintCard();
+  view_->PaneChanged();
+  services_.ShowStatusText({});
+}
+
+void TFrame3::DisposeCanvas() {
+  if (disposed_) return;
+  disposed_ = true;
+  editor_->Cancel();
+  editor_->SelectCardObject(0);
+  // The card that deploy uploads is made from the document, never from the screen.
+  services_.Deploy().uploadImage = EncodeGif(RenderCardImage(services_.Info()));
+  services_.EnableCurrentStyleCommand(false);
+}
+
+int TFrame3::SelectedId() const { return editor_->SelectedId(); }
+
+void TFrame3::SelectCardObject(int id) { editor_->SelectCardObject(id); }
+
+void TFrame3::RepaintCard() { editor_->RepaintCard(); }
+
+void TFrame3::RedrawObject(int id) { editor_->RedrawObject(id); }
+
+void TFrame3::EraseObject(int id) { editor_->EraseObject(id); }
+
+void TFrame3::RefreshObject(int id, bool updateStyleBar) {
+  services_.SetDocumentState(true, true);
+  editor_->RedrawObject(id);
+  if (updateStyleBar) ShowStyleOf(id);
+}
+
+void TFrame3::ShowHintText(int code) {
+  hintPanel_->ShowHintText(code);
+  services_.ShowCanvasHint(hintPanel_->Code());
+}
+
+int TFrame3::HintCode() const { return hintPanel_->Code(); }
+
+void TFrame3::UpdateHintPanel() { PlaceHintPanel(); }
+
+// The hint panel fills the lower part of the card pane; it shows only below the card.
+void TFrame3::PlaceHintPanel() {
+  const int top = cardPane_->height() - CanvasHintPanel::kHeight - kHintPanelMargin;
+  hintPanel_->setGeometry(kHintPanelMargin, top, cardPane_->width() - 2 * kHintPanelMargin,
+                          CanvasHintPanel::kHeight);
+  const TUserInfo& info = services_.Info();
+  const int cardBottom =
+      info.CardTop() + info.CardHeight() - scroller_->verticalScrollBar()->value();
+  const bool below = top > cardBottom;
+  hintPanel_->setVisible(below && services_.HintsShown() && !hintPanelHidden_);
+  hintPanel_->raise();
+}
+
+void TFrame3::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scroller_->setGeometry(cardPane_->rect());
+  editor_->SetPaneSize(std::max(view_->width(), scroller_->viewport()->width()),
+                       std::max(view_->height(), scroller_->viewport()->height()));
+  PlaceHintPanel();
+}
+
+// Undo and redo of the card's edits, and Escape, while the canvas has the keyboard.
+void TFrame3::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo)) {
+    editor_->Undo();
+  } else if (event->matches(QKeySequence::Redo) ||
+             (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Y) ||
+             (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+              event->key() == Qt::Key_Z)) {
+    editor_->Redo();
+  } else if (event->key() == Qt::Key_Escape && editor_->Cancel()) {
+  } else {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+// ---- CanvasEditorView ----
+
+void TFrame3::CardAreaChanged(const Rect& area) { view_->CardAreaChanged(area); }
+
+void TFrame3::PaneChanged() {
+  view_->PaneChanged();
+  PlaceHintPanel();
+}
+
+void TFrame3::ShowHint(int code) { ShowHintText(code); }
+
+void TFrame3::ShowStyleOf(std::int32_t id) {
+  if (!styleBar_) return;
+  const CardObject* object = id ? services_.Info().FindObject(id) : nullptr;
+  if (!object) {
+    styleBar_->ClearStyleBar();
+    styleBar_->HidePictureBar();
+    return;
+  }
+  styleBar_->ShowStyleOf(object);
+}
+
+void TFrame3::HidePictureBar() {
+  if (styleBar_) styleBar_->HidePictureBar();
+}
+
+void TFrame3::ModeChanged(int mode) { toolBar_->ShowMode(mode); }
+
+void TFrame3::SetHintPanelHidden(bool hidden) {
+  hintPanelHidden_ = hidden;
+  PlaceHintPanel();
+}
+
+void TFrame3::ImportPicture() {}
+
+// ---- StyleBarHost ----
+
+void TFrame3::DeselectCardObject() { editor_->SelectCardObject(0); }
+
+void TFrame3::OpenPictureCopy(const Bitmap&, const std::string&) {}
+
+void TFrame3::EnableCurrentStyleCommand(bool enabled) {
+  services_.EnableCurrentStyleCommand(enabled);
+}
+
+// ---- Builders ----
+
+QWidget* BuildCanvas(MainWindowServices& services, QWidget* parent) {
+  return new TFrame3(services, parent);
+}
+
+TFrame3* FindCanvas(MainWindowServices& services) {
+  QWidget* window = services.MainWidget();
+  return window ? window->findChild<TFrame3*>() : nullptr;
+}
+
+}  // namespace quelda
