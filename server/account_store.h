@@ -2,14 +2,13 @@
 
 #include <climits>
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct sqlite3;
 
 namespace quelda::server {
 
@@ -38,58 +37,113 @@ inline constexpr std::string_view kTemplateDescription = "tpinfo";
 std::string Highlight(int slot);
 }  // namespace file_kind
 
-// Accounts and their files in one SQLite database in WAL mode. Every change is one transaction
-// committed before the caller answers, so a crash right after an answer loses nothing.
-// Not thread-safe: one thread owns the store.
+// The database cannot be reached (or the connection broke during a request). The request that
+// needed it gets "unavailable" instead of an answer built from missing data; the store connects
+// again by itself on a later call.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A password mail waiting in the shared queue.
+struct QueuedMail {
+  std::int64_t id = 0;
+  std::string to;
+  std::string subject;
+  std::string body;
+};
+
+// Accounts, their files, reset links, the sign-in failure counts and the password-mail queue, in
+// one database with the same schema whatever holds it: an SQLite file (one server, nothing to set
+// up) or PostgreSQL (any number of replicas sharing it). Every change is one transaction committed
+// before the caller answers, so a crash right after an answer loses nothing. One object is one
+// connection: not thread-safe, one thread owns it. Calls throw StoreUnavailable when the database
+// cannot be reached; other failures are results.
 class AccountStore {
  public:
-  static std::unique_ptr<AccountStore> Open(const std::filesystem::path& file, std::string& error);
-  ~AccountStore();
-  AccountStore(const AccountStore&) = delete;
-  AccountStore& operator=(const AccountStore&) = delete;
+  virtual ~AccountStore() = default;
 
-  std::optional<AccountRecord> FindAccount(std::string_view name);
+  // Whether the database answers now.
+  virtual bool Healthy() = 0;
+
+  virtual std::optional<AccountRecord> FindAccount(std::string_view name) = 0;
   // False when the name is taken or the write failed. The registration is recorded for `address`.
-  bool CreateAccount(std::string_view name, std::string_view passwordHash, std::int64_t now,
-                     std::string_view address = {});
+  virtual bool CreateAccount(std::string_view name, std::string_view passwordHash, std::int64_t now,
+                             std::string_view address = {}) = 0;
   // Accounts created from an address since a time.
-  int CountRegistrations(std::string_view address, std::int64_t since);
-  bool SetPasswordHash(std::string_view name, std::string_view passwordHash);
-  bool SetReminderAddress(std::string_view name, std::string_view address);
+  virtual int CountRegistrations(std::string_view address, std::int64_t since) = 0;
+  virtual bool SetReminderAddress(std::string_view name, std::string_view address) = 0;
 
   // Stores files of one account in one transaction; a file with empty bytes is removed.
-  // `removePrefix`, when given, also removes every file whose kind starts with it.
+  // `removePrefix`, when given, also removes every file whose kind starts with it. Every replica
+  // on the same database learns of the change (see ChangeListener).
   struct FileChange {
     std::string kind;
     std::string bytes;
   };
   // Nothing is changed when the account's files would then take more than `quotaBytes`.
   enum class PutResult { kStored, kOverQuota, kFailed };
-  PutResult PutFiles(std::string_view name, const std::vector<FileChange>& changes,
-                     std::int64_t now, std::string_view removePrefix = {},
-                     std::int64_t quotaBytes = INT64_MAX);
+  virtual PutResult PutFiles(std::string_view name, const std::vector<FileChange>& changes,
+                             std::int64_t now, std::string_view removePrefix = {},
+                             std::int64_t quotaBytes = INT64_MAX) = 0;
   // The bytes of all files of an account.
-  std::int64_t StoredBytes(std::string_view name);
-  std::optional<StoredFile> GetFile(std::string_view name, std::string_view kind);
+  virtual std::int64_t StoredBytes(std::string_view name) = 0;
+  virtual std::optional<StoredFile> GetFile(std::string_view name, std::string_view kind) = 0;
   // Every file of an account, with its kind.
-  std::vector<std::pair<std::string, StoredFile>> GetFiles(std::string_view name);
+  virtual std::vector<std::pair<std::string, StoredFile>> GetFiles(std::string_view name) = 0;
 
   // One-time password links, kept as a hash of the token; a new link replaces the account's
   // pending one.
-  bool PutResetToken(std::string_view tokenHash, std::string_view name, std::int64_t expires);
+  virtual bool PutResetToken(std::string_view tokenHash, std::string_view name,
+                             std::int64_t expires) = 0;
+  virtual std::optional<std::string> ResetTokenOwner(std::string_view tokenHash,
+                                                     std::int64_t now) = 0;
+  // Uses a link: in one transaction the token is taken (so it works once, whichever replica is
+  // asked), the password hash set and the account's other links removed. The account's name, or
+  // nothing when the link was not valid (any more).
+  virtual std::optional<std::string> UseResetToken(std::string_view tokenHash, std::int64_t now,
+                                                   std::string_view passwordHash) = 0;
   // Requests for a password mail: who asked for which name, and whether a mail went out.
-  bool RecordResetRequest(std::string_view name, std::string_view address, std::int64_t now,
-                          bool mailed);
-  int CountResetRequestsFrom(std::string_view address, std::int64_t since);
-  int CountResetMailsTo(std::string_view name, std::int64_t since);
-  std::optional<std::string> ResetTokenOwner(std::string_view tokenHash, std::int64_t now);
-  void RemoveResetTokens(std::string_view name);
+  virtual bool RecordResetRequest(std::string_view name, std::string_view address, std::int64_t now,
+                                  bool mailed) = 0;
+  virtual int CountResetRequestsFrom(std::string_view address, std::int64_t since) = 0;
+  virtual int CountResetMailsTo(std::string_view name, std::int64_t since) = 0;
 
- private:
-  explicit AccountStore(sqlite3* db) : db_(db) {}
-  bool Execute(const char* sql);
+  // Failed sign-ins under a key (see SignInThrottle), times in milliseconds since the epoch.
+  struct Failures {
+    int count = 0;
+    std::int64_t lastMs = 0;
+  };
+  virtual Failures GetFailures(std::string_view key) = 0;
+  // One more failure; a count whose last failure is older than `memoryMs` starts again. Counts
+  // older than that are purged now and then.
+  virtual void AddFailure(std::string_view key, std::int64_t nowMs, std::int64_t memoryMs) = 0;
+  virtual void ClearFailures(std::string_view key) = 0;
 
-  sqlite3* db_;
+  // The password-mail queue: a mail is queued in the transaction of the request that makes it,
+  // and handed to `send` by exactly one replica. Mails `send` accepts leave the queue; the others
+  // stay for a later round. The number handed over.
+  virtual bool QueueMail(std::string_view to, std::string_view subject, std::string_view body,
+                         std::int64_t now) = 0;
+  virtual int DeliverMails(int limit, const std::function<bool(const QueuedMail&)>& send) = 0;
 };
+
+// Tells a replica that an account's files changed through another replica (or that it may have
+// missed such news: `name` is empty then, and everything held must be dropped).
+class ChangeListener {
+ public:
+  using Callback = std::function<void(const std::string& name)>;
+  virtual ~ChangeListener() = default;
+};
+
+// Where the data lives: an SQLite file path, or a "postgresql://" / "postgres://" address.
+bool IsPostgresLocation(std::string_view location);
+
+// Opens a connection to the store at `location`, creating or migrating its schema first; null
+// with `error` set when that fails.
+std::unique_ptr<AccountStore> OpenAccountStore(const std::string& location, std::string& error);
+// Starts listening for changes; null for a store that only one server uses (SQLite).
+std::unique_ptr<ChangeListener> ListenForChanges(const std::string& location,
+                                                 ChangeListener::Callback callback);
 
 }  // namespace quelda::server

@@ -6,11 +6,12 @@
 namespace quelda::server {
 
 // The memory of the sign-in throttle: a count of recent failures under a key (an address and an
-// account, an account, an address). Replicas behind one balancer would keep it in the shared
-// database; MemoryFailureStore keeps it in this process.
+// account, an account, an address). Replicas behind one balancer keep it in the shared database
+// (SharedFailureStore); MemoryFailureStore keeps it in one process. Times are wall-clock times,
+// which every replica reads alike.
 class FailureStore {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = std::chrono::system_clock;
   struct Failures {
     int count = 0;
     Clock::time_point last;

@@ -98,6 +98,12 @@ Reply BusyReply() {
   return reply;
 }
 
+Reply UnavailableReply() {
+  return MakeReply(
+      503, "text/plain; charset=utf-8", "database unavailable, try again shortly\n",
+      {{"Retry-After", std::to_string(kRetryAfterSeconds)}, {"Cache-Control", "no-store"}});
+}
+
 Reply MethodNotAllowedReply() {
   Reply reply = MakeReply(405, "text/plain; charset=utf-8", "method not allowed\n",
                           {{"Allow", "GET, HEAD, POST"}});

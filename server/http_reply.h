@@ -54,6 +54,9 @@ Reply ProgramAnswer(std::string_view text);
 // 503 with Retry-After: the server is full for now (connections, bodies or queued work); the
 // connection is closed.
 Reply BusyReply();
+// 503 with Retry-After: the request needs the database, which cannot be reached just now. Never
+// a success, so the program does not take a lost upload for a stored one.
+Reply UnavailableReply();
 // 405 with the methods the server answers.
 Reply MethodNotAllowedReply();
 

@@ -19,12 +19,12 @@
 #include "server/address_counter.h"
 #include "server/body_budget.h"
 #include "server/connection_limiter.h"
+#include "server/forwarded_address.h"
 #include "server/image_cache.h"
-#include "server/memory_failure_store.h"
 #include "server/query.h"
 #include "server/request_handler.h"
+#include "server/request_routes.h"
 #include "server/server_limits.h"
-#include "server/sign_in_throttle.h"
 #include "server/work_queue.h"
 #include "text/credential.h"
 
@@ -59,7 +59,7 @@ std::string_view QueryOf(std::string_view target) {
   return question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
 }
 
-Request ToRequest(http::request<http::string_body>&& message, const std::string& clientGroup) {
+Request ToRequest(http::request<http::string_body>&& message, std::string clientGroup) {
   Request request;
   request.method = MethodOf(message.method());
   const std::string_view target(message.target().data(), message.target().size());
@@ -72,7 +72,7 @@ Request ToRequest(http::request<http::string_body>&& message, const std::string&
     request.ifModifiedSince = std::string(found->value());
   }
   request.body = std::move(message.body());
-  request.remoteAddress = clientGroup;
+  request.remoteAddress = std::move(clientGroup);
   return request;
 }
 
@@ -119,10 +119,6 @@ Reply Refusal(int status, std::string_view text) {
   return reply;
 }
 
-bool IsImageKey(const std::string& key) {
-  return key == "bizcard" || key == "icon" || key == "banner" || key == "hlimage" || key == "click";
-}
-
 int StatusOf(const Reply& reply) {
   // "HTTP/1.1 200 ..."
   if (!reply.head || reply.head->size() < 12) return 0;
@@ -151,8 +147,7 @@ class HttpServer::Impl {
         io_(1),
         acceptor_(io_),
         cache_(config_.limits.imageCacheBytes),
-        failures_(kMaxThrottleEntries),
-        throttle_(failures_, config_.freeFailedSignIns),
+        proxies_(config_.trustedProxies),
         credentialQueue_(config_.limits.credentialJobs),
         pageQueue_(config_.limits.pageJobs) {}
 
@@ -164,6 +159,7 @@ class HttpServer::Impl {
   BodyBudget& Bodies() { return bodies_; }
   AccessLog& Log() { return log_; }
   const ServerConfig& Config() const { return config_; }
+  const TrustedProxies& Proxies() const { return proxies_; }
   void Stop() {
     asio::post(io_, [this] {
       beast::error_code ignored;
@@ -172,6 +168,7 @@ class HttpServer::Impl {
     });
   }
   void Join() {
+    listener_.reset();
     credentialQueue_.Join();
     pageQueue_.Join();
   }
@@ -181,14 +178,20 @@ class HttpServer::Impl {
   void Accept();
   template <class Stream>
   void StartSession(Stream stream, const tcp::endpoint& remote);
-  void AnswerImage(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done);
-  Reply ImageReply(const AccountImages* images, const Request& request, const Query& query);
-  void RunCredentialWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done);
-  void QueueCredentialWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query,
-                           Done done);
-  void FinishCredentialWork(const Request& request, const Query& query, Outcome& outcome,
-                            const Done& done);
-  void RunPageWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query, Done done);
+  std::string OpenStores();
+  void AnswerImage(const Route& route, std::shared_ptr<Request> request,
+                   std::shared_ptr<Query> query, Done done);
+  Reply ImageReply(const Route& route, const AccountImages* images, const Request& request,
+                   const Query& query);
+  void RunCredentialWork(const Route& route, std::shared_ptr<Request> request,
+                         std::shared_ptr<Query> query, Done done);
+  void QueueCredentialWork(const Route& route, std::shared_ptr<Request> request,
+                           std::shared_ptr<Query> query, Done done);
+  void FinishCredentialWork(const Request& request, Outcome& outcome, const Done& done);
+  void RunPageWork(const Route& route, std::shared_ptr<Request> request,
+                   std::shared_ptr<Query> query, Done done);
+  void OnChanged(const std::string& name);
+  void SweepMails();
 
   ServerConfig config_;
   // Sessions reach these until they are destroyed, which may be while io_ is torn down.
@@ -201,9 +204,12 @@ class HttpServer::Impl {
   std::uint16_t port_ = 0;
   std::unique_ptr<RequestHandler> handler_;  // its own threads, see RequestHandler
   ImageCache cache_;                         // network thread
-  MemoryFailureStore failures_;              // network thread
-  SignInThrottle throttle_;                  // network thread
-  LocalAddressCounter credentialChecks_;     // network thread
+  TrustedProxies proxies_;
+  // Per process by nature: it counts what this process holds for an address.
+  LocalAddressCounter credentialChecks_;  // network thread
+  std::optional<asio::steady_timer> mailSweep_;
+  // News of other replicas' uploads, posted to the network thread; stopped before the queues.
+  std::unique_ptr<ChangeListener> listener_;
   // Last, so that they are joined before anything their jobs use goes away.
   BoundedWorkQueue credentialQueue_;
   BoundedWorkQueue pageQueue_;
@@ -218,11 +224,13 @@ template <class Stream>
 class Session : public std::enable_shared_from_this<Session<Stream>>,
                 public ConnectionLimiter::Connection {
  public:
-  Session(Stream stream, HttpServer::Impl& server, std::string address, std::string group)
+  Session(Stream stream, HttpServer::Impl& server, std::string address, std::string group,
+          bool fromProxy)
       : stream_(std::move(stream)),
         server_(server),
         address_(std::move(address)),
-        group_(std::move(group)) {
+        group_(std::move(group)),
+        fromProxy_(fromProxy) {
     beast::error_code ignored;
     Socket().set_option(tcp::no_delay(true), ignored);
   }
@@ -264,6 +272,17 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   void CloseIdle() override { Close(); }
 
  private:
+  // The unit of the per-address limits for a request: the connection's, or for a connection
+  // from a trusted balancer the client it names (the balancer itself when it names none).
+  std::string ClientOf(const http::request<http::string_body>& message) const {
+    if (!fromProxy_) return group_;
+    const auto forwarded = message.find("X-Forwarded-For");
+    if (forwarded == message.end()) return address_;
+    const auto client =
+        ForwardedClient(std::string_view(forwarded->value().data(), forwarded->value().size()));
+    return client ? ClientGroupOf(*client) : address_;
+  }
+
   static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
 
   beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
@@ -316,7 +335,11 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
       return Refuse(Refusal(400, "bad request: unsupported transfer encoding"));
     if (MethodOf(header.method()) == Request::Method::kOther)
       return Refuse(MethodNotAllowedReply());
-    const std::size_t limit = BodyLimitOf(Query::Parse(QueryOf(target_)).Key());
+    const std::string_view target(target_);
+    const std::size_t limit =
+        FindRoute(MethodOf(header.method()), target.substr(0, target.find('?')),
+                  Query::Parse(QueryOf(target)).Key())
+            .bodyLimit;
     const auto announced = parser_->content_length();
     if (announced && *announced > limit) return Refuse(Refusal(413, "- refused: body too large"));
     const std::size_t reserve = announced            ? static_cast<std::size_t>(*announced)
@@ -342,7 +365,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
     http::request<http::string_body> message = parser_->release();
     const bool keepAlive = message.keep_alive();
     const bool head = message.method() == http::verb::head;
-    Request request = ToRequest(std::move(message), group_);
+    Request request = ToRequest(std::move(message), ClientOf(message));
     // No read while the answer is prepared; the deadline starts again for the write.
     Lowest().expires_never();
     server_.Dispatch(std::move(request),
@@ -421,6 +444,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   HttpServer::Impl& server_;
   std::string address_;  // for the log
   std::string group_;    // for the limits
+  bool fromProxy_;       // a trusted balancer: the client is in X-Forwarded-For
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::chrono::steady_clock::time_point deadline_;
@@ -435,14 +459,25 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
 
 }  // namespace
 
-std::string HttpServer::Impl::Start() {
+std::string HttpServer::Impl::OpenStores() {
+  const std::string location = DatabaseLocation(config_);
   std::string error;
-  const auto database = config_.dataFolder / "quelda-server.sqlite3";
-  std::unique_ptr<AccountStore> store = AccountStore::Open(database, error);
+  std::unique_ptr<AccountStore> store = OpenAccountStore(location, error);
   if (!store) return error;
-  std::unique_ptr<AccountStore> readStore = AccountStore::Open(database, error);
+  std::unique_ptr<AccountStore> readStore = OpenAccountStore(location, error);
   if (!readStore) return error;
   handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore));
+  listener_ = ListenForChanges(location, [this](const std::string& name) {
+    asio::post(io_, [this, name] { OnChanged(name); });
+  });
+  mailSweep_.emplace(io_);
+  SweepMails();
+  return {};
+}
+
+std::string HttpServer::Impl::Start() {
+  std::string error = OpenStores();
+  if (!error.empty()) return error;
   if (!config_.accessLog.empty()) {
     if (error = log_.Open(config_.accessLog); !error.empty()) return error;
   }
@@ -478,8 +513,14 @@ std::string HttpServer::Impl::Start() {
 
 template <class Stream>
 void HttpServer::Impl::StartSession(Stream stream, const tcp::endpoint& remote) {
-  auto session = std::make_shared<Session<Stream>>(
-      std::move(stream), *this, remote.address().to_string(), ClientGroupOf(remote.address()));
+  // A balancer's connections carry many clients: the per-address connection limit is not for
+  // them (each is its own group); their requests are counted by the client they name.
+  const bool fromProxy = proxies_.Contains(remote.address());
+  const std::string address = remote.address().to_string();
+  std::string group = fromProxy ? "proxy " + address + " " + std::to_string(remote.port())
+                                : ClientGroupOf(remote.address());
+  auto session = std::make_shared<Session<Stream>>(std::move(stream), *this, address,
+                                                   std::move(group), fromProxy);
   if (!connections_.Admit(*session, session->Group())) return session->TurnAway();
   session->Start();
 }
@@ -508,42 +549,51 @@ void HttpServer::Impl::Accept() {
   });
 }
 
-Reply HttpServer::Impl::ImageReply(const AccountImages* images, const Request& request,
-                                   const Query& query) {
-  const std::string& key = query.Key();
-  if (key == "click") {
-    if (images && !images->clickTarget.empty()) return RedirectReply(images->clickTarget);
-    return RedirectReply("/?info=" + PercentEncode(NormaliseUserName(query.KeyValue())));
-  }
-  const CachedImage* image = nullptr;
-  if (key == "bizcard")
-    image = images && images->card ? images->card.get() : cache_.PlaceholderCard().get();
-  if (key == "icon")
-    image = images && images->icon ? images->icon.get() : cache_.PlaceholderIcon().get();
-  if (key == "banner")
-    image = images && images->banner ? images->banner.get() : cache_.EmptyImage().get();
-  if (key == "hlimage") {
-    const std::string slotText = query.Get("n").value_or("");
-    int slot = 0;
-    for (char c : slotText.substr(0, 2))
-      slot = c >= '0' && c <= '9' ? slot * 10 + (c - '0') : -1000;
-    const bool known = images && slot >= 1 && slot <= kHighlightSlots &&
-                       images->highlights[static_cast<std::size_t>(slot - 1)];
-    image = known ? images->highlights[static_cast<std::size_t>(slot - 1)].get()
-                  : cache_.EmptyImage().get();
+Reply HttpServer::Impl::ImageReply(const Route& route, const AccountImages* images,
+                                   const Request& request, const Query& query) {
+  const CachedImage* image = cache_.EmptyImage().get();
+  switch (route.image) {
+    case ImageKind::kClick:
+      if (images && !images->clickTarget.empty()) return RedirectReply(images->clickTarget);
+      return RedirectReply("/?info=" + PercentEncode(NormaliseUserName(query.KeyValue())));
+    case ImageKind::kCard:
+      image = images && images->card ? images->card.get() : cache_.PlaceholderCard().get();
+      break;
+    case ImageKind::kIcon:
+      image = images && images->icon ? images->icon.get() : cache_.PlaceholderIcon().get();
+      break;
+    case ImageKind::kBanner:
+      if (images && images->banner) image = images->banner.get();
+      break;
+    case ImageKind::kHighlight: {
+      const std::string slotText = query.Get("n").value_or("");
+      int slot = 0;
+      for (char c : slotText.substr(0, 2))
+        slot = c >= '0' && c <= '9' ? slot * 10 + (c - '0') : -1000;
+      if (images && slot >= 1 && slot <= kHighlightSlots &&
+          images->highlights[static_cast<std::size_t>(slot - 1)])
+        image = images->highlights[static_cast<std::size_t>(slot - 1)].get();
+      break;
+    }
+    case ImageKind::kNone:
+      break;
   }
   return ServeImage(*image, request);
 }
 
-void HttpServer::Impl::AnswerImage(std::shared_ptr<Request> request, std::shared_ptr<Query> query,
-                                   Done done) {
+// Images are answered from memory; an account not in memory is loaded once on the page thread,
+// however many ask for it meanwhile. Without the database a held image is still answered; one
+// that is not held gets "unavailable".
+void HttpServer::Impl::AnswerImage(const Route& route, std::shared_ptr<Request> request,
+                                   std::shared_ptr<Query> query, Done done) {
   const std::string name = NormaliseUserName(query->KeyValue());
-  if (!IsValidAccountName(name)) return done(ImageReply(nullptr, *request, *query));
+  if (!IsValidAccountName(name)) return done(ImageReply(route, nullptr, *request, *query));
   if (const AccountImages* images = cache_.Find(name))
-    return done(ImageReply(images, *request, *query));
-  const bool first = cache_.Wait(name, [this, request, query, done](const AccountImages* images) {
-    done(images ? ImageReply(images, *request, *query) : BusyReply());
-  });
+    return done(ImageReply(route, images, *request, *query));
+  const bool first =
+      cache_.Wait(name, [this, &route, request, query, done](const AccountImages* images) {
+        done(images ? ImageReply(route, images, *request, *query) : UnavailableReply());
+      });
   if (!first) return;
   const bool queued = pageQueue_.TryPost([this, name] {
     try {
@@ -559,16 +609,34 @@ void HttpServer::Impl::AnswerImage(std::shared_ptr<Request> request, std::shared
 void HttpServer::Impl::Dispatch(Request request, Done done) {
   if (request.method == Request::Method::kOther) return done(MethodNotAllowedReply());
   auto query = std::make_shared<Query>(Query::Parse(request.query));
-  if (request.path == "/maps/map.adp") return done(MapRedirect(*query));
+  const Route& route = FindRoute(request.method, request.path, query->Key());
   auto shared = std::make_shared<Request>(std::move(request));
-  const std::string& key = query->Key();
-  if (IsImageKey(key)) return AnswerImage(std::move(shared), std::move(query), std::move(done));
-  if (IsCredentialWork(shared->method, key))
-    return RunCredentialWork(std::move(shared), std::move(query), std::move(done));
-  RunPageWork(std::move(shared), std::move(query), std::move(done));
+  switch (route.lane) {
+    case Lane::kMapRedirect:
+      return done(MapRedirect(*query));
+    case Lane::kImage:
+      return AnswerImage(route, std::move(shared), std::move(query), std::move(done));
+    case Lane::kCredential:
+      return RunCredentialWork(route, std::move(shared), std::move(query), std::move(done));
+    case Lane::kPage:
+      return RunPageWork(route, std::move(shared), std::move(query), std::move(done));
+  }
 }
 
-void HttpServer::Impl::RunCredentialWork(std::shared_ptr<Request> request,
+// A job's answer: the handler's, "unavailable" when the database cannot be reached, or an
+// internal error.
+template <class Work>
+std::shared_ptr<Outcome> OutcomeOf(Work&& work) {
+  try {
+    return std::make_shared<Outcome>(work());
+  } catch (const StoreUnavailable&) {
+    return std::make_shared<Outcome>(UnavailableReply());
+  } catch (const std::exception&) {
+    return std::make_shared<Outcome>(Refusal(500, "internal error"));
+  }
+}
+
+void HttpServer::Impl::RunCredentialWork(const Route& route, std::shared_ptr<Request> request,
                                          std::shared_ptr<Query> query, Done done) {
   // Counted from here to the answer, through the throttle's wait: parallel guesses from one
   // address beyond the few allowed are turned away before they cost anything.
@@ -576,39 +644,28 @@ void HttpServer::Impl::RunCredentialWork(std::shared_ptr<Request> request,
                                     config_.limits.credentialChecksPerAddress)) {
     return done(BusyReply());
   }
-  std::chrono::milliseconds delay{0};
-  if (CarriesCredential(query->Key())) {
-    const std::string name = NormaliseUserName(query->KeyValue());
-    delay =
-        throttle_.DelayFor(request->remoteAddress, IsValidAccountName(name) ? name : std::string(),
-                           SignInThrottle::Clock::now());
-  }
-  if (delay.count() == 0)
-    return QueueCredentialWork(std::move(request), std::move(query), std::move(done));
-  auto timer = std::make_shared<asio::steady_timer>(io_, delay);
-  timer->async_wait(
-      [this, timer, request, query, done = std::move(done)](beast::error_code) mutable {
-        QueueCredentialWork(std::move(request), std::move(query), std::move(done));
-      });
-}
-
-// The answer callbacks hold their connection. A job moves its callback into what it posts back, so
-// that a connection is only ever released on the network thread.
-void HttpServer::Impl::QueueCredentialWork(std::shared_ptr<Request> request,
-                                           std::shared_ptr<Query> query, Done done) {
+  if (!route.carriesCredential)
+    return QueueCredentialWork(route, std::move(request), std::move(query), std::move(done));
+  // The failure counts are in the store, shared by every replica: looked up on the page thread,
+  // then the request waits here (on a timer, holding no thread) for as long as they say.
   auto answer = std::make_shared<Done>(std::move(done));
-  const bool queued = credentialQueue_.TryPost([this, request, query, answer] {
-    std::shared_ptr<Outcome> outcome;
+  const bool queued = pageQueue_.TryPost([this, &route, request, query, answer] {
+    std::optional<std::chrono::milliseconds> delay;
     try {
-      outcome = std::make_shared<Outcome>(handler_->Handle(*request, *query));
+      delay = handler_->ThrottleDelay(request->remoteAddress, NormaliseUserName(query->KeyValue()));
     } catch (const std::exception&) {
-      outcome = std::make_shared<Outcome>(Refusal(500, "internal error"));
     }
-    std::function<void()> after = std::move(outcome->afterReply);
-    asio::post(io_, [this, request, query, outcome, done = std::move(*answer)] {
-      FinishCredentialWork(*request, *query, *outcome, done);
+    asio::post(io_, [this, &route, request, query, delay, done = std::move(*answer)]() mutable {
+      if (!delay) {
+        credentialChecks_.Release(request->remoteAddress);
+        return done(UnavailableReply());
+      }
+      auto timer = std::make_shared<asio::steady_timer>(io_, *delay);
+      timer->async_wait(
+          [this, timer, &route, request, query, done = std::move(done)](beast::error_code) mutable {
+            QueueCredentialWork(route, std::move(request), std::move(query), std::move(done));
+          });
     });
-    if (after) after();
   });
   if (!queued) {
     credentialChecks_.Release(request->remoteAddress);
@@ -616,37 +673,75 @@ void HttpServer::Impl::QueueCredentialWork(std::shared_ptr<Request> request,
   }
 }
 
-void HttpServer::Impl::FinishCredentialWork(const Request& request, const Query& query,
-                                            Outcome& outcome, const Done& done) {
+// The answer callbacks hold their connection. A job moves its callback into what it posts back, so
+// that a connection is only ever released on the network thread.
+void HttpServer::Impl::QueueCredentialWork(const Route& route, std::shared_ptr<Request> request,
+                                           std::shared_ptr<Query> query, Done done) {
+  auto answer = std::make_shared<Done>(std::move(done));
+  const bool queued = credentialQueue_.TryPost([this, &route, request, query, answer] {
+    std::shared_ptr<Outcome> outcome =
+        OutcomeOf([&] { return handler_->Handle(route, *request, *query); });
+    std::function<void()> after = std::move(outcome->afterReply);
+    asio::post(io_, [this, request, outcome, done = std::move(*answer)] {
+      FinishCredentialWork(*request, *outcome, done);
+    });
+    if (!after) return;
+    try {
+      after();
+    } catch (const std::exception&) {
+      // A mail that could not be queued: the request was answered already, as for any name.
+    }
+  });
+  if (!queued) {
+    credentialChecks_.Release(request->remoteAddress);
+    (*answer)(BusyReply());
+  }
+}
+
+void HttpServer::Impl::FinishCredentialWork(const Request& request, Outcome& outcome,
+                                            const Done& done) {
   credentialChecks_.Release(request.remoteAddress);
   // The cache learns about the change before the answer leaves, so the next image request after
   // a successful upload sees the new picture.
   if (outcome.freshImages)
     cache_.Put(outcome.freshImages->first, std::move(outcome.freshImages->second));
-  const std::string name = NormaliseUserName(query.KeyValue());
-  const std::string account = IsValidAccountName(name) ? name : std::string();
-  const auto now = SignInThrottle::Clock::now();
-  if (outcome.credential == Outcome::Credential::kRefused) {
-    throttle_.RecordFailure(request.remoteAddress, account, now);
-  } else if (outcome.credential == Outcome::Credential::kAccepted) {
-    throttle_.RecordSuccess(request.remoteAddress, account, now);
-  }
   done(std::move(outcome.reply));
 }
 
-void HttpServer::Impl::RunPageWork(std::shared_ptr<Request> request, std::shared_ptr<Query> query,
-                                   Done done) {
+void HttpServer::Impl::RunPageWork(const Route& route, std::shared_ptr<Request> request,
+                                   std::shared_ptr<Query> query, Done done) {
   auto answer = std::make_shared<Done>(std::move(done));
-  const bool queued = pageQueue_.TryPost([this, request, query, answer] {
-    std::shared_ptr<Outcome> outcome;
-    try {
-      outcome = std::make_shared<Outcome>(handler_->HandlePage(*request, *query));
-    } catch (const std::exception&) {
-      outcome = std::make_shared<Outcome>(Refusal(500, "internal error"));
-    }
+  const bool queued = pageQueue_.TryPost([this, &route, request, query, answer] {
+    std::shared_ptr<Outcome> outcome =
+        OutcomeOf([&] { return handler_->HandlePage(route, *request, *query); });
     asio::post(io_, [outcome, done = std::move(*answer)] { done(std::move(outcome->reply)); });
   });
   if (!queued) (*answer)(BusyReply());
+}
+
+void HttpServer::Impl::OnChanged(const std::string& name) {
+  if (name.empty()) {
+    cache_.Clear();
+  } else {
+    cache_.Invalidate(name);
+  }
+  handler_->ForgetPages(name);
+}
+
+// Mails another replica queued and could not hand over, or that this one could not: looked for
+// now and then, on the credential thread that owns the writing connection.
+void HttpServer::Impl::SweepMails() {
+  credentialQueue_.TryPost([this] {
+    try {
+      handler_->DeliverQueuedMails();
+    } catch (const std::exception&) {
+      // The database is away: the next sweep tries again.
+    }
+  });
+  mailSweep_->expires_after(kMailSweepInterval);
+  mailSweep_->async_wait([this](beast::error_code error) {
+    if (!error) SweepMails();
+  });
 }
 
 HttpServer::Stats HttpServer::Impl::GetStats() {

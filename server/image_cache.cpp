@@ -154,6 +154,19 @@ void ImageCache::LoadFailed(const std::string& name) {
   for (const Waiter& waiter : done.waiters) waiter(nullptr);
 }
 
+void ImageCache::Invalidate(const std::string& name) {
+  if (const auto loading = loading_.find(name); loading != loading_.end())
+    loading->second.replaced = true;
+  Drop(name);
+}
+
+void ImageCache::Clear() {
+  for (auto& [name, loading] : loading_) loading.replaced = true;
+  accounts_.clear();
+  byUse_.clear();
+  bytes_ = 0;
+}
+
 const AccountImages* ImageCache::Store(const std::string& name, AccountImages images) {
   Drop(name);
   std::size_t bytes = kImageCacheEntryOverhead + name.size();

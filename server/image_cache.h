@@ -48,7 +48,7 @@ AccountImages BuildAccountImages(const std::vector<std::pair<std::string, Stored
 // memory and the least recently asked for accounts are dropped beyond `maxBytes`. Accounts without
 // images are kept too (small), so unknown names do not reach the store again and again. Owned and
 // used by the network thread only: the thread that writes the store sends it fresh AccountImages
-// after each change, before it answers.
+// after each change, before it answers; changes through other replicas invalidate.
 class ImageCache {
  public:
   using Waiter = std::function<void(const AccountImages*)>;
@@ -65,6 +65,11 @@ class ImageCache {
   void Loaded(const std::string& name, AccountImages images);
   // Every waiter is told, with no images.
   void LoadFailed(const std::string& name);
+  // The account changed elsewhere (another replica): its images go, and a load running now
+  // answers its waiters but is not kept, so the next request reads the store again.
+  void Invalidate(const std::string& name);
+  // Every account's images go (news of changes may have been missed).
+  void Clear();
 
   std::size_t Bytes() const { return bytes_; }
   std::size_t Loads() const { return loads_; }

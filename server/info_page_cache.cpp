@@ -48,6 +48,17 @@ void InfoPageCache::Invalidate(const std::string& name) {
   }
 }
 
+void InfoPageCache::Clear() {
+  std::lock_guard lock(mutex_);
+  pages_.clear();
+  byUse_.clear();
+  bytes_ = 0;
+  invalidated_.clear();
+  // Renders that started before now hold a ticket older than any mark could tell: Put refuses
+  // tickets this far behind.
+  clock_ += kInvalidationMemory;
+}
+
 std::size_t InfoPageCache::Bytes() {
   std::lock_guard lock(mutex_);
   return bytes_;

@@ -26,6 +26,8 @@ class InfoPageCache {
   // Keeps the page unless the name was invalidated after `generation` was taken.
   void Put(const std::string& name, std::uint64_t generation, const Reply& page);
   void Invalidate(const std::string& name);
+  // Every page goes, and pages being rendered now are not kept.
+  void Clear();
   std::size_t Bytes();
 
  private:

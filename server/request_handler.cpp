@@ -21,31 +21,8 @@
 namespace quelda::server {
 namespace {
 
-// The fourteen e-mail and web items whose ids name the first highlight keys, in slot order.
-constexpr std::array<int, 14> kHighlightItemIds = {73,  76,  79,  82,  85,  88,  183,
-                                                   150, 153, 156, 159, 162, 165, 187};
-constexpr int kStreetHighlightKeys = 4;
-
 constexpr PictureLimits kCardLimits{kMinCardSide, kMinCardSide, kMaxCardSide, kMaxCardSide};
 constexpr PictureLimits kBannerLimits{4, 4, kMaxBannerWidth, kMaxBannerHeight};
-
-// The highlight slot (1..18) of a "hlight..." key, 0 when the key is not one.
-int HighlightSlotOf(const std::string& key) {
-  if (key.rfind("hlight", 0) != 0) return 0;
-  const std::string number = key.substr(6);
-  for (std::size_t i = 0; i < kHighlightItemIds.size(); ++i) {
-    if (number == std::to_string(kHighlightItemIds[i])) return static_cast<int>(i) + 1;
-  }
-  for (int m = 1; m <= kStreetHighlightKeys; ++m) {
-    if (number == std::to_string(m)) return static_cast<int>(kHighlightItemIds.size()) + m;
-  }
-  return 0;
-}
-
-bool IsUploadKey(const std::string& key) {
-  return key == "gifimage" || key == "gifinfo" || key == "bannerimage" || key == "bannerinfo" ||
-         key == "tpimage" || key == "tpinfo" || HighlightSlotOf(key) != 0;
-}
 
 // A refusal the program shows as a failed deploy: it must not start with any account name, so it
 // starts with a character no name has.
@@ -83,30 +60,16 @@ bool IsValidAccountName(std::string_view name) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
 }
 
-bool CarriesCredential(const std::string& key) {
-  return key == "register" || key == "opaccnow" || key == "passhelp" || IsUploadKey(key);
-}
-
-bool IsCredentialWork(const Request::Method method, const std::string& key) {
-  return CarriesCredential(key) || key == "passsend" ||
-         (key == "reset" && method == Request::Method::kPost);
-}
-
-std::size_t BodyLimitOf(const std::string& key) {
-  if (key == "gifimage" || key == "tpimage") return kMaxCardImageBytes;
-  if (key == "bannerimage") return kMaxBannerImageBytes;
-  if (key == "gifinfo" || key == "bannerinfo") return kMaxDescriptionBytes;
-  if (key == "tpinfo") return kMaxTemplateBytes;
-  if (HighlightSlotOf(key) != 0) return kMaxHighlightImageBytes;
-  return kMaxSmallBodyBytes;
-}
-
 RequestHandler::RequestHandler(const ServerConfig& config, std::unique_ptr<AccountStore> store,
                                std::unique_ptr<AccountStore> readStore)
     : config_(config),
       hostName_(HostNameOf(config.publicRoot)),
       store_(std::move(store)),
       readStore_(std::move(readStore)),
+      failures_(*store_),
+      throttle_(failures_, config.freeFailedSignIns),
+      readFailures_(*readStore_),
+      readThrottle_(readFailures_, config.freeFailedSignIns),
       hasher_(config.hashLimits),
       outbox_(config.outboxFolder.empty() ? config.dataFolder / "outbox" : config.outboxFolder,
               config.mailFrom.empty()
@@ -121,22 +84,52 @@ AccountImages RequestHandler::LoadImages(const std::string& name) {
   return BuildAccountImages(readStore_->GetFiles(name));
 }
 
-Outcome RequestHandler::Handle(const Request& request, const Query& query) {
-  const std::string& key = query.Key();
-  if (key == "reset") return ResetPassword(request, query);
+Outcome RequestHandler::Handle(const Route& route, const Request& request, const Query& query) {
   const std::string name = NormaliseUserName(query.KeyValue());
-  if (request.body.size() > BodyLimitOf(key)) return {ProgramAnswer(RefusedAnswer("too large"))};
-  if (key == "passsend") return SendPasswordLink(name, request);
-  if (!IsValidAccountName(name))
-    return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
-  if (key == "register") return Register(name, request, query);
-  if (key == "opaccnow") return SignIn(name, query);
-  if (key == "passhelp") return StoreReminder(name, request, query);
-  return Upload(key, name, request, query);
+  if (request.body.size() > route.bodyLimit) return {ProgramAnswer(RefusedAnswer("too large"))};
+  if (!route.carriesCredential)
+    return (this->*route.handler)({route, request, query, query.Key(), name});
+  Outcome outcome = IsValidAccountName(name)
+                        ? (this->*route.handler)({route, request, query, query.Key(), name})
+                        : Outcome{ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
+  RecordSignIn(request, name, outcome.credential);
+  return outcome;
 }
 
-Outcome RequestHandler::HandlePage(const Request& request, const Query& query) {
-  return Page(query.Key(), request, query);
+Outcome RequestHandler::HandlePage(const Route& route, const Request& request, const Query& query) {
+  const std::string name = NormaliseUserName(query.KeyValue());
+  return (this->*route.handler)({route, request, query, query.Key(), name});
+}
+
+void RequestHandler::RecordSignIn(const Request& request, const std::string& name,
+                                  Outcome::Credential credential) {
+  const std::string account = IsValidAccountName(name) ? name : std::string();
+  const auto now = SignInThrottle::Clock::now();
+  if (credential == Outcome::Credential::kRefused) {
+    throttle_.RecordFailure(request.remoteAddress, account, now);
+  } else if (credential == Outcome::Credential::kAccepted) {
+    throttle_.RecordSuccess(request.remoteAddress, account, now);
+  }
+}
+
+std::chrono::milliseconds RequestHandler::ThrottleDelay(const std::string& address,
+                                                        const std::string& account) {
+  return readThrottle_.DelayFor(address, IsValidAccountName(account) ? account : std::string(),
+                                SignInThrottle::Clock::now());
+}
+
+int RequestHandler::DeliverQueuedMails() {
+  return store_->DeliverMails(kMailsPerRound, [this](const QueuedMail& mail) {
+    return outbox_.Send(mail.to, mail.subject, mail.body);
+  });
+}
+
+void RequestHandler::ForgetPages(const std::string& name) {
+  if (name.empty()) {
+    infoPages_.Clear();
+  } else {
+    infoPages_.Invalidate(name);
+  }
 }
 
 std::optional<RequestHandler::Account> RequestHandler::CheckCredential(const std::string& name,
@@ -166,9 +159,9 @@ std::string RequestHandler::AccountAnswer(const AccountRecord& account) {
   return account.name + EncodeAccountData(values);
 }
 
-Outcome RequestHandler::Register(const std::string& name, const Request& request,
-                                 const Query& query) {
-  const std::string id = query.Get("id").value_or("");
+Outcome RequestHandler::Register(const RouteCall& call) {
+  const std::string& name = call.name;
+  const std::string id = call.query.Get("id").value_or("");
   const std::string password(id.size() <= kMaxCredentialHexLength ? Trim(DecodeCredential(id, name))
                                                                   : "");
   if (password.size() < kMinPasswordLength || password.size() > kMaxPasswordLength) {
@@ -176,12 +169,12 @@ Outcome RequestHandler::Register(const std::string& name, const Request& request
   }
   const std::int64_t dayAgo =
       Now() - std::chrono::duration_cast<std::chrono::seconds>(kRegistrationWindow).count();
-  if (store_->CountRegistrations(request.remoteAddress, dayAgo) >=
+  if (store_->CountRegistrations(call.request.remoteAddress, dayAgo) >=
       config_.limits.registrationsPerAddress) {
     return {ProgramAnswer(RefusedAnswer("too many new accounts from this address today"))};
   }
   const std::string hash = hasher_.Hash(password);
-  if (hash.empty() || !store_->CreateAccount(name, hash, Now(), request.remoteAddress)) {
+  if (hash.empty() || !store_->CreateAccount(name, hash, Now(), call.request.remoteAddress)) {
     return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
   }
   const std::optional<AccountRecord> created = store_->FindAccount(name);
@@ -189,30 +182,29 @@ Outcome RequestHandler::Register(const std::string& name, const Request& request
   return {ProgramAnswer(AccountAnswer(*created)), Outcome::Credential::kAccepted};
 }
 
-Outcome RequestHandler::SignIn(const std::string& name, const Query& query) {
-  const std::optional<Account> account = CheckCredential(name, query);
+Outcome RequestHandler::SignIn(const RouteCall& call) {
+  const std::optional<Account> account = CheckCredential(call.name, call.query);
   if (!account) return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
   return {ProgramAnswer(AccountAnswer(account->record)), Outcome::Credential::kAccepted};
 }
 
-Outcome RequestHandler::StoreReminder(const std::string& name, const Request& request,
-                                      const Query& query) {
-  const std::optional<Account> account = CheckCredential(name, query);
+Outcome RequestHandler::StoreReminder(const RouteCall& call) {
+  const std::optional<Account> account = CheckCredential(call.name, call.query);
   if (!account) return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
   // The body is the reminder address enciphered with the password as key.
-  const std::string address(Trim(DecodeCredential(Trim(request.body), account->password)));
+  const std::string address(Trim(DecodeCredential(Trim(call.request.body), account->password)));
   Outcome outcome{ProgramAnswer(RefusedAnswer("not an e-mail address")),
                   Outcome::Credential::kAccepted};
-  if (LooksLikeMailAddress(address) && store_->SetReminderAddress(name, address))
-    outcome.reply = ProgramAnswer(name);
+  if (LooksLikeMailAddress(address) && store_->SetReminderAddress(call.name, address))
+    outcome.reply = ProgramAnswer(call.name);
   return outcome;
 }
 
-Outcome RequestHandler::SendPasswordLink(const std::string& name, const Request& request) {
+Outcome RequestHandler::SendPasswordLink(const RouteCall& call) {
   // The answer is the same whether or not the name exists or has an address on file, and it is
   // handed over before any of that is looked up: the time it takes tells nothing either.
-  Outcome outcome{ProgramAnswer(EscapeHtml(name))};
-  outcome.afterReply = [this, name, address = request.remoteAddress] {
+  Outcome outcome{ProgramAnswer(EscapeHtml(call.name))};
+  outcome.afterReply = [this, name = call.name, address = call.request.remoteAddress] {
     MailPasswordLink(name, address);
   };
   return outcome;
@@ -232,16 +224,18 @@ void RequestHandler::MailPasswordLink(const std::string& name, const std::string
     const std::string token = RandomHex(24);
     const auto expires =
         now + std::chrono::duration_cast<std::chrono::seconds>(kResetLinkLifetime).count();
-    if (store_->PutResetToken(TokenHash(token), name, expires)) {
-      mailed = outbox_.Send(account->reminderAddress, "Your Zindral password",
-                            ResetMailText(name, config_.publicRoot + "?reset=" + token));
-    }
+    // Queued in the shared table and handed over at once; a replica that dies in between leaves
+    // the mail to the next sweep of any replica.
+    mailed = store_->PutResetToken(TokenHash(token), name, expires) &&
+             store_->QueueMail(account->reminderAddress, "Your Zindral password",
+                               ResetMailText(name, config_.publicRoot + "?reset=" + token), now);
   }
   store_->RecordResetRequest(IsValidAccountName(name) ? name : std::string(), address, now, mailed);
+  if (mailed) DeliverQueuedMails();
 }
 
-std::string RequestHandler::ValidateUpload(const std::string& key, const std::string& name,
-                                           const std::string& body,
+std::string RequestHandler::ValidateUpload(const std::string& key, int highlightSlot,
+                                           const std::string& name, const std::string& body,
                                            std::vector<AccountStore::FileChange>& changes,
                                            std::string& removePrefix) {
   if (body.empty()) return "empty body";
@@ -266,7 +260,7 @@ std::string RequestHandler::ValidateUpload(const std::string& key, const std::st
     changes.push_back({std::string(file_kind::kBannerImage), body});
     return {};
   }
-  if (const int slot = HighlightSlotOf(key); slot != 0) {
+  if (const int slot = highlightSlot; slot != 0) {
     const std::optional<StoredFile> card = store_->GetFile(name, file_kind::kCardImage);
     if (!card) return "no card to highlight";
     const GifDecodeResult cardPicture = DecodeGif(
@@ -293,13 +287,14 @@ std::string RequestHandler::ValidateUpload(const std::string& key, const std::st
   return {};
 }
 
-Outcome RequestHandler::Upload(const std::string& key, const std::string& name,
-                               const Request& request, const Query& query) {
-  if (!CheckCredential(name, query))
+Outcome RequestHandler::Upload(const RouteCall& call) {
+  const std::string& name = call.name;
+  if (!CheckCredential(name, call.query))
     return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
   std::vector<AccountStore::FileChange> changes;
   std::string removePrefix;
-  const std::string error = ValidateUpload(key, name, request.body, changes, removePrefix);
+  const std::string error = ValidateUpload(call.key, call.route.highlightSlot, name,
+                                           call.request.body, changes, removePrefix);
   if (!error.empty()) return {ProgramAnswer(RefusedAnswer(error)), Outcome::Credential::kAccepted};
   const auto stored = store_->PutFiles(name, changes, Now(), removePrefix,
                                        static_cast<std::int64_t>(config_.limits.accountQuota));
@@ -322,48 +317,68 @@ Outcome RequestHandler::Stored(const std::string& name, std::string answer) {
   return outcome;
 }
 
-Outcome RequestHandler::Page(const std::string& key, const Request& request, const Query& query) {
-  const std::string name = NormaliseUserName(query.KeyValue());
-  if (key == "info") return {PersonalPage(name)};
-  if (key == "vcard") {
-    const bool valid = IsValidAccountName(name);
-    const auto description =
-        valid ? readStore_->GetFile(name, file_kind::kCardDescription) : std::nullopt;
-    TUserInfo document;
-    const bool readable = description && ReadUploadedDescription(description->bytes, document);
-    return {VcardReply(name, readable ? &document : nullptr)};
-  }
-  if (key == "card") return {CardTestPage(name, query.Get("refresh").value_or(""))};
-  if (key == "dispcard") return {DisplayCardPage(name, IsValidAccountName(name))};
-  if (key == "templateinfo" || key == "templateimage" || key == "templatefile") {
-    const bool valid = IsValidAccountName(name);
-    const auto image = valid ? readStore_->GetFile(name, file_kind::kTemplateImage) : std::nullopt;
-    const auto description =
-        valid ? readStore_->GetFile(name, file_kind::kTemplateDescription) : std::nullopt;
-    if (key == "templateimage") return {TemplateImageReply(image, request)};
-    if (key == "templatefile") return {TemplateFileReply(name, description)};
-    return {TemplateInfoPage(name, image.has_value(), description.has_value())};
-  }
-  if (key == "page") {
-    const std::string number = query.KeyValue();
-    if (number == "1200") return {GalleryPage(PublicTemplates(config_.dataFolder / "templates"))};
-    if (number == "1409") return {ClickOptionsHelpPage()};
-    return {NotFoundPage("There is no such page.")};
-  }
-  if (key == "gallery" || key == "galleryimage") {
-    return {PublicTemplateReply(config_.dataFolder / "templates", query.KeyValue(),
-                                key == "galleryimage", request)};
-  }
-  if (key == "reset") {
-    const std::string token = query.KeyValue();
-    const std::optional<std::string> owner = readStore_->ResetTokenOwner(TokenHash(token), Now());
-    return {owner ? ResetFormPage(token, "") : ResetExpiredPage()};
-  }
-  if (key.empty()) return {ClickOptionsHelpPage()};
-  return {NotFoundPage("Unknown request.")};
+Outcome RequestHandler::PersonalPage(const RouteCall& call) {
+  return {RenderPersonalPage(call.name)};
 }
 
-Reply RequestHandler::PersonalPage(const std::string& name) {
+Outcome RequestHandler::VcardPage(const RouteCall& call) {
+  const bool valid = IsValidAccountName(call.name);
+  const auto description =
+      valid ? readStore_->GetFile(call.name, file_kind::kCardDescription) : std::nullopt;
+  TUserInfo document;
+  const bool readable = description && ReadUploadedDescription(description->bytes, document);
+  return {VcardReply(call.name, readable ? &document : nullptr)};
+}
+
+Outcome RequestHandler::CardTest(const RouteCall& call) {
+  return {CardTestPage(call.name, call.query.Get("refresh").value_or(""))};
+}
+
+Outcome RequestHandler::DisplayCard(const RouteCall& call) {
+  return {DisplayCardPage(call.name, IsValidAccountName(call.name))};
+}
+
+Outcome RequestHandler::TemplatePage(const RouteCall& call) {
+  const bool valid = IsValidAccountName(call.name);
+  const auto image =
+      valid ? readStore_->GetFile(call.name, file_kind::kTemplateImage) : std::nullopt;
+  if (call.key == "templateimage") return {TemplateImageReply(image, call.request)};
+  const auto description =
+      valid ? readStore_->GetFile(call.name, file_kind::kTemplateDescription) : std::nullopt;
+  if (call.key == "templatefile") return {TemplateFileReply(call.name, description)};
+  return {TemplateInfoPage(call.name, image.has_value(), description.has_value())};
+}
+
+Outcome RequestHandler::NumberedPage(const RouteCall& call) {
+  const std::string& number = call.query.KeyValue();
+  if (number == "1200") return {GalleryPage(PublicTemplates(config_.dataFolder / "templates"))};
+  if (number == "1409") return {ClickOptionsHelpPage()};
+  return {NotFoundPage("There is no such page.")};
+}
+
+Outcome RequestHandler::Gallery(const RouteCall& call) {
+  return {PublicTemplateReply(config_.dataFolder / "templates", call.query.KeyValue(),
+                              call.key == "galleryimage", call.request)};
+}
+
+Outcome RequestHandler::HelpPage(const RouteCall&) { return {ClickOptionsHelpPage()}; }
+
+Outcome RequestHandler::UnknownPage(const RouteCall&) { return {NotFoundPage("Unknown request.")}; }
+
+Outcome RequestHandler::Health(const RouteCall&) {
+  if (!readStore_->Healthy()) return {UnavailableReply()};
+  Reply reply =
+      MakeReply(200, "text/plain; charset=utf-8", "ok\n", {{"Cache-Control", "no-store"}});
+  return {reply};
+}
+
+Outcome RequestHandler::ResetPage(const RouteCall& call) {
+  const std::string& token = call.query.KeyValue();
+  const std::optional<std::string> owner = readStore_->ResetTokenOwner(TokenHash(token), Now());
+  return {owner ? ResetFormPage(token, "") : ResetExpiredPage()};
+}
+
+Reply RequestHandler::RenderPersonalPage(const std::string& name) {
   if (std::optional<Reply> cached = infoPages_.Find(name)) return *cached;
   const std::uint64_t generation = infoPages_.Generation();
   const bool valid = IsValidAccountName(name);
@@ -382,16 +397,17 @@ Reply RequestHandler::PersonalPage(const std::string& name) {
   return page;
 }
 
-Outcome RequestHandler::ResetPassword(const Request& request, const Query& query) {
-  const std::string token = query.KeyValue();
-  const std::optional<std::string> owner = store_->ResetTokenOwner(TokenHash(token), Now());
-  if (!owner) return {ResetExpiredPage()};
-  const ResetForm form = ReadResetForm(request.body);
+Outcome RequestHandler::ResetPassword(const RouteCall& call) {
+  const std::string& token = call.query.KeyValue();
+  if (!store_->ResetTokenOwner(TokenHash(token), Now())) return {ResetExpiredPage()};
+  const ResetForm form = ReadResetForm(call.request.body);
   if (!form.error.empty()) return {ResetFormPage(token, form.error)};
   const std::string hash = hasher_.Hash(form.password);
-  if (hash.empty() || !store_->SetPasswordHash(*owner, hash))
-    return {ResetFormPage(token, "The password could not be stored.")};
-  store_->RemoveResetTokens(*owner);
+  if (hash.empty()) return {ResetFormPage(token, "The password could not be stored.")};
+  // Taken in the same transaction that sets the password: a second use, through any replica,
+  // finds no link.
+  const std::optional<std::string> owner = store_->UseResetToken(TokenHash(token), Now(), hash);
+  if (!owner) return {ResetExpiredPage()};
   return {ResetDonePage(*owner)};
 }
 

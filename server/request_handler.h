@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,14 +17,16 @@
 #include "server/outbox.h"
 #include "server/password_hash.h"
 #include "server/query.h"
+#include "server/request_routes.h"
 #include "server/server_config.h"
+#include "server/shared_failure_store.h"
+#include "server/sign_in_throttle.h"
 
 namespace quelda::server {
 
-// The answer of a request and what it changed: fresh images for the network thread's cache, and
-// whether a credential was checked and found good or bad (for the sign-in throttle). Work that
-// must not make the answer's timing depend on the data (a password mail) runs after the answer
-// has been handed over.
+// The answer of a request and what it changed: fresh images for the network thread's cache.
+// Work that must not make the answer's timing depend on the data (a password mail) runs after
+// the answer has been handed over.
 struct Outcome {
   enum class Credential { kNotChecked, kAccepted, kRefused };
   Outcome(Reply answer,
@@ -42,49 +45,60 @@ inline constexpr std::string_view kRefusalCode = "1653";
 // refusal code (the program would read "1653" as success for an account called "165").
 bool IsValidAccountName(std::string_view normalisedName);
 
-// Whether a request key carries a credential (and so goes through the sign-in throttle).
-bool CarriesCredential(const std::string& key);
-// Whether a request is credential or write work (the credential thread) rather than a page read.
-bool IsCredentialWork(const Request::Method method, const std::string& key);
-// The largest body a request with this key may carry.
-std::size_t BodyLimitOf(const std::string& key);
-
-// The requests that need the store. Credential work (the program's account and upload requests,
-// password mails and resets) runs on one thread with the store's writing connection; pages built
-// from stored data and image loads run on another thread with a reading connection, so a queue of
-// password hashes never holds up a page.
+// The requests that need the store, answered by the handlers the route table names. Credential
+// work runs on one thread with the store's writing connection; pages built from stored data,
+// image loads and sign-in throttle look-ups run on another thread with a reading connection, so
+// a queue of password hashes never holds up a page. Store calls may throw StoreUnavailable.
 class RequestHandler {
  public:
   RequestHandler(const ServerConfig& config, std::unique_ptr<AccountStore> store,
                  std::unique_ptr<AccountStore> readStore);
 
-  // On the credential thread.
-  Outcome Handle(const Request& request, const Query& query);
+  // On the credential thread: the route's handler, then the sign-in throttle's record of it.
+  Outcome Handle(const Route& route, const Request& request, const Query& query);
   // On the page thread.
-  Outcome HandlePage(const Request& request, const Query& query);
+  Outcome HandlePage(const Route& route, const Request& request, const Query& query);
   AccountImages LoadImages(const std::string& name);
+  // How long a request carrying a credential waits before it is looked at (page thread).
+  std::chrono::milliseconds ThrottleDelay(const std::string& address, const std::string& account);
+  // Hands queued password mails to the outbox (credential thread); see AccountStore::DeliverMails.
+  int DeliverQueuedMails();
+  // Another replica changed an account (empty: anything may have changed).
+  void ForgetPages(const std::string& name);
 
   // Figures for tests and the operator.
   std::uint64_t SlowHashes() const { return hasher_.SlowHashes(); }
   std::uint64_t InfoPagesRendered() const { return infoPagesRendered_.load(); }
 
+  // Handlers of the route table (request_routes.cpp).
+  Outcome Register(const RouteCall& call);
+  Outcome SignIn(const RouteCall& call);
+  Outcome Upload(const RouteCall& call);
+  Outcome StoreReminder(const RouteCall& call);
+  Outcome SendPasswordLink(const RouteCall& call);
+  Outcome ResetPassword(const RouteCall& call);
+  Outcome ResetPage(const RouteCall& call);
+  Outcome PersonalPage(const RouteCall& call);
+  Outcome VcardPage(const RouteCall& call);
+  Outcome CardTest(const RouteCall& call);
+  Outcome DisplayCard(const RouteCall& call);
+  Outcome TemplatePage(const RouteCall& call);
+  Outcome NumberedPage(const RouteCall& call);
+  Outcome Gallery(const RouteCall& call);
+  Outcome HelpPage(const RouteCall& call);
+  Outcome UnknownPage(const RouteCall& call);
+  Outcome Health(const RouteCall& call);
+
  private:
   struct Account;
   std::optional<Account> CheckCredential(const std::string& name, const Query& query);
-
-  Outcome Register(const std::string& name, const Request& request, const Query& query);
-  Outcome SignIn(const std::string& name, const Query& query);
-  Outcome Upload(const std::string& key, const std::string& name, const Request& request,
-                 const Query& query);
-  Outcome StoreReminder(const std::string& name, const Request& request, const Query& query);
-  Outcome SendPasswordLink(const std::string& name, const Request& request);
   void MailPasswordLink(const std::string& name, const std::string& address);
-  Outcome ResetPassword(const Request& request, const Query& query);
-  Outcome Page(const std::string& key, const Request& request, const Query& query);
-  Reply PersonalPage(const std::string& name);
+  Reply RenderPersonalPage(const std::string& name);
+  void RecordSignIn(const Request& request, const std::string& name,
+                    Outcome::Credential credential);
 
   std::string AccountAnswer(const AccountRecord& account);
-  std::string ValidateUpload(const std::string& key, const std::string& name,
+  std::string ValidateUpload(const std::string& key, int highlightSlot, const std::string& name,
                              const std::string& body,
                              std::vector<AccountStore::FileChange>& changes,
                              std::string& removePrefix);
@@ -95,6 +109,10 @@ class RequestHandler {
   std::string hostName_;
   std::unique_ptr<AccountStore> store_;      // credential thread
   std::unique_ptr<AccountStore> readStore_;  // page thread
+  SharedFailureStore failures_;              // credential thread
+  SignInThrottle throttle_;                  // credential thread
+  SharedFailureStore readFailures_;          // page thread
+  SignInThrottle readThrottle_;              // page thread
   PasswordHasher hasher_;
   Outbox outbox_;
   InfoPageCache infoPages_;

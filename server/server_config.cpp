@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "server/account_store.h"
+#include "server/forwarded_address.h"
 #include "server/safe_links.h"
 
 namespace quelda::server {
@@ -72,6 +74,11 @@ std::filesystem::path DefaultDataFolder() {
   return std::filesystem::path("quelda-server-data");
 }
 
+std::string DatabaseLocation(const ServerConfig& config) {
+  if (!config.database.empty()) return config.database;
+  return (config.dataFolder / "quelda-server.sqlite3").string();
+}
+
 std::string ServerUsage() {
   return "usage: quelda-server [options]\n"
          "  --listen HOST:PORT      listen address (default 127.0.0.1:8617)\n"
@@ -94,13 +101,19 @@ std::string ServerUsage() {
          "  --tls-cert FILE         serve HTTPS with this PEM certificate chain (needs --tls-key)\n"
          "  --tls-key FILE          the certificate's PEM private key\n"
          "  --access-log FILE       one line per request: address, method, path, request key,\n"
-         "                          status (never the query string: it carries credentials)\n";
+         "                          status (never the query string: it carries credentials)\n"
+         "  --database ADDRESS      a PostgreSQL database (postgresql://user@host:port/name)\n"
+         "                          shared by replicas; default $QUELDA_DATABASE, else the\n"
+         "                          SQLite file in the data folder\n"
+         "  --trusted-proxy ADDRESS a load balancer whose X-Forwarded-For names the client\n"
+         "                          (may be given more than once)\n";
 }
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
   ParsedOptions result;
   ServerConfig config;
   config.dataFolder = DefaultDataFolder();
+  config.database = EnvironmentValue("QUELDA_DATABASE").value_or("");
   std::optional<std::chrono::seconds> smtpTimeout;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
@@ -162,6 +175,11 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       config.tlsKey = value;
     } else if (option == "--access-log") {
       config.accessLog = value;
+    } else if (option == "--database") {
+      config.database = value;
+    } else if (option == "--trusted-proxy") {
+      config.trustedProxies.push_back(value);
+      if (!AreAddresses({value})) result.error = "bad --trusted-proxy address: " + value;
     } else if (option == "--hash-mem") {
       if (!ParseWhole(value, number) || number < 8192) result.error = "bad --hash-mem: " + value;
       config.hashLimits.memLimit = static_cast<std::size_t>(number);
@@ -175,6 +193,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     return result;
   }
   if (config.smtp && smtpTimeout) config.smtp->stepTimeout = *smtpTimeout;
+  if (!config.database.empty() && !IsPostgresLocation(config.database)) {
+    result.error = "the database must be a postgresql:// address: " + config.database;
+    return result;
+  }
   if (config.tlsCertificate.empty() != config.tlsKey.empty()) {
     result.error = "--tls-cert and --tls-key go together";
     return result;

@@ -59,7 +59,15 @@ struct ServerConfig {
   std::filesystem::path tlsKey;
   // One line per request (never its query string); empty means no log.
   std::filesystem::path accessLog;
+  // Where accounts and files live: empty for the SQLite file in the data folder, or a PostgreSQL
+  // address ("postgresql://user@host:port/name") that several replicas share.
+  std::string database;
+  // Load balancers whose X-Forwarded-For header names the client (see forwarded_address.h).
+  std::vector<std::string> trustedProxies;
 };
+
+// The store's location: the configured database, else the SQLite file in the data folder.
+std::string DatabaseLocation(const ServerConfig& config);
 
 // The data folder when none is given: $QUELDA_ROOT/data/quelda/server, else
 // $XDG_DATA_HOME/quelda/server, else ~/.local/share/quelda/server.

@@ -108,6 +108,19 @@ inline constexpr int kSharedFailureFactor = 10;
 // Entries kept; beyond it the least recently failed are forgotten first.
 inline constexpr std::size_t kMaxThrottleEntries = 100000;
 
+// The database behind replicas (PostgreSQL). Connecting may take this long before a request
+// gets "unavailable"; after a failed attempt a connection waits this long before it tries again,
+// so a replica without its database answers at once instead of once per timeout.
+inline constexpr std::chrono::seconds kDatabaseConnectTimeout{2};
+inline constexpr std::chrono::milliseconds kReconnectInterval{1000};
+// The listener for other replicas' uploads wakes this often to see whether it should stop, and
+// reconnects this long after losing its connection (dropping every image held meanwhile).
+inline constexpr std::chrono::milliseconds kChangeListenerWake{250};
+// Password mails left in the shared queue (a replica died after queueing one, or the outbox could
+// not be written) are looked for this often; each round hands over at most kMailsPerRound.
+inline constexpr std::chrono::seconds kMailSweepInterval{5};
+inline constexpr int kMailsPerRound = 20;
+
 // Outgoing mail through an SMTP relay. Each step of the dialogue (connecting, every command and
 // the data) gets this long; a relay that stops answering costs one step, not a stuck thread.
 inline constexpr std::chrono::seconds kSmtpStepTimeout{30};
