@@ -7,6 +7,7 @@
 #include "document/object_ids.h"
 #include "document/user_info.h"
 #include "editor/page_one.h"
+#include "editor/picture/picture_import.h"
 #include "online/popup_host.h"
 #include "panels/message_texts.h"
 #include "platform/dialogs.h"
@@ -203,9 +204,7 @@ void TForm1::ResizeBackground() {
   const CardObject* object = info_->FindObject(object_id::kBackgroundFullSize);
   if (!object) object = info_->FindObject(object_id::kBackgroundPicture);
   if (!object || !object->picture) return;
-  pictureSource_ = object->picture->bitmap;
-  document_->Reopen().SetSlot(0, object->text);
-  ShowPanel(panel_kind::kResizeBackground);
+  OpenPictureAsBackground(*this, object->picture->bitmap, object->text);
 }
 
 }  // namespace quelda

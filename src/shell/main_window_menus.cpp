@@ -6,6 +6,7 @@
 
 #include "document/object_ids.h"
 #include "document/user_info.h"
+#include "editor/picture/picture_import.h"
 #include "panels/ui_colours.h"
 #include "shell/main_window.h"
 #include "shell/main_window_panels.h"
@@ -104,6 +105,7 @@ void TForm1::BuildFileMenu() {
   m.print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
   // Export (image export) opens its own dialog; it is enabled by the first change.
   m.exportCard = AddItem(m.file, 156, nullptr);
+  connect(m.exportCard, &QAction::triggered, this, [this] { ExportCard(*this); });
   m.exportCard->setEnabled(false);
   m.file->addSeparator();
   m.exit = AddItem(m.file, 159, &TForm1::ExitClick);

@@ -13,6 +13,7 @@
 #include "document/object_ids.h"
 #include "document/user_info.h"
 #include "editor/page_one.h"
+#include "editor/picture/picture_import.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "panels/message_texts.h"
 #include "platform/dialogs.h"
@@ -35,7 +36,6 @@ constexpr int kRandomLimit = 99999;  // random numbers from 0 to 99998
 
 constexpr const char* kTextsFileName = "English.txt";
 constexpr const char* kTextsFolder = "\\My Documents";
-constexpr const char* kScreenImageName = "Screen1.gif";
 
 // A whole number of the snap prompt, or nothing for any other text.
 std::optional<int> WholeNumber(const std::string& text) {
@@ -174,18 +174,6 @@ void TForm1::ImportTextsClick() {
   ChangeTextSize(textSize_);
 }
 
-void TForm1::SaveScreenImageClick() {
-  FileDialogRequest request;
-  request.mode = FileDialogRequest::Mode::kSave;
-  request.defaultExtension = "gif";
-  request.fileName = kScreenImageName;
-  request.initialFolder = HostPath(kTextsFolder).string();
-  request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
-  const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request);
-  if (!chosen) return;
-  const QImage screen = centralWidget()->grab().toImage();
-  if (!WriteFileReplacing(chosen->path, EncodeGif(ToBitmap(screen))))
-    ReportSaveFailure(chosen->path);
-}
+void TForm1::SaveScreenImageClick() { SaveScreenImage(*this, *centralWidget()); }
 
 }  // namespace quelda

@@ -1,19 +1,25 @@
 #include "shell/panel_registrations.h"
 
 #include "editor/colours_panel.h"
+#include "editor/picture/insert_picture_panel.h"
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
+#include "panels/main_window_services.h"
 
 namespace quelda {
 
 void RegisterProgramPanels(TFormX& popup, MainWindowServices& services) {
-  popup.RegisterPanel(panel_kind::kWindowColours,
-                      [&popup, &services](int, QWidget* host) -> HostedPanel* {
-                        return new TColors1(
-                            services,
-                            [&popup] { popup.ClosePanel(false, panel_kind::kWindowColours); },
-                            host);
-                      });
+  popup.RegisterPanel(
+      panel_kind::kWindowColours, [&popup, &services](int, QWidget* host) -> HostedPanel* {
+        return new TColors1(
+            services, [&popup] { popup.ClosePanel(false, panel_kind::kWindowColours); }, host);
+      });
+  for (const int kind : {insert_panel_kind::kLargePicture, insert_panel_kind::kFittingPicture,
+                         insert_panel_kind::kAsBackground})
+    popup.RegisterPanel(kind, [&services](int, QWidget* host) -> HostedPanel* {
+      return new TInspict1(
+          services, [&services] { services.HidePopup(); }, host);
+    });
 }
 
 }  // namespace quelda

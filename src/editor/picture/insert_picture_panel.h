@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "editor/picture/insert_panel_state.h"
+#include "panels/hosted_panel.h"
+#include "panels/panel_button.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+
+namespace quelda {
+
+class ColourStrip;
+class MainWindowServices;
+
+// The insert-picture panel (kinds 60, 61 and 77): a preview of the picture at the chosen scale,
+// the choice between a movable picture and the card background, between clipping a large picture
+// and enlarging the card, the scale and resize method, and a hint column. Insert puts the picture
+// on the card as one undoable edit. While it is open the main window waits for it.
+class TInspict1 final : public HostedPanel {
+ public:
+  TInspict1(MainWindowServices& services, std::function<void()> close, QWidget* parent = nullptr);
+  ~TInspict1() override;
+
+  void InitialisePanel(int kind) override;
+  void CleanUp() override;
+
+  // The buttons and controls, as a person's clicks reach them.
+  void InsertClick();
+  void CancelClick();
+  void PictureCheckClick(bool checked);
+  void BackgroundCheckClick(bool checked);
+  void ClipCheckClick(bool checked);
+  void AdjustCheckClick(bool checked);
+  void UpArrowClick();
+  void DownArrowClick();
+  void PercentageEdited(const QString& text);
+  void PercentageEnter();
+  void PercentageEscape();
+  void MethodChosen(int method);
+  // The pointer arrived over a part of the panel with this hint code.
+  void HoverHint(int code);
+
+  const InsertPanelState& State() const { return state_; }
+  QImage PreviewImage() const;
+  QString HintShown() const;
+  QString PercentageText() const;
+  bool ClipGroupShown() const;
+  // The object made by the last Insert (0 when none).
+  std::int32_t InsertedId() const { return insertedId_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void BuildWidgets();
+  QWidget* BuildScaleArea(QWidget* parent);
+  void LayoutButtons();
+  void ShowState();
+  void Preview();
+  void ResampleTo(std::optional<int> percent);
+  void WatchHint(QWidget& control, int code);
+
+  MainWindowServices& services_;
+  std::function<void()> close_;
+  InsertPanelState state_;
+  bool guard_ = false;
+  std::int32_t insertedId_ = 0;
+  std::map<QObject*, int> hintOf_;
+
+  QSplitter* splitter_ = nullptr;
+  QLabel* preview_ = nullptr;
+  QWidget* options_ = nullptr;
+  QLabel* hint_ = nullptr;
+  ColourStrip* scaleArea_ = nullptr;
+  QLineEdit* percentage_ = nullptr;
+  PanelButton* up_ = nullptr;
+  PanelButton* down_ = nullptr;
+  QComboBox* methods_ = nullptr;
+  QCheckBox* asPicture_ = nullptr;
+  QCheckBox* asBackground_ = nullptr;
+  QWidget* clipGroup_ = nullptr;
+  QCheckBox* clip_ = nullptr;
+  QCheckBox* adjust_ = nullptr;
+  ColourStrip* bottomStrip_ = nullptr;
+  PanelButton* insert_ = nullptr;
+  PanelButton* cancel_ = nullptr;
+  ButtonLooks looks_;
+};
+
+}  // namespace quelda

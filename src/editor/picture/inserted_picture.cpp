@@ -1,0 +1,100 @@
+#include "editor/picture/inserted_picture.h"
+
+#include <string>
+
+#include "controllers/document_controller.h"
+#include "document/object_ids.h"
+#include "document/user_info.h"
+#include "editor/style/picture_rescaling.h"
+
+namespace quelda {
+
+namespace {
+
+// A card picture keeps a one-pixel frame of the card free on every side.
+constexpr int kCardFrame = 2;
+constexpr std::int32_t kLastPicture = object_id::kFirstFullSizeCopy - 1;
+
+// The lowest picture id not in use, or 0 when all of 10000-19999 are taken.
+std::int32_t LowestFreePictureId(const TUserInfo& info) {
+  for (std::int32_t id = object_id::kFirstPicture; id <= kLastPicture; ++id)
+    if (!info.FindObject(id)) return id;
+  return 0;
+}
+
+// Replaces an object with a picture; the picture is opaque until the person chooses otherwise.
+CardObject* StorePicture(TUserInfo& info, std::int32_t id, const Bitmap& bitmap,
+                         const std::string& fileName) {
+  info.RemoveObject(id);
+  const Picture picture = MakePicture(bitmap, false);
+  return info.SetObject(id, fileName, &picture);
+}
+
+// The full-size copy: the picture as read, with the percentage and resize method that made the
+// shown picture, so it can be rescaled again from the original.
+void StoreFullSizeCopy(TUserInfo& info, std::int32_t id, const PictureToInsert& picture,
+                       const InsertOptions& options) {
+  CardObject* copy = StorePicture(info, id, picture.source, picture.fileName);
+  copy->left = options.percentage;
+  copy->top = options.method;
+  copy->width = picture.source.Width();
+  copy->height = picture.source.Height();
+}
+
+std::int32_t InsertBackground(DocumentController& document, const PictureToInsert& picture,
+                              const InsertOptions& options) {
+  TUserInfo& info = document.Info();
+  document.Checkpoint();
+  StorePicture(info, object_id::kBackgroundPicture, picture.result, picture.fileName);
+  StoreFullSizeCopy(info, object_id::kBackgroundFullSize, picture, options);
+  document.Announce({DocumentChangeKind::kBackground, object_id::kBackgroundPicture});
+  return object_id::kBackgroundPicture;
+}
+
+// Grows the card to the picture plus its frame where the picture is larger; true when it grew.
+bool AdjustCardSize(TUserInfo& info, const Bitmap& result) {
+  const int width = std::max(info.CardWidth(), result.Width() + kCardFrame);
+  const int height = std::max(info.CardHeight(), result.Height() + kCardFrame);
+  if (width == info.CardWidth() && height == info.CardHeight()) return false;
+  const std::string geometry = std::to_string(info.CardLeft()) + "," +
+                               std::to_string(info.CardTop()) + "," + std::to_string(width) + "," +
+                               std::to_string(height);
+  info.SetObject(object_id::kCardGeometry, geometry);
+  return true;
+}
+
+std::int32_t InsertAsPicture(DocumentController& document, const PictureToInsert& picture,
+                             const InsertOptions& options) {
+  TUserInfo& info = document.Info();
+  const std::int32_t id = LowestFreePictureId(info);
+  if (id == 0) return 0;
+  document.Checkpoint();
+  const bool cardGrew = options.adjustCardSize && AdjustCardSize(info, picture.result);
+  const Bitmap shown =
+      PaddedForCard(picture.result, info.CardWidth() - kCardFrame, info.CardHeight() - kCardFrame);
+  StorePicture(info, id, shown, picture.fileName);
+  info.SendToBack(id);
+  CardObject* object = info.FindObject(id);
+  object->left = 1;
+  object->top = 1;
+  object->width = shown.Width();
+  object->height = shown.Height();
+  object->placed = true;
+  StoreFullSizeCopy(info, id + object_id::kFullSizeCopyOffset, picture, options);
+  if (cardGrew) document.Announce({DocumentChangeKind::kCardSize, object_id::kCardGeometry});
+  document.Announce({DocumentChangeKind::kObjectAdded, id});
+  return id;
+}
+
+}  // namespace
+
+std::int32_t ApplyInsertedPicture(DocumentController& document, const PictureToInsert& picture,
+                                  const InsertOptions& options) {
+  if (picture.source.Empty() || picture.result.Empty()) return 0;
+  const std::int32_t id = options.asBackground ? InsertBackground(document, picture, options)
+                                               : InsertAsPicture(document, picture, options);
+  if (id != 0) document.SetModified(true);
+  return id;
+}
+
+}  // namespace quelda
