@@ -58,6 +58,8 @@ void TFrame3::BuildCanvas() {
   PaintBackground(*styleBarSlot_, colours.Get(kStyleBarColour));
   auto* slotLayout = new QHBoxLayout(styleBarSlot_);
   slotLayout->setContentsMargins(0, 0, 0, 0);
+  styleBar_ = BuildStyleBar(services_, static_cast<StyleBarHost&>(*this), styleBarSlot_);
+  if (styleBar_) slotLayout->addWidget(styleBar_);
   layout->addWidget(styleBarSlot_);
 
   cardPane_ = new QWidget(this);
@@ -96,6 +98,21 @@ void TFrame3::DisposeCanvas() {
   // The card that deploy uploads is made from the document, never from the screen.
   services_.Deploy().uploadImage = EncodeGif(RenderCardImage(services_.Info()));
   services_.EnableCurrentStyleCommand(false);
+}
+
+QSize TFrame3::minimumSizeHint() const {
+  const int toolBarWidth = CanvasToolBar::kFirstButtonX +
+                           static_cast<int>(kToolButtons.size()) *
+                               (CanvasToolBar::kButtonWidth + CanvasToolBar::kButtonGap) +
+                           CanvasToolBar::kFirstButtonX;
+  return {toolBarWidth, kToolBarHeight + kStyleBarHeight + CanvasHintPanel::kHeight};
+}
+
+QSize TFrame3::sizeHint() const {
+  const QSize card = view_->sizeHint();
+  const QSize least = minimumSizeHint();
+  return {std::max(least.width(), card.width()),
+          kToolBarHeight + kStyleBarHeight + card.height() + CanvasHintPanel::kHeight};
 }
 
 int TFrame3::SelectedId() const { return editor_->SelectedId(); }
@@ -153,8 +170,7 @@ void TFrame3::keyPressEvent(QKeyEvent* event) {
              (event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
               event->key() == Qt::Key_Z)) {
     editor_->Redo();
-  } else if (event->key() == Qt::Key_Escape && editor_->Cancel()) {
-  } else {
+  } else if (event->key() != Qt::Key_Escape || !editor_->Cancel()) {
     QWidget::keyPressEvent(event);
     return;
   }
@@ -173,14 +189,7 @@ void TFrame3::PaneChanged() {
 void TFrame3::ShowHint(int code) { ShowHintText(code); }
 
 void TFrame3::ShowStyleOf(std::int32_t id) {
-  if (!styleBar_) return;
-  const CardObject* object = id ? services_.Info().FindObject(id) : nullptr;
-  if (!object) {
-    styleBar_->ClearStyleBar();
-    styleBar_->HidePictureBar();
-    return;
-  }
-  styleBar_->ShowStyleOf(object);
+  if (styleBar_) styleBar_->ShowStyleOf(id ? services_.Info().FindObject(id) : nullptr);
 }
 
 void TFrame3::HidePictureBar() {

@@ -54,6 +54,9 @@ class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBar
   int ScreenResolution() const { return kCardResolution; }
   // Where the style bar goes (39 pixels high, between the tool bar and the card pane).
   QWidget* StyleBarSlot() const { return styleBarSlot_; }
+  // Wide enough for the tool bar and the card, so that page one's splitter leaves room for both.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   // Stores the card, deselects, repaints and renders the upload image; called once before the
   // frame goes (the destructor calls it when nobody did).
