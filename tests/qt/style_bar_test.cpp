@@ -280,6 +280,7 @@ TEST_F(StyleBarTest, DoublingThenHalvingReturnsExactlyToTheOriginalPicture) {
   EXPECT_EQ(Info().FindObject(id)->height, 61);
   EXPECT_EQ(FullSizeCopy(id).left, 200);
   EXPECT_EQ(FullSizeCopy(id).picture->bitmap, source);
+  EXPECT_TRUE(Document().Modified());
 
   QTest::mouseClick(&Bar().DownArrow(), Qt::LeftButton);
   EXPECT_EQ(BoxText(), "100%");

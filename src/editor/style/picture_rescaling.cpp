@@ -107,7 +107,6 @@ bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
   document.Announce(
       {companionExisted ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
        companionId});
-  document.SetModified(true);
   return true;
 }
 

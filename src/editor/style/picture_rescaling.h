@@ -35,8 +35,8 @@ Bitmap RescaledPicture(const Bitmap& source, int percent, int method);
 
 // Replaces the shown picture of an inserted picture with a rescaled one, clipped to the card less
 // 2 pixels, keeping its transparency, position and file name, and keeps percentage and method in
-// its full-size copy (created with the source when missing). One undo step; marks the document
-// modified. False when there is no such picture or the result is empty.
+// its full-size copy (created with the source when missing). One undo step; the caller marks the
+// document modified. False when there is no such picture or the result is empty.
 bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
                           const PictureOrigin& origin, const Bitmap& result, int percent,
                           int method);

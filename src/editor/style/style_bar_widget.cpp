@@ -1,5 +1,6 @@
 #include "editor/style/style_bar_widget.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -66,7 +67,15 @@ void ColourWidget(QWidget& widget, ColorRef colour) {
 void PrepareList(QComboBox& list, ColorRef colour) {
   list.setFocusPolicy(Qt::ClickFocus);
   list.setMaxVisibleItems(kVisibleRows);
+  // Some styles show every item in one long pop-up unless told to scroll after ten rows.
+  list.setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   ColourWidget(list, colour);
+}
+
+// The font names are longer than their list is wide: the pop-up shows them whole.
+void WidenPopUpToItsNames(QComboBox& list) {
+  constexpr int kScrollBarRoom = 40;
+  list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) + kScrollBarRoom);
 }
 
 void Place(QWidget& widget, Placement placement, int top, int height) {
@@ -101,6 +110,7 @@ void StyleBarWidget::BuildStyleLists() {
   const TLang& texts = services_.Texts();
   fontNames_ = new QComboBox(this);
   for (const std::string& name : fontNameList_.Entries()) fontNames_->addItem(ShownText(name));
+  WidenPopUpToItsNames(*fontNames_);
   fontSizes_ = new QComboBox(this);
   for (int size : kFontSizes) fontSizes_->addItem(QString::number(size));
   colours_ = new ColourCombo(texts, colours.Get(kMethodListSlot), this);
@@ -248,7 +258,7 @@ std::int32_t StyleBarWidget::SelectedLineForStyle() {
 
 void StyleBarWidget::ChangeSelectedLine(const std::function<void(Font&)>& change) {
   const std::int32_t id = SelectedLineForStyle();
-  if (id != 0) editor_.ChangeLineFont(id, change);
+  if (id != 0 && editor_.ChangeLineFont(id, change)) MarkModified();
 }
 
 void StyleBarWidget::FontNameChosen(int item) {
@@ -295,7 +305,9 @@ void StyleBarWidget::ColourChosen(int item) {
 }
 
 void StyleBarWidget::SetDefaultStyleFromCurrent() {
-  if (styleShown_) editor_.SetDefaultStyle(current_);
+  if (!styleShown_) return;
+  editor_.SetDefaultStyle(current_);
+  MarkModified();
 }
 
 // The picture bar.
@@ -404,11 +416,15 @@ void StyleBarWidget::Resample(int percent) {
   const bool applied =
       ApplyRescaledPicture(services_.Document(), pictureId, origin, result, percent, method);
   QApplication::restoreOverrideCursor();
+  if (applied) MarkModified();
   if (applied && pictureId_ == pictureId) origin_.hasCompanion = true;
   pictureBar_.FinishBusy(applied ? std::optional<int>(percent) : std::nullopt);
   percentBox_->setText(QString::fromStdString(pictureBar_.BoxText()));
   ShowPictureBarState();
 }
+
+// As every edit of the card does: the file commands follow the modified document.
+void StyleBarWidget::MarkModified() { services_.SetDocumentState(true, true); }
 
 void StyleBarWidget::CopyClicked() {
   const CardObject* picture = services_.Info().FindObject(pictureId_);

@@ -83,6 +83,7 @@ class StyleBarWidget final : public TStyleBar, private DocumentListener {
   std::int32_t SelectedLineForStyle();
   void ChangeSelectedLine(const std::function<void(Font&)>& change);
   void Resample(int percent);
+  void MarkModified();
   void ShowPictureBarState();
 
   MainWindowServices& services_;

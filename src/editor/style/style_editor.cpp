@@ -13,7 +13,6 @@ bool StyleEditor::ChangeLineFont(std::int32_t id, const std::function<void(Font&
   if (!line->font) line->font = DefaultLineFont();
   change(*line->font);
   document_.Announce({DocumentChangeKind::kObjectChanged, id});
-  document_.SetModified(true);
   return true;
 }
 
@@ -27,7 +26,6 @@ void StyleEditor::SetDefaultStyle(const CurrentStyle& style) {
   document_.Announce(
       {existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
        object_id::kDefaultStyle});
-  document_.SetModified(true);
 }
 
 }  // namespace quelda

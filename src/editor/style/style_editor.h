@@ -11,7 +11,7 @@ namespace quelda {
 class DocumentController;
 
 // What a style change writes into the card: each change is one undo step, announced as a change
-// of the object it concerns, and marks the document modified.
+// of the object it concerns. The caller marks the document modified.
 class StyleEditor {
  public:
   explicit StyleEditor(DocumentController& document) : document_(document) {}
