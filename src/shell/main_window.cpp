@@ -156,7 +156,10 @@ void TForm1::HidePopup() {
   timer4_.start();
 }
 
-void TForm1::ShowCanvasHint(int textId) { lastCanvasHint_ = textId; }
+void TForm1::ShowCanvasHint(int code) {
+  lastCanvasHint_ = code;
+  if (TFrame3* canvas = FindCanvas(*this)) canvas->ShowHintText(code);
+}
 
 void TForm1::ShowStatusText(const std::string& text) {
   if (statusPanel_) statusPanel_->setText(ShownText(text));

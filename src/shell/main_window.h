@@ -82,7 +82,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   bool SettingsRun() const override { return settingsRun_; }
   void TerminateProgram() override;
   void HidePopup() override;
-  void ShowCanvasHint(int textId) override;
+  void ShowCanvasHint(int code) override;
   void ShowStatusText(const std::string& text) override;
   bool StatusShowsCoordinates() const override;
   bool StatusShowsColourBlend() const override;

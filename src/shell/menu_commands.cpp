@@ -12,6 +12,7 @@
 #include "codecs/gif_encoder.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"
+#include "editor/canvas/card_canvas.h"
 #include "editor/page_one.h"
 #include "editor/picture/picture_import.h"
 #include "imaging/qt/qimage_conversion.h"
@@ -78,8 +79,7 @@ void TForm1::StayOnTopClick() {
 
 void TForm1::ShowHintsClick() {
   showHints_ = menus_.showHints->isChecked();
-  // The canvas hint panel reads the flag when it draws its next hint.
-  if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
+  if (TFrame3* canvas = FindCanvas(*this)) canvas->UpdateHintPanel();
 }
 
 void TForm1::ViewPairClick(QAction* clicked) {

@@ -361,6 +361,22 @@ TEST_F(CanvasTest, HintCodesShowTheirTexts) {
   EXPECT_EQ(canvas_->HintCode(), 6);
   canvas_->ShowHintText(204);
   EXPECT_EQ(canvas_->HintPanel().Text(), TextOf(texts, 2904));
+  // Other frames show their hints through the main window.
+  form_->ShowCanvasHint(3235);
+  EXPECT_EQ(canvas_->HintCode(), 3235);
+}
+
+TEST_F(CanvasTest, TheHintPanelShowsBelowTheCardWhileHintsAreOn) {
+  EXPECT_TRUE(canvas_->HintPanel().isVisible());
+  form_->SetHintsShown(false);
+  canvas_->UpdateHintPanel();
+  EXPECT_FALSE(canvas_->HintPanel().isVisible());
+  form_->SetHintsShown(true);
+  canvas_->UpdateHintPanel();
+  EXPECT_TRUE(canvas_->HintPanel().isVisible());
+  // A card that reaches down past the panel's top hides it.
+  form_->Document().SetCardGeometry("12,10,336,900");
+  EXPECT_FALSE(canvas_->HintPanel().isVisible());
 }
 
 TEST_F(CanvasTest, DisposingTheCanvasRendersTheUploadImageFromTheDocument) {

@@ -131,10 +131,7 @@ void TFrame3::RefreshObject(int id, bool updateStyleBar) {
   if (updateStyleBar) ShowStyleOf(id);
 }
 
-void TFrame3::ShowHintText(int code) {
-  hintPanel_->ShowHintText(code);
-  services_.ShowCanvasHint(hintPanel_->Code());
-}
+void TFrame3::ShowHintText(int code) { hintPanel_->ShowHintText(code); }
 
 int TFrame3::HintCode() const { return hintPanel_->Code(); }
 
