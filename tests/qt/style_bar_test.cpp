@@ -9,6 +9,7 @@
 #include "controllers/document_controller.h"
 #include "document/object_ids.h"
 #include "document/picture.h"
+#include "editor/canvas/card_canvas.h"
 #include "editor/style/colour_combo.h"
 #include "editor/style/picture_rescaling.h"
 #include "editor/style/style_bar_widget.h"
@@ -413,6 +414,32 @@ TEST_F(StyleBarTest, HintsFollowThePointerOverThePictureBar) {
   Select(kLine);
   MoveOver(Bar(), QPoint(400, 5));
   EXPECT_EQ(host_.hints.size(), 3u);
+}
+
+// The bar in its place: the canvas's second tool row, on the canvas's selection.
+TEST_F(MainWindowTest, TheCanvasShowsItsSelectionInTheStyleBarAndRedrawsWhatTheBarChanges) {
+  Start();
+  form_->resize(1000, 700);
+  form_->show();
+  TFrame3* canvas = FindCanvas(*form_);
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->StyleBar());
+  ASSERT_NE(bar, nullptr);
+  CardObject* line = form_->Info().SetObject(kLine, "Jo Smith");
+  line->hidden = false;
+  form_->Info().MoveObject(kLine, 60, 40);
+  canvas->RepaintCard();
+  const std::int32_t widthBefore = form_->Info().FindObject(kLine)->width;
+  ASSERT_GT(widthBefore, 0);
+
+  canvas->SelectCardObject(kLine);
+  bar->ShowStyleOf(form_->Info().FindObject(canvas->SelectedId()));
+  EXPECT_EQ(bar->FontSizes().currentText(),
+            QString::number(form_->Info().FindObject(kLine)->font->Size()));
+  bar->FontSizeChosen(SizeItemOf(24));
+  // The canvas redrew the line from the announced change, which measures it anew.
+  EXPECT_GT(form_->Info().FindObject(kLine)->width, 2 * widthBefore);
+  EXPECT_EQ(form_->Info().FindObject(kLine)->font->Size(), 24);
 }
 
 }  // namespace
