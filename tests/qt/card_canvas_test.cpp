@@ -14,6 +14,7 @@
 #include "editor/canvas/canvas_tool_bar.h"
 #include "editor/canvas/canvas_tools.h"
 #include "editor/canvas/card_view.h"
+#include "editor/picture/inserted_picture.h"
 #include "main_window_fixture.h"
 
 namespace quelda {
@@ -187,6 +188,15 @@ TEST_F(CanvasTest, BringToFrontWithNothingSelectedIsAModeForTheNextClick) {
   ExpectCardMatchesDocument();
 }
 
+TEST_F(CanvasTest, InsertPictureAsksForAFileAndReturnsToMove) {
+  dialogs_.QueueFile(std::nullopt);
+  ClickTool(canvas_tool::kInsertPicture);
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_EQ(dialogs_.fileRequests[0].mode, FileDialogRequest::Mode::kOpen);
+  EXPECT_EQ(Editor().Mode(), canvas_tool::kMove);
+  EXPECT_FALSE(form_->Document().History().CanUndo());
+}
+
 TEST_F(CanvasTest, AReleaseAwayFromThePressedObjectKeepsTheMode) {
   canvas_->SelectCardObject(0);
   ClickTool(canvas_tool::kSendToBack);
@@ -303,6 +313,16 @@ TEST_F(CanvasTest, EveryEditUndoesAndRedoesToTheSameCardBytes) {
        [&] {
          dialogs_.QueueColour(MakeColorRef(250, 240, 200));
          ClickTool(canvas_tool::kBackgroundColour);
+       }},
+      {"inserted picture",
+       [&] {
+         const Bitmap photo(60, 40, MakeColorRef(20, 120, 60));
+         ApplyInsertedPicture(form_->Document(), {photo, photo, "photo.jpg"}, {});
+       }},
+      {"inserted background",
+       [&] {
+         const Bitmap tile(30, 30, MakeColorRef(230, 230, 250));
+         ApplyInsertedPicture(form_->Document(), {tile, tile, "tile.gif"}, {.asBackground = true});
        }},
       {"erase picture",
        [&] {

@@ -13,6 +13,7 @@
 #include "editor/canvas/canvas_tool_bar.h"
 #include "editor/canvas/canvas_tools.h"
 #include "editor/canvas/card_view.h"
+#include "editor/picture/picture_import.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 
@@ -200,13 +201,15 @@ void TFrame3::SetHintPanelHidden(bool hidden) {
   PlaceHintPanel();
 }
 
-void TFrame3::ImportPicture() {}
+void TFrame3::ImportPicture() { ::quelda::ImportPicture(services_); }
 
 // ---- StyleBarHost ----
 
 void TFrame3::DeselectCardObject() { editor_->SelectCardObject(0); }
 
-void TFrame3::OpenPictureCopy(const Bitmap&, const std::string&) {}
+void TFrame3::OpenPictureCopy(const Bitmap& picture, const std::string& fileName) {
+  OpenPictureAsBackground(services_, picture, fileName);
+}
 
 void TFrame3::EnableCurrentStyleCommand(bool enabled) {
   services_.EnableCurrentStyleCommand(enabled);
