@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -121,6 +122,9 @@ TEST_F(CanvasTest, DraggingPastTheLeftEdgeStopsAtOneWhileMovingAndZeroOnRelease)
   Release({-150, 42});
   EXPECT_EQ(Object(object_id::kNameLine).left, 0);
   EXPECT_EQ(Object(object_id::kNameLine).top, 40);
+  const QString status = form_->StatusPanel()->text();
+  EXPECT_TRUE(status.startsWith(TextOf(form_->Texts(), 2291) + QStringLiteral("=0 ")))
+      << status.toStdString();
   EXPECT_FALSE(Editor().MovingObject());
   ExpectCardMatchesDocument();
 }

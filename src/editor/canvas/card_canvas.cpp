@@ -154,8 +154,6 @@ void TFrame3::PlaceHintPanel() {
 void TFrame3::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   scroller_->setGeometry(cardPane_->rect());
-  editor_->SetPaneSize(std::max(view_->width(), scroller_->viewport()->width()),
-                       std::max(view_->height(), scroller_->viewport()->height()));
   PlaceHintPanel();
 }
 

@@ -139,6 +139,8 @@ void CardView::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   pressed_ = true;
   lastPointer_ = CardPointOf(event->position());
+  // The card's size and place are bounded by the pane as it is now.
+  editor_.SetPaneSize(width(), height());
   editor_.Press({lastPointer_.x(), lastPointer_.y()});
   UpdateCursor();
 }
