@@ -1,0 +1,182 @@
+#include <memory>
+
+#include "controllers/document_controller.h"
+#include "document/information_catalogue.h"
+#include "document/object_ids.h"
+#include "document/user_info.h"
+#include "editor/canvas/canvas_editor.h"
+#include "panels/main_window_services.h"
+#include "platform/dialogs.h"
+#include "text/lang.h"
+
+// The tools' actions on one object: font, solid or transparent, order, hiding and erasing, tags,
+// the card colour, and the information page of a line.
+namespace quelda {
+
+namespace {
+
+constexpr int kTextEraseQuestion = 134;
+
+bool IsPictureId(std::int32_t id) {
+  return id >= object_id::kFirstPicture && id < object_id::kFirstFullSizeCopy;
+}
+
+// A tag is the label object shown beside a value line.
+bool IsTag(std::int32_t id) { return LineOf(id) != 0 && TagOf(LineOf(id)) == id; }
+
+}  // namespace
+
+// ---- Tools on one object ----
+
+void CanvasEditor::ChooseFont(std::int32_t id) {
+  CardObject* object = Info().FindObject(id);
+  if (!object || object->picture) return;
+  const std::optional<Font> chosen =
+      services_.GetDialogs().ChooseFont(object->font ? *object->font : DefaultLineFont());
+  if (!chosen) return;
+  BeginEdit();
+  Info().FindObject(id)->font = *chosen;
+  Announce(DocumentChangeKind::kObjectChanged, id);
+  MarkModified();
+  view_.ShowStyleOf(id);
+}
+
+void CanvasEditor::ToggleSolid(std::int32_t id) {
+  CardObject* object = Info().FindObject(id);
+  if (!object) return;
+  BeginEdit();
+  object = Info().FindObject(id);
+  if (object->picture) {
+    // Pictures are shared between snapshots and objects, so the toggled one is a new picture.
+    auto toggled = std::make_shared<Picture>(*object->picture);
+    toggled->transparent = !toggled->transparent;
+    // The object's colour is the key that drawing and the card file take for transparency.
+    if (toggled->transparent) object->colour = toggled->transparentColour;
+    object->picture = std::move(toggled);
+  } else if (!object->brush) {
+    object->brush = Brush{Info().GetBackgroundColour(), BrushStyle::kClear};
+  } else {
+    object->brush->style =
+        object->brush->style == BrushStyle::kClear ? BrushStyle::kSolid : BrushStyle::kClear;
+  }
+  Announce(DocumentChangeKind::kObjectChanged, id);
+  MarkModified();
+}
+
+void CanvasEditor::BringToFront(std::int32_t id) {
+  if (!Info().FindObject(id)) return;
+  services_.Document().BringToFront(id);
+  MarkModified();
+}
+
+void CanvasEditor::SendToBack(std::int32_t id) {
+  if (!Info().FindObject(id)) return;
+  services_.Document().SendToBack(id);
+  MarkModified();
+}
+
+void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
+  CardObject* object = Info().FindObject(id);
+  if (!object) return;
+  if (IsPictureId(id)) {
+    const DialogAnswer answer =
+        services_.GetDialogs().Message({MessageKind::kWarning,
+                                        MessageButtons::kYesNo,
+                                        services_.Texts().LookupText(kTextEraseQuestion),
+                                        {}});
+    if (answer != DialogAnswer::kYes) {
+      SelectCardObject(id);
+      return;
+    }
+    const std::int32_t copyId = id + object_id::kFullSizeCopyOffset;
+    BeginEdit();
+    Info().RemoveObject(id);
+    Info().RemoveObject(copyId);
+    Announce(DocumentChangeKind::kObjectRemoved, id);
+    Announce(DocumentChangeKind::kObjectRemoved, copyId);
+    view_.HidePictureBar();
+    view_.ShowStyleOf(0);
+    MarkModified();
+    return;
+  }
+  if (IsTag(id)) {
+    ToggleTag(id);
+    return;
+  }
+  BeginEdit();
+  Info().SetHidden(id, true);
+  Announce(DocumentChangeKind::kObjectChanged, id);
+  const std::int32_t tagId = TagOf(id);
+  if (const CardObject* tag = tagId ? Info().FindObject(tagId) : nullptr; tag && !tag->hidden) {
+    Info().SetHidden(tagId, true);
+    Announce(DocumentChangeKind::kObjectChanged, tagId);
+  }
+  MarkModified();
+  BringPageForward(id, forcePage);
+}
+
+void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
+  BeginEdit();
+  Info().SetTagShown(lineId, false);
+  Info().SetHidden(tagId, true);
+  Announce(DocumentChangeKind::kObjectChanged, tagId);
+  Announce(DocumentChangeKind::kObjectChanged, lineId);
+  MarkModified();
+}
+
+void CanvasEditor::ShowTag(std::int32_t lineId, std::int32_t tagId) {
+  TUserInfo& info = Info();
+  const bool existed = info.FindObject(tagId) != nullptr;
+  BeginEdit();
+  info.SetTagShown(lineId, true);
+  CardObject* tag = info.SetObject(tagId, info.TagText(tagId));
+  tag->hidden = false;
+  if (!existed) {
+    // A tag shown for the first time sits left of its line, one line height away.
+    const CardObject& line = *info.FindObject(lineId);
+    tag->font = line.font;
+    tag->brush = line.brush;
+    const Font font = tag->font ? *tag->font : DefaultLineFont();
+    const int lineHeight = surface_.CurrentArea(line).bottom - line.top;
+    tag->left = line.left - lineHeight - info.MeasureText(font, tag->text).width;
+    tag->top = line.top;
+    tag->placed = true;
+  }
+  Announce(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded, tagId);
+  Announce(DocumentChangeKind::kObjectChanged, lineId);
+  MarkModified();
+}
+
+void CanvasEditor::ToggleTag(std::int32_t id) {
+  if (!Info().FindObject(id)) return;
+  if (IsTag(id)) {
+    HideTag(LineOf(id), id);
+    return;
+  }
+  const std::int32_t tagId = TagOf(id);
+  if (tagId == 0) return;
+  if (Info().FindObject(id)->tagShown)
+    HideTag(id, tagId);
+  else
+    ShowTag(id, tagId);
+}
+
+void CanvasEditor::ChooseBackgroundColour() {
+  ColourRequest request{Info().GetBackgroundColour(), Info().customColours};
+  const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
+  Info().customColours = request.customColours;
+  if (!chosen) return;
+  services_.Document().SetBackgroundColour(*chosen);
+  MarkModified();
+}
+
+// ---- Information page link ----
+
+void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
+  if (IsPictureId(id)) return;
+  const int page = PageOf(id);
+  if (page <= 0) return;
+  if (force || page != Info().navigation.page) services_.ShowInformationPage(page);
+}
+
+}  // namespace quelda
