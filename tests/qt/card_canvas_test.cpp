@@ -161,6 +161,36 @@ TEST_F(CanvasTest, EscapeCancelsADragAndAToolMode) {
   EXPECT_EQ(Editor().Mode(), canvas_tool::kMove);
 }
 
+TEST_F(CanvasTest, EscapeDuringACardDragKeepsTheCardAndALostGrabEndsAnObjectDrag) {
+  const std::string geometry = form_->Info().FindObject(object_id::kCardGeometry)->text;
+  ClickTool(canvas_tool::kPosition);
+  Press({5, 5});
+  MoveTo({60, 40});
+  ASSERT_TRUE(Editor().CardOutline());
+  Key(Qt::Key_Escape);
+  Release({60, 40});
+  EXPECT_EQ(form_->Info().FindObject(object_id::kCardGeometry)->text, geometry);
+  EXPECT_EQ(Editor().Mode(), canvas_tool::kMove);
+
+  // Another window taking the pointer ends the drag where the pointer was last seen.
+  Press({62, 42});
+  MoveTo({92, 52});
+  QEvent ungrab(QEvent::UngrabMouse);
+  QApplication::sendEvent(&canvas_->View(), &ungrab);
+  EXPECT_FALSE(Editor().MovingObject());
+  EXPECT_EQ(Object(object_id::kNameLine).left, 90);
+  ExpectCardMatchesDocument();
+}
+
+// The card's place stays inside the pane, two pixels in from each edge.
+TEST(CardFrameDragTest, PositionStaysInsideThePane) {
+  const CardFrameDrag drag(CardFrameDrag::Kind::kPosition, {12, 10, 348, 202}, {100, 100}, 500,
+                           400);
+  EXPECT_EQ(drag.Outline({-900, -900}), (Rect{2, 2, 338, 194}));
+  EXPECT_EQ(drag.Outline({900, 900}), (Rect{162, 206, 498, 398}));
+  EXPECT_EQ(drag.Outline({110, 95}), (Rect{22, 5, 358, 197}));
+}
+
 TEST_F(CanvasTest, TheCornerDragStopsAtFifty) {
   ClickTool(canvas_tool::kSize);
   ASSERT_EQ(Editor().Mode(), canvas_tool::kSize);
