@@ -17,6 +17,7 @@
 #include "editor/canvas/card_view.h"
 #include "editor/picture/inserted_picture.h"
 #include "main_window_fixture.h"
+#include "panels/ui_colours.h"
 
 namespace quelda {
 namespace {
@@ -404,6 +405,25 @@ TEST_F(CanvasTest, TheUndoHistoryStaysWithinItsBudgetAfterTenThousandMoves) {
   const int left = Object(object_id::kNameLine).left;
   EXPECT_TRUE(Editor().Undo());
   EXPECT_EQ(Object(object_id::kNameLine).left, left == 60 ? 65 : 60);
+}
+
+// What the screen shows (and the development menu's screen image captures): the card where it
+// lies, and a dragged picture under the pointer, gone from where it was.
+TEST_F(CanvasTest, TheViewPaintsTheCardAndTheDraggedObject) {
+  CardView& view = canvas_->View();
+  const QPoint origin = view.CardOrigin();
+  auto shown = [&](int x, int y) {
+    return FromQColor(view.grab().toImage().pixelColor(origin + QPoint(x, y)));
+  };
+  const ColorRef logo = MakeColorRef(200, 30, 30);
+  EXPECT_EQ(shown(120, 45), logo);
+  EXPECT_EQ(shown(0, 100), 0) << "the black frame";
+  Press({120, 45});
+  MoveTo({250, 145});
+  EXPECT_EQ(shown(245, 145), logo) << "the picture follows the pointer";
+  EXPECT_EQ(shown(135, 55), 0xFFFFFF) << "and leaves the card's colour behind";
+  Release({250, 145});
+  EXPECT_EQ(shown(245, 145), logo);
 }
 
 TEST_F(CanvasTest, HintCodesShowTheirTexts) {
