@@ -12,13 +12,13 @@
 #include <cstdlib>
 
 #include "base/codepage.h"
+#include "platform/colour_dialog_custom_colours.h"
 #include "platform/qt_text_painter.h"
 
 namespace quelda {
 
 namespace {
 
-constexpr int kCustomColourCount = 16;
 constexpr int kMaxCopies = 999;
 
 QString FromStored(const std::string& text) { return QString::fromUtf8(Windows1252ToUtf8(text)); }
@@ -26,21 +26,30 @@ std::string ToStored(const QString& text) { return Utf8ToWindows1252(text.toUtf8
 
 QMessageBox::Icon IconOf(MessageKind kind) {
   switch (kind) {
-    case MessageKind::kError: return QMessageBox::Critical;
-    case MessageKind::kWarning: return QMessageBox::Warning;
-    case MessageKind::kQuestion: return QMessageBox::Question;
-    case MessageKind::kInformation: break;
+    case MessageKind::kError:
+      return QMessageBox::Critical;
+    case MessageKind::kWarning:
+      return QMessageBox::Warning;
+    case MessageKind::kQuestion:
+      return QMessageBox::Question;
+    case MessageKind::kInformation:
+      break;
   }
   return QMessageBox::Information;
 }
 
 QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
   switch (buttons) {
-    case MessageButtons::kOk: return QMessageBox::Ok;
-    case MessageButtons::kOkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::kCancel: return QMessageBox::Cancel;
-    case MessageButtons::kYesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::kYesCancel: return QMessageBox::Yes | QMessageBox::Cancel;
+    case MessageButtons::kOk:
+      return QMessageBox::Ok;
+    case MessageButtons::kOkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::kCancel:
+      return QMessageBox::Cancel;
+    case MessageButtons::kYesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::kYesCancel:
+      return QMessageBox::Yes | QMessageBox::Cancel;
     case MessageButtons::kYesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
@@ -49,10 +58,14 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
 
 DialogAnswer AnswerOf(int button) {
   switch (button) {
-    case QMessageBox::Ok: return DialogAnswer::kOk;
-    case QMessageBox::Yes: return DialogAnswer::kYes;
-    case QMessageBox::No: return DialogAnswer::kNo;
-    default: return DialogAnswer::kCancel;
+    case QMessageBox::Ok:
+      return DialogAnswer::kOk;
+    case QMessageBox::Yes:
+      return DialogAnswer::kYes;
+    case QMessageBox::No:
+      return DialogAnswer::kNo;
+    default:
+      return DialogAnswer::kCancel;
   }
 }
 
@@ -71,30 +84,6 @@ QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 ColorRef FromQColor(const QColor& c) {
   return MakeColorRef(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                       static_cast<std::uint8_t>(c.blue()));
-}
-
-std::string CustomColourLine(int index, ColorRef colour) {
-  char line[32];
-  std::snprintf(line, sizeof line, "color%c=%X", 'A' + index, static_cast<unsigned>(colour));
-  return line;
-}
-
-void LoadCustomColours(const std::vector<std::string>& lines) {
-  for (int i = 0; i < kCustomColourCount; ++i) QColorDialog::setCustomColor(i, Qt::white);
-  for (const std::string& line : lines) {
-    if (line.size() < 8 || line.compare(0, 5, "color") != 0 || line[6] != '=') continue;
-    const int index = line[5] - 'A';
-    if (index < 0 || index >= kCustomColourCount) continue;
-    const auto value = static_cast<ColorRef>(std::strtol(line.c_str() + 7, nullptr, 16));
-    QColorDialog::setCustomColor(index, ToQColor(value));
-  }
-}
-
-std::vector<std::string> SavedCustomColours() {
-  std::vector<std::string> lines;
-  for (int i = 0; i < kCustomColourCount; ++i)
-    lines.push_back(CustomColourLine(i, FromQColor(QColorDialog::customColor(i))));
-  return lines;
 }
 
 Font FromQFont(const QFont& qfont, const Font& base) {
@@ -149,9 +138,9 @@ std::optional<Font> QtDialogs::ChooseFont(const Font& initial) {
 }
 
 std::optional<ColorRef> QtDialogs::ChooseColour(ColourRequest& request) {
-  LoadCustomColours(request.customColours);
+  LoadDialogCustomColours(request.customColours);
   const QColor chosen = QColorDialog::getColor(ToQColor(request.initial), parent_);
-  request.customColours = SavedCustomColours();
+  request.customColours = SavedDialogCustomColours();
   if (!chosen.isValid()) return std::nullopt;
   return FromQColor(chosen);
 }
