@@ -426,6 +426,19 @@ TEST_F(CanvasTest, TheViewPaintsTheCardAndTheDraggedObject) {
   EXPECT_EQ(shown(245, 145), logo);
 }
 
+TEST_F(CanvasTest, TheToolUnderThePointerRisesAndExplainsItselfUntilThePointerLeaves) {
+  PanelButton* size = canvas_->ToolBar().Button(canvas_tool::kSize);
+  QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), size->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(size, &over);
+  EXPECT_EQ(size->CurrentLook(), PanelButton::Look::kRisen);
+  EXPECT_EQ(canvas_->HintCode(), canvas_tool::kSize);
+  Mouse(QEvent::MouseMove, {300, 180}, Qt::NoButton);
+  EXPECT_EQ(size->CurrentLook(), PanelButton::Look::kNormal);
+  EXPECT_EQ(canvas_->ToolBar().Button(canvas_tool::kMove)->CurrentLook(), PanelButton::Look::kSunk)
+      << "the active mode stays pressed";
+}
+
 TEST_F(CanvasTest, HintCodesShowTheirTexts) {
   canvas_->ShowHintText(6);
   const TLang& texts = form_->Texts();

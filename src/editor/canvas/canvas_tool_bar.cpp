@@ -1,5 +1,7 @@
 #include "editor/canvas/canvas_tool_bar.h"
 
+#include <QMouseEvent>
+
 #include "document/window_colours.h"
 #include "editor/canvas/canvas_tools.h"
 #include "editor/canvas/tool_pictures.h"
@@ -30,15 +32,20 @@ CanvasToolBar::CanvasToolBar(const WindowColours& colours, const TLang& texts, Q
     const QPixmap picture = ToolPicture(spec.code);
     button->SetPictures(picture, picture, PanelButton::PictureSide::kLeft);
     button->setToolTip(TextOf(texts, spec.textId));
+    // The looks set their own hover handler, which this button's replaces.
+    looks_.Add(*button);
     const int code = spec.code;
     button->onClick = [this, code] {
       if (onTool) onTool(code);
     };
     button->onHover = [this, code](PanelButton& hovered) {
-      if (Button(mode_) != &hovered) looks_.Hovered(hovered);
+      if (Button(mode_) != &hovered) {
+        looks_.Hovered(hovered);
+        // The active mode's button stays pressed.
+        if (PanelButton* active = Button(mode_)) active->SetLook(PanelButton::Look::kSunk);
+      }
       if (onHover) onHover(code);
     };
-    looks_.Add(*button);
     buttons_.emplace_back(code, button);
     x += kButtonWidth + kButtonGap;
   }
@@ -59,10 +66,15 @@ void CanvasToolBar::ShowMode(int mode) {
   }
 }
 
+void CanvasToolBar::LowerAll() {
+  for (const auto& [code, button] : buttons_)
+    if (code != mode_) button->SetLook(PanelButton::Look::kNormal);
+}
+
+// Moves over a button reach the bar too; only the bar's own background lowers the buttons.
 void CanvasToolBar::mouseMoveEvent(QMouseEvent* event) {
-  looks_.ResetAll();
-  ShowMode(mode_);
-  QWidget::mouseMoveEvent(event);
+  if (!childAt(event->position().toPoint())) LowerAll();
+  event->accept();
 }
 
 }  // namespace quelda

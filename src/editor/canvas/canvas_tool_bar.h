@@ -29,6 +29,8 @@ class CanvasToolBar final : public QWidget {
   std::function<void(int code)> onHover;
 
   void ShowMode(int mode);
+  // Every button but the active mode's returns to the normal look (the pointer left them).
+  void LowerAll();
   PanelButton* Button(int code) const;
   ButtonLooks& Looks() { return looks_; }
 

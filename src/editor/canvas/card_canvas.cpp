@@ -84,6 +84,11 @@ void TFrame3::BuildCanvas() {
   };
   hintPanel_->onTutorial = [this] { services_.ShowPanel(kTutorialPanel); };
 
+  for (QWidget* area :
+       {static_cast<QWidget*>(view_), cardPane_, static_cast<QWidget*>(hintPanel_)}) {
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+  }
   ShowHintText(kFirstHint);
   toolBar_->ShowMode(editor_->Mode());
   editor_->RepaintCard();
@@ -171,6 +176,11 @@ void TFrame3::keyPressEvent(QKeyEvent* event) {
     return;
   }
   event->accept();
+}
+
+bool TFrame3::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) toolBar_->LowerAll();
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- CanvasEditorView ----

@@ -72,6 +72,8 @@ class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBar
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The pointer over the card pane or the hint panel lowers the tool buttons.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
