@@ -17,7 +17,8 @@ constexpr int kObjects = 100000;
 std::vector<std::uint8_t> MakeCardFile(bool styled) {
   std::vector<std::uint8_t> bytes;
   auto put = [&](std::int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
   };
   auto putText = [&](const std::string& text) {
     put(static_cast<std::int32_t>(text.size()));

@@ -8,7 +8,8 @@
 #include "text/lang.h"
 
 namespace {
-constexpr int kLookedUpIds[] = {-3, -2, -1, 0, 1, 5, 630, 1010, 1606, 1752, 2001, 9999, 10000, 10001};
+constexpr int kLookedUpIds[] = {-3,   -2,   -1,   0,    1,    5,     630,
+                                1010, 1606, 1752, 2001, 9999, 10000, 10001};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -10,7 +10,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   libsqlite3-dev libjpeg62-turbo-dev libpng-dev libsodium-dev libboost-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libpq-dev postgresql
   fonts-liberation2 fontconfig
   xvfb xauth imagemagick giflib-tools
 )

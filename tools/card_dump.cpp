@@ -1,8 +1,8 @@
 #include "card_dump.h"
 
+#include "base/codepage.h"
 #include "document/user_info.h"
 #include "json_writer.h"
-#include "base/codepage.h"
 
 namespace quelda {
 

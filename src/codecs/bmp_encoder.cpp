@@ -1,7 +1,6 @@
 #include <limits>
 
 #include "base/byte_order.h"
-
 #include "codecs/bmp_codec.h"
 
 namespace quelda {

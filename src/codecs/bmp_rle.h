@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "imaging/bitmap.h"
 #include "codecs/bmp_layout.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

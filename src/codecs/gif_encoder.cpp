@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
-#include "imaging/color_census.h"
 #include "codecs/gif_lzw.h"
+#include "imaging/color_census.h"
 #include "imaging/nearest_color_finder.h"
 #include "imaging/octree_quantizer.h"
 #include "imaging/palette_refiner.h"

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "imaging/alpha_blend.h"
+#include "base/byte_order.h"
 #include "codecs/bmp_codec.h"
 #include "codecs/bmp_layout.h"
 #include "codecs/png_decoder.h"
-#include "base/byte_order.h"
+#include "imaging/alpha_blend.h"
 
 namespace quelda {
 

@@ -2,17 +2,16 @@
 // descriptions sent to the service server. A flat sequence of 32-bit little-endian integers and
 // length-prefixed byte strings, framed by magic numbers.
 #include <cstring>
-
-#include "base/byte_order.h"
 #include <span>
 #include <string_view>
 
+#include "base/byte_order.h"
 #include "codecs/bmp_codec.h"
 #include "document/card_limits.h"
-#include "platform/file_io.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"
+#include "platform/file_io.h"
 
 namespace quelda {
 
@@ -172,7 +171,9 @@ bool ReadFont(ByteReader& in, std::optional<Font>& font) {
   if (!in.Int(f.charset) || !in.Int(f.colour) || !in.Int(f.height) || !in.Int(pitch) ||
       !in.Int(f.pixelsPerInch) || !in.Int(size))
     return false;
-  f.pitch = pitch == 1 ? FontPitch::kFixed : pitch == 2 ? FontPitch::kVariable : FontPitch::kDefault;
+  f.pitch = pitch == 1   ? FontPitch::kFixed
+            : pitch == 2 ? FontPitch::kVariable
+                         : FontPitch::kDefault;
   f.SetSize(size);  // the size in points decides the final height
   if (!in.Flag(f.bold) || !in.Flag(f.italic) || !in.Flag(f.underline) || !in.Flag(f.strikeOut) ||
       !in.String(f.face))

@@ -11,7 +11,7 @@ inline constexpr std::int32_t kMaxInfoItems = 1000;
 inline constexpr std::int32_t kMaxCardObjects = 100000;
 
 // Card file framing.
-inline constexpr std::int32_t kCardFileMagic = 2384597;      // 0x002462D5
+inline constexpr std::int32_t kCardFileMagic = 2384597;  // 0x002462D5
 inline constexpr std::int32_t kCardFileVersion = 2000;
 inline constexpr std::int32_t kCardFileOldestVersion = 1000;
 inline constexpr std::int32_t kCardFileSeparator = 5733298;  // 0x00577BB2

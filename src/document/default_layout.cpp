@@ -35,7 +35,8 @@ constexpr int kRightColumn = 240;
 }  // namespace
 
 void TUserInfo::ApplyDefaultLabels() {
-  for (std::int32_t labelId : LabelIdsWithDefaults()) SetInfoNumber(labelId, DefaultLabelOf(labelId));
+  for (std::int32_t labelId : LabelIdsWithDefaults())
+    SetInfoNumber(labelId, DefaultLabelOf(labelId));
 }
 
 void TUserInfo::BuildDefaultLayout() {

@@ -8,8 +8,8 @@ namespace quelda {
 std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator) {
   if (denominator == 0) return -1;
   const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
-  const std::int64_t magnitude = (std::llabs(product) + std::llabs(denominator) / 2) /
-                                 std::llabs(denominator);
+  const std::int64_t magnitude =
+      (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
   const bool negative = (product < 0) != (denominator < 0);
   const std::int64_t result = negative ? -magnitude : magnitude;
   if (result > std::numeric_limits<std::int32_t>::max() ||

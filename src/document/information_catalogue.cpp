@@ -33,9 +33,9 @@ struct Line {
   std::int32_t value;
   std::int32_t label;  // 0 when the line has no label
   ListKind list;
-  int defaultLabel;    // 1-based choice on a new card, 0 for none
-  std::int32_t tag;    // card object showing the label, 0 for none
-  std::int32_t card;   // card object showing the value
+  int defaultLabel;   // 1-based choice on a new card, 0 for none
+  std::int32_t tag;   // card object showing the label, 0 for none
+  std::int32_t card;  // card object showing the value
   bool personal;
 };
 
@@ -148,20 +148,34 @@ bool InRanges(std::int32_t id, std::initializer_list<std::pair<int, int>> ranges
 // The text-table words of a list, before the custom entry.
 std::vector<int> WordsOf(ListKind kind) {
   switch (kind) {
-    case ListKind::kSalutation: return {101, 102, 103, 100};
-    case ListKind::kFirstName: return {15};
-    case ListKind::kMiddleName: return {16};
-    case ListKind::kLastName: return {17};
-    case ListKind::kSuffix: return {104, 105, 106, 107, 100};
-    case ListKind::kTitle: return {108, 109, 110};
-    case ListKind::kOrganisation: return {5, 6, 7, 8, 9};
-    case ListKind::kDivision: return {10, 11, 12, 13};
-    case ListKind::kStreet: return {19, 20, 21};
-    case ListKind::kLocality: return {22, 23, 24, 25, 26};
-    case ListKind::kCountryLabel: return {116};
-    case ListKind::kPhone: return {28, 29, 30, 31, 32, 33, 34};
-    case ListKind::kEmail: return {35, 36, 37, 38, 39, 40};
-    case ListKind::kNone: return {};
+    case ListKind::kSalutation:
+      return {101, 102, 103, 100};
+    case ListKind::kFirstName:
+      return {15};
+    case ListKind::kMiddleName:
+      return {16};
+    case ListKind::kLastName:
+      return {17};
+    case ListKind::kSuffix:
+      return {104, 105, 106, 107, 100};
+    case ListKind::kTitle:
+      return {108, 109, 110};
+    case ListKind::kOrganisation:
+      return {5, 6, 7, 8, 9};
+    case ListKind::kDivision:
+      return {10, 11, 12, 13};
+    case ListKind::kStreet:
+      return {19, 20, 21};
+    case ListKind::kLocality:
+      return {22, 23, 24, 25, 26};
+    case ListKind::kCountryLabel:
+      return {116};
+    case ListKind::kPhone:
+      return {28, 29, 30, 31, 32, 33, 34};
+    case ListKind::kEmail:
+      return {35, 36, 37, 38, 39, 40};
+    case ListKind::kNone:
+      return {};
   }
   return {};
 }
@@ -271,8 +285,8 @@ std::string CountryLineText(std::int32_t countryValueId, const TUserInfo& info,
                             const LabelTexts& texts) {
   const Line* line = LineOfValue(countryValueId);
   if (!line || !IsCountryValueId(countryValueId)) return {};
-  const bool customChosen = info.GetInfoNumber(line->label) == 2 &&
-                            !info.GetInfo(-line->label).empty();
+  const bool customChosen =
+      info.GetInfoNumber(line->label) == 2 && !info.GetInfo(-line->label).empty();
   if (customChosen) return info.GetInfo(-countryValueId);
 
   const std::vector<std::string> names = texts.CountryNames();

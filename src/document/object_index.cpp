@@ -11,8 +11,8 @@ constexpr std::size_t kSmallestCapacity = 16;
 
 // Spreads ids over the table (Fibonacci hashing: the high bits of the product).
 std::size_t Mix(std::int32_t id) {
-  return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) *
-                                   11400714819323198485ull) >> 32);
+  return static_cast<std::size_t>(
+      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 11400714819323198485ull) >> 32);
 }
 
 }  // namespace

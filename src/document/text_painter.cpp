@@ -21,8 +21,8 @@ void FillRect(Bitmap& target, int left, int top, int width, int height, ColorRef
 }  // namespace
 
 TextExtent ApproximateTextPainter::Draw(Bitmap& target, int x, int y, const Font& font,
-                                         std::string_view text,
-                                         std::optional<ColorRef> background) const {
+                                        std::string_view text,
+                                        std::optional<ColorRef> background) const {
   const TextExtent extent = Measure(font, text);
   if (background) FillRect(target, x, y, extent.width, extent.height, *background);
   const int characterWidth = text.empty() ? 0 : extent.width / static_cast<int>(text.size());

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "imaging/bitmap.h"
 #include "document/font.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

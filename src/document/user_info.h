@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "document/card_object.h"
 #include "base/trim.h"
+#include "document/card_object.h"
 #include "document/deploy_options.h"
 #include "document/object_index.h"
 #include "document/window_colours.h"
@@ -31,10 +31,10 @@ class CanvasObserver {
 
 // Where the walk through the program stands.
 struct PageNavigation {
-  int section = 1;       // 1 My Name, 2 Business, 3 Personal, 4 Miscellaneous
-  int businessTab = 1;   // 1 to 4
-  int personalTab = 1;   // 1 to 4
-  int page = 1;          // 1 to 9 information pages, 10 to 14 the steps of page two
+  int section = 1;      // 1 My Name, 2 Business, 3 Personal, 4 Miscellaneous
+  int businessTab = 1;  // 1 to 4
+  int personalTab = 1;  // 1 to 4
+  int page = 1;         // 1 to 9 information pages, 10 to 14 the steps of page two
 };
 
 // The steps of page two, as page numbers of the walk.
@@ -76,8 +76,7 @@ class TUserInfo {
   const std::vector<InfoItem>& InfoItems() const { return infoItems_; }
 
   // Card objects, back to front.
-  CardObject* SetObject(std::int32_t id, std::string_view text,
-                        const Picture* picture = nullptr);
+  CardObject* SetObject(std::int32_t id, std::string_view text, const Picture* picture = nullptr);
   CardObject* FindObject(std::int32_t id);
   const CardObject* FindObject(std::int32_t id) const;
   void MoveObject(std::int32_t id, std::int32_t left, std::int32_t top);
@@ -164,8 +163,8 @@ class TUserInfo {
   std::ptrdiff_t IndexOf(std::int32_t id) const;
   void RebuildIndex();
   // Creates or replaces an object. The reader keeps texts as read and places objects itself.
-  CardObject* StoreObject(std::int32_t id, std::string text,
-                          std::shared_ptr<const Picture> picture, bool placeByDefault);
+  CardObject* StoreObject(std::int32_t id, std::string text, std::shared_ptr<const Picture> picture,
+                          bool placeByDefault);
   // While a card file is read, objects are appended without looking each one up; a set of the
   // ids seen so far finds the rare repeated id, which ends the bulk load early. The index is
   // built in one pass at the end.

@@ -10,18 +10,30 @@ int WindowColours::IndexOf(int slot) {
 
 ColorRef WindowColours::DefaultOf(int slot) {
   switch (slot) {
-    case 121: return 0xFFA405;  // page backgrounds, frame borders, splitters
-    case 117: return 0xC0C0C0;  // tool bars and the style bar
-    case 118: return 0x80D0FF;  // work panes
-    case 119: return 0xD4F1FD;  // hint panels, lists
-    case 120: return 0xFFFFFF;  // input boxes
-    case 122: return 0xCECECE;  // tool buttons
-    case 123: return 0xD4F1FD;  // the active tool button, chosen buttons, style lists
-    case 126: return 0xCECECE;  // the message strip
-    case 127: return 0xC0C0C0;  // button strips
-    case 128: return 0xCECECE;  // buttons in strips
-    case kOutlineSlot: return kOutlineColour;
-    default: return 0;
+    case 121:
+      return 0xFFA405;  // page backgrounds, frame borders, splitters
+    case 117:
+      return 0xC0C0C0;  // tool bars and the style bar
+    case 118:
+      return 0x80D0FF;  // work panes
+    case 119:
+      return 0xD4F1FD;  // hint panels, lists
+    case 120:
+      return 0xFFFFFF;  // input boxes
+    case 122:
+      return 0xCECECE;  // tool buttons
+    case 123:
+      return 0xD4F1FD;  // the active tool button, chosen buttons, style lists
+    case 126:
+      return 0xCECECE;  // the message strip
+    case 127:
+      return 0xC0C0C0;  // button strips
+    case 128:
+      return 0xCECECE;  // buttons in strips
+    case kOutlineSlot:
+      return kOutlineColour;
+    default:
+      return 0;
   }
 }
 

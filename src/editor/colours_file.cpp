@@ -2,15 +2,15 @@
 
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "platform/file_io.h"
 #include "document/user_info.h"
+#include "platform/file_io.h"
 #include "text/settings_store.h"
 
 namespace quelda {
@@ -29,7 +29,8 @@ std::optional<std::int32_t> ParseColourValue(std::string_view text) {
   if (text.front() == '$') {
     std::uint32_t value = 0;
     const std::string_view digits = text.substr(1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
       return std::nullopt;
     return static_cast<std::int32_t>(value);
@@ -70,7 +71,9 @@ void ReadColoursFileText(std::string_view text, WindowColours& colours) {
     // The first line with the key counts, as a lookup by name finds it.
     for (std::string_view line : lines) {
       const std::size_t equals = line.find('=');
-      if (equals == std::string_view::npos || !EqualsIgnoringAsciiCase(line.substr(0, equals), kKeys[i])) continue;
+      if (equals == std::string_view::npos ||
+          !EqualsIgnoringAsciiCase(line.substr(0, equals), kKeys[i]))
+        continue;
       if (auto value = ParseColourValue(line.substr(equals + 1))) colours.Set(scheme[i], *value);
       break;
     }

@@ -7,14 +7,14 @@
 #include <QStyle>
 #include <cstdio>
 
+#include "base/codepage.h"
 #include "document/user_info.h"
-#include "panels/colour_strip.h"
 #include "editor/colours_file.h"
+#include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/message_texts.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
-#include "base/codepage.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -132,7 +132,8 @@ void TColors1::ShowColoursPanel() {
   LayoutWidgets();
 
   customColours_.clear();
-  for (int i = 0; i < 8; ++i) customColours_.push_back(CustomColourLine(i, scheme.Get(kNamedSlots[i])));
+  for (int i = 0; i < 8; ++i)
+    customColours_.push_back(CustomColourLine(i, scheme.Get(kNamedSlots[i])));
 }
 
 void TColors1::PaintSamples() {
@@ -201,8 +202,10 @@ void TColors1::PickSample(Sample sample) {
   ColourRequest request{SampleColour(sample), customColours_};
   const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
   customColours_ = request.customColours;
-  if (chosen) SetSample(sample, *chosen);
-  else PaintSamples();
+  if (chosen)
+    SetSample(sample, *chosen);
+  else
+    PaintSamples();
 }
 
 void TColors1::ApplyColours() {
@@ -271,7 +274,8 @@ void TColors1::SaveColoursFile() {
 
 void TColors1::DefaultColours() {
   WindowColours& scheme = services_.Info().windowColours;
-  for (int slot : WindowColours::kSlots) scheme.Set(slot, DefaultWindowColour(slot, services_.Edition()));
+  for (int slot : WindowColours::kSlots)
+    scheme.Set(slot, DefaultWindowColour(slot, services_.Edition()));
   AfterSchemeChanged();
 }
 

@@ -56,8 +56,8 @@ NavigationLayout LayOutNavigation(int stripWidth, int widestCaption, int caption
   layout.top = layout.buttonHeight / 2 - kTopOffset;
   const int first =
       std::max(kMinimumLeft, (stripWidth - (4 * layout.buttonWidth + kRowSpacingTotal)) / 2);
-  for (int i = 0; i < 4; ++i) layout.lefts[static_cast<std::size_t>(i)] =
-      first + i * (layout.buttonWidth + kButtonSpacing);
+  for (int i = 0; i < 4; ++i)
+    layout.lefts[static_cast<std::size_t>(i)] = first + i * (layout.buttonWidth + kButtonSpacing);
   return layout;
 }
 

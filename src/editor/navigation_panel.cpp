@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "document/user_info.h"
-#include "panels/main_window_services.h"
 #include "editor/navigation_pictures.h"
 #include "editor/page_two.h"
+#include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "text/credential.h"
 
@@ -30,9 +30,9 @@ TControls1::TControls1(MainWindowServices& services, QWidget* parent)
   for (NavigationButton id : kAllButtons) {
     auto* button = new PanelButton(0, this);
     const bool pictureLeft = id == NavigationButton::kHome || id == NavigationButton::kBack;
-    button->SetPictures(NavigationPicture(id, false), NavigationPicture(id, true),
-                        pictureLeft ? PanelButton::PictureSide::kLeft
-                                    : PanelButton::PictureSide::kRight);
+    button->SetPictures(
+        NavigationPicture(id, false), NavigationPicture(id, true),
+        pictureLeft ? PanelButton::PictureSide::kLeft : PanelButton::PictureSide::kRight);
     buttons_[Index(id)] = button;
     looks_.Add(*button);
   }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <array>
-
 #include <QWidget>
+#include <array>
 
 #include "editor/navigation_layout.h"
 #include "panels/panel_button.h"
@@ -40,9 +39,7 @@ class TControls1 final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  static std::size_t Index(NavigationButton button) {
-    return static_cast<std::size_t>(button) - 1;
-  }
+  static std::size_t Index(NavigationButton button) { return static_cast<std::size_t>(button) - 1; }
   void SetDimmed(NavigationButton button, bool dimmed);
   void AfterClick();
   bool HasAccount() const;

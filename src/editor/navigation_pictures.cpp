@@ -34,16 +34,24 @@ QPixmap NavigationPicture(NavigationButton button, bool dimmed) {
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor fill = dimmed ? QColor(0xB0, 0xB0, 0xB0)
+  const QColor fill = dimmed                                ? QColor(0xB0, 0xB0, 0xB0)
                       : button == NavigationButton::kDeploy ? QColor(0x20, 0x90, 0x20)
                                                             : QColor(0x20, 0x50, 0xC0);
   painter.setBrush(fill);
   painter.setPen(QPen(dimmed ? QColor(0x80, 0x80, 0x80) : fill.darker(150), 1));
   switch (button) {
-    case NavigationButton::kHome: DrawHouse(painter); break;
-    case NavigationButton::kBack: DrawArrow(painter, false); break;
-    case NavigationButton::kNext: DrawArrow(painter, true); break;
-    case NavigationButton::kDeploy: DrawUpload(painter); break;
+    case NavigationButton::kHome:
+      DrawHouse(painter);
+      break;
+    case NavigationButton::kBack:
+      DrawArrow(painter, false);
+      break;
+    case NavigationButton::kNext:
+      DrawArrow(painter, true);
+      break;
+    case NavigationButton::kDeploy:
+      DrawUpload(painter);
+      break;
   }
   return picture;
 }

@@ -42,10 +42,9 @@ bool ReseedUnchosen(std::vector<ColorRef>& palette, std::size_t first, std::size
   std::vector<std::size_t> worst(assignment.errors.size());
   for (std::size_t g = 0; g < worst.size(); ++g) worst[g] = g;
   const std::size_t count = std::min(unchosen.size(), worst.size());
-  std::partial_sort(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(count),
-                    worst.end(), [&](std::size_t a, std::size_t b) {
-                      return assignment.errors[a] > assignment.errors[b];
-                    });
+  std::partial_sort(
+      worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(count), worst.end(),
+      [&](std::size_t a, std::size_t b) { return assignment.errors[a] > assignment.errors[b]; });
   bool moved = false;
   for (std::size_t k = 0; k < count && assignment.errors[worst[k]] > 0; ++k) {
     palette[unchosen[k]] = means[worst[k]];

@@ -1,13 +1,13 @@
 #include "imaging/rescale.h"
 
-#include "imaging/rescale_passes.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "imaging/rescale_passes.h"
 
 // Every filter value, position and weight is computed in IEEE single precision, one rounding per
 // operation, in the order the formulas are written. Fused multiply-adds or wider intermediates
@@ -148,8 +148,8 @@ void TargetContributions(const Filter& filter, float scale, int targetIndex, int
   contributions.clear();
   for (long long j = first; j <= last; ++j) {
     const float offset = centre - static_cast<float>(j);
-    const float value = shrinking ? filter.function(offset * scale) * scale
-                                  : filter.function(offset);
+    const float value =
+        shrinking ? filter.function(offset * scale) * scale : filter.function(offset);
     const int weight = RoundHalfToEven(value * static_cast<float>(kWeightOne));
     if (weight != 0) contributions.push_back({MirrorIntoRange(j, sourceSize), weight});
   }
@@ -205,8 +205,8 @@ bool WorkFitsLimits(long long targetWidth, long long sourceHeight) {
 }
 
 bool HoldsPixels(const Bitmap& bitmap) {
-  const auto expected = static_cast<std::size_t>(bitmap.Width()) *
-                        static_cast<std::size_t>(bitmap.Height()) * 3;
+  const auto expected =
+      static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height()) * 3;
   return !bitmap.Empty() && bitmap.Data().size() == expected;
 }
 

@@ -34,8 +34,8 @@ void HorizontalRow(const std::uint8_t* in, const AxisTable& columns, std::uint8_
 
 // Adds the contributing rows for bytes [begin, begin + count) of one target row, count at most
 // kVerticalBlock, and writes the channels.
-void VerticalBlock(const WorkPicture& work, const AxisTable& rows, int targetRow,
-                   std::size_t begin, std::size_t count, std::uint8_t* out) {
+void VerticalBlock(const WorkPicture& work, const AxisTable& rows, int targetRow, std::size_t begin,
+                   std::size_t count, std::uint8_t* out) {
   int sums[kVerticalBlock] = {};
   const int* weights = rows.Weights(targetRow);
   const int runLength = rows.RunLength(targetRow);
@@ -64,8 +64,8 @@ void PortableHorizontalPass(const Bitmap& source, const AxisTable& columns, Work
   for (int y = 0; y < source.Height(); ++y) HorizontalRow(source.Row(y), columns, work.Row(y));
 }
 
-void PortableVerticalRows(const WorkPicture& work, const AxisTable& rows, int firstRow,
-                          int endRow, Bitmap& result) {
+void PortableVerticalRows(const WorkPicture& work, const AxisTable& rows, int firstRow, int endRow,
+                          Bitmap& result) {
   const std::size_t rowBytes = static_cast<std::size_t>(result.Width()) * 3;
   for (int y = firstRow; y < endRow; ++y) {
     std::uint8_t* out = result.Row(y);

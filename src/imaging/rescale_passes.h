@@ -63,14 +63,15 @@ class ChannelDivider {
 // and positions between contributions get weight 0; neither changes a weighted sum, and the run
 // lets the passes read pixels in order instead of through an index.
 struct AxisTable {
-  std::vector<int> first;      // first source pixel of target i's run
-  std::vector<int> runBegin;   // target i's weights: [runBegin[i], runBegin[i + 1])
+  std::vector<int> first;     // first source pixel of target i's run
+  std::vector<int> runBegin;  // target i's weights: [runBegin[i], runBegin[i + 1])
   std::vector<int> weight;
   std::vector<ChannelDivider> divider;
 
   int Targets() const { return static_cast<int>(first.size()); }
   int RunLength(int target) const {
-    return runBegin[static_cast<std::size_t>(target) + 1] - runBegin[static_cast<std::size_t>(target)];
+    return runBegin[static_cast<std::size_t>(target) + 1] -
+           runBegin[static_cast<std::size_t>(target)];
   }
   const int* Weights(int target) const {
     return weight.data() + runBegin[static_cast<std::size_t>(target)];
@@ -119,8 +120,8 @@ void VerticalPass(PassKernels kernels, const WorkPicture& work, const AxisTable&
 
 // The portable passes, which the vector kernels fall back on.
 void PortableHorizontalPass(const Bitmap& source, const AxisTable& columns, WorkPicture& work);
-void PortableVerticalRows(const WorkPicture& work, const AxisTable& rows, int firstRow,
-                          int endRow, Bitmap& result);
+void PortableVerticalRows(const WorkPicture& work, const AxisTable& rows, int firstRow, int endRow,
+                          Bitmap& result);
 
 // The AVX2 kernels; they return false, having done nothing, when the machine or the table does
 // not suit them.

@@ -128,7 +128,8 @@ QUELDA_AVX2 void StoreColumn(__m256i sums, const ChannelDivider& divider, std::u
   const __m256i words = _mm256_packs_epi32(DivideLanes(sums, divider), _mm256_setzero_si256());
   const __m256i bytes = _mm256_packus_epi16(words, _mm256_setzero_si256());
   const auto rowA = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(bytes)));
-  const auto rowB = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+  const auto rowB =
+      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
   std::memcpy(outA, &rowA, sizeof rowA);
   std::memcpy(outB, &rowB, sizeof rowB);
 }
@@ -224,7 +225,6 @@ QUELDA_AVX2 __m256i WidenHigh(__m256i bytes) {
   return _mm256_unpackhi_epi8(bytes, _mm256_setzero_si256());
 }
 
-
 // Bytes [begin, begin + 32) of one target row. Interleaving two rows byte by byte and widening
 // to 16 bits works within each 128-bit half, so sums[0] holds bytes 0-3 and 16-19, sums[1]
 // bytes 4-7 and 20-23, and so on; packing works within the halves too and restores the order.
@@ -234,8 +234,10 @@ QUELDA_AVX2 void VerticalBlock(const WorkPicture& work, const std::vector<RowPai
   __m256i sums[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
                      _mm256_setzero_si256()};
   for (const RowPair& pair : pairs) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work.Row(pair.rowA) + begin));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work.Row(pair.rowB) + begin));
+    const __m256i a =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work.Row(pair.rowA) + begin));
+    const __m256i b =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(work.Row(pair.rowB) + begin));
     const __m256i weights = _mm256_set1_epi32(pair.weights);
     const __m256i low = _mm256_unpacklo_epi8(a, b);
     const __m256i high = _mm256_unpackhi_epi8(a, b);
@@ -244,10 +246,10 @@ QUELDA_AVX2 void VerticalBlock(const WorkPicture& work, const std::vector<RowPai
     sums[2] = _mm256_add_epi32(sums[2], _mm256_madd_epi16(WidenLow(high), weights));
     sums[3] = _mm256_add_epi32(sums[3], _mm256_madd_epi16(WidenHigh(high), weights));
   }
-  const __m256i first = _mm256_packs_epi32(DivideLanes(sums[0], divider),
-                                           DivideLanes(sums[1], divider));
-  const __m256i second = _mm256_packs_epi32(DivideLanes(sums[2], divider),
-                                            DivideLanes(sums[3], divider));
+  const __m256i first =
+      _mm256_packs_epi32(DivideLanes(sums[0], divider), DivideLanes(sums[1], divider));
+  const __m256i second =
+      _mm256_packs_epi32(DivideLanes(sums[2], divider), DivideLanes(sums[3], divider));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + begin), _mm256_packus_epi16(first, second));
 }
 

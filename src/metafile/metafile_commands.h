@@ -83,7 +83,7 @@ enum BrushStyle : std::uint32_t {
 struct Brush {
   std::uint32_t style = kBrushSolid;
   ColorRef color = 0;
-  std::uint32_t hatch = 0;                 // hatch kind for hatched brushes
+  std::uint32_t hatch = 0;                // hatch kind for hatched brushes
   std::shared_ptr<const Bitmap> pattern;  // for pattern brushes, when the DIB could be read
 };
 
@@ -127,8 +127,8 @@ struct DeleteObject {
 // --- Device-context state ------------------------------------------------------------------
 
 enum class StateKind : std::uint8_t {
-  kMapMode,        // 1 text .. 8 anisotropic
-  kTextColor,      // ColorRef
+  kMapMode,    // 1 text .. 8 anisotropic
+  kTextColor,  // ColorRef
   kBackgroundColor,
   kBackgroundMode,  // 1 transparent, 2 opaque
   kTextAlign,       // TA_* bits
@@ -157,7 +157,12 @@ struct ScaleExtent {
   std::int32_t x_num = 1, x_denom = 1, y_num = 1, y_denom = 1;
 };
 
-enum class TransformMode : std::uint8_t { kIdentity = 1, kLeftMultiply = 2, kRightMultiply = 3, kSet = 4 };
+enum class TransformMode : std::uint8_t {
+  kIdentity = 1,
+  kLeftMultiply = 2,
+  kRightMultiply = 3,
+  kSet = 4
+};
 struct SetWorldTransform {
   TransformMode mode = TransformMode::kSet;
   Transform transform;
@@ -187,7 +192,15 @@ struct PolyPoly {
   std::vector<std::vector<Point>> parts;
 };
 
-enum class ShapeKind : std::uint8_t { kRectangle, kEllipse, kRoundRect, kArc, kArcTo, kChord, kPie };
+enum class ShapeKind : std::uint8_t {
+  kRectangle,
+  kEllipse,
+  kRoundRect,
+  kArc,
+  kArcTo,
+  kChord,
+  kPie
+};
 struct Shape {
   ShapeKind kind = ShapeKind::kRectangle;
   Rect box;
@@ -257,10 +270,9 @@ struct ClipRegion {
   std::vector<Rect> rects;
 };
 
-using Command =
-    std::variant<CreatePen, CreateBrush, CreateFont, CreateOtherObject, SelectObject, DeleteObject,
-                 SetState, SetMapping, ScaleExtent, SetWorldTransform, SaveDc, RestoreDc, MoveTo,
-                 LineTo, Poly, PolyPoly, Shape, SetPixel, Text, Blit, PathCommand, ClipRect,
-                 ClipRegion>;
+using Command = std::variant<CreatePen, CreateBrush, CreateFont, CreateOtherObject, SelectObject,
+                             DeleteObject, SetState, SetMapping, ScaleExtent, SetWorldTransform,
+                             SaveDc, RestoreDc, MoveTo, LineTo, Poly, PolyPoly, Shape, SetPixel,
+                             Text, Blit, PathCommand, ClipRect, ClipRegion>;
 
 }  // namespace quelda::metafile

@@ -92,7 +92,7 @@ enum EmfRecord : std::uint32_t {
 };
 
 constexpr std::uint32_t kTextPairedAdvances = 0x2000;  // ETO_PDY: dx and dy per character
-constexpr std::size_t kLogFontFaceOffset = 28;            // within LOGFONTW
+constexpr std::size_t kLogFontFaceOffset = 28;         // within LOGFONTW
 constexpr std::size_t kLogFontFaceBytes = 64;
 constexpr std::uint32_t kBrushStyleNull = 1;
 
@@ -164,36 +164,67 @@ class EmfRecordReader {
 bool EmfRecordReader::Read(std::uint32_t type, const ByteReader& r) {
   type_ = type;
   switch (type) {
-    case kPolyBezier: return Points(r, PolyKind::kPolyBezier, false);
-    case kPolygon: return Points(r, PolyKind::kPolygon, false);
-    case kPolyline: return Points(r, PolyKind::kPolyline, false);
-    case kPolyBezierTo: return Points(r, PolyKind::kPolyBezierTo, false);
-    case kPolylineTo: return Points(r, PolyKind::kPolylineTo, false);
-    case kPolyBezier16: return Points(r, PolyKind::kPolyBezier, true);
-    case kPolygon16: return Points(r, PolyKind::kPolygon, true);
-    case kPolyline16: return Points(r, PolyKind::kPolyline, true);
-    case kPolyBezierTo16: return Points(r, PolyKind::kPolyBezierTo, true);
-    case kPolylineTo16: return Points(r, PolyKind::kPolylineTo, true);
-    case kPolyPolyline: return PolyPoints(r, false, false);
-    case kPolyPolygon: return PolyPoints(r, true, false);
-    case kPolyPolyline16: return PolyPoints(r, false, true);
-    case kPolyPolygon16: return PolyPoints(r, true, true);
-    case kSetWindowExt: return Mapping(r, MappingKind::kWindowExt);
-    case kSetWindowOrg: return Mapping(r, MappingKind::kWindowOrg);
-    case kSetViewportExt: return Mapping(r, MappingKind::kViewportExt);
-    case kSetViewportOrg: return Mapping(r, MappingKind::kViewportOrg);
-    case kScaleViewportExt: return Scale(r, true);
-    case kScaleWindowExt: return Scale(r, false);
-    case kSetWorldTransform: return WorldTransform(r, false);
-    case kModifyWorldTransform: return WorldTransform(r, true);
-    case kSetMapMode: return State(r, StateKind::kMapMode);
-    case kSetBkMode: return State(r, StateKind::kBackgroundMode);
-    case kSetPolyFillMode: return State(r, StateKind::kPolyFillMode);
-    case kSetTextAlign: return State(r, StateKind::kTextAlign);
-    case kSetArcDirection: return State(r, StateKind::kArcDirection);
-    case kSetTextColor: return Color(r, StateKind::kTextColor);
-    case kSetBkColor: return Color(r, StateKind::kBackgroundColor);
-    case kSaveDc: Emit(SaveDc{}); return true;
+    case kPolyBezier:
+      return Points(r, PolyKind::kPolyBezier, false);
+    case kPolygon:
+      return Points(r, PolyKind::kPolygon, false);
+    case kPolyline:
+      return Points(r, PolyKind::kPolyline, false);
+    case kPolyBezierTo:
+      return Points(r, PolyKind::kPolyBezierTo, false);
+    case kPolylineTo:
+      return Points(r, PolyKind::kPolylineTo, false);
+    case kPolyBezier16:
+      return Points(r, PolyKind::kPolyBezier, true);
+    case kPolygon16:
+      return Points(r, PolyKind::kPolygon, true);
+    case kPolyline16:
+      return Points(r, PolyKind::kPolyline, true);
+    case kPolyBezierTo16:
+      return Points(r, PolyKind::kPolyBezierTo, true);
+    case kPolylineTo16:
+      return Points(r, PolyKind::kPolylineTo, true);
+    case kPolyPolyline:
+      return PolyPoints(r, false, false);
+    case kPolyPolygon:
+      return PolyPoints(r, true, false);
+    case kPolyPolyline16:
+      return PolyPoints(r, false, true);
+    case kPolyPolygon16:
+      return PolyPoints(r, true, true);
+    case kSetWindowExt:
+      return Mapping(r, MappingKind::kWindowExt);
+    case kSetWindowOrg:
+      return Mapping(r, MappingKind::kWindowOrg);
+    case kSetViewportExt:
+      return Mapping(r, MappingKind::kViewportExt);
+    case kSetViewportOrg:
+      return Mapping(r, MappingKind::kViewportOrg);
+    case kScaleViewportExt:
+      return Scale(r, true);
+    case kScaleWindowExt:
+      return Scale(r, false);
+    case kSetWorldTransform:
+      return WorldTransform(r, false);
+    case kModifyWorldTransform:
+      return WorldTransform(r, true);
+    case kSetMapMode:
+      return State(r, StateKind::kMapMode);
+    case kSetBkMode:
+      return State(r, StateKind::kBackgroundMode);
+    case kSetPolyFillMode:
+      return State(r, StateKind::kPolyFillMode);
+    case kSetTextAlign:
+      return State(r, StateKind::kTextAlign);
+    case kSetArcDirection:
+      return State(r, StateKind::kArcDirection);
+    case kSetTextColor:
+      return Color(r, StateKind::kTextColor);
+    case kSetBkColor:
+      return Color(r, StateKind::kBackgroundColor);
+    case kSaveDc:
+      Emit(SaveDc{});
+      return true;
     case kRestoreDc:
       if (!Need(r, 12)) return false;
       Emit(RestoreDc{r.I32(8)});
@@ -210,43 +241,75 @@ bool EmfRecordReader::Read(std::uint32_t type, const ByteReader& r) {
       if (!Need(r, 20)) return false;
       Emit(SetPixel{ReadPoint(r, 8), ReadColor(r, 16)});
       return true;
-    case kRectangle: return Box(r, ShapeKind::kRectangle);
-    case kEllipse: return Box(r, ShapeKind::kEllipse);
-    case kRoundRect: return Box(r, ShapeKind::kRoundRect);
-    case kArc: return Box(r, ShapeKind::kArc);
-    case kArcTo: return Box(r, ShapeKind::kArcTo);
-    case kChord: return Box(r, ShapeKind::kChord);
-    case kPie: return Box(r, ShapeKind::kPie);
-    case kSelectObject: return Object(r, true);
-    case kDeleteObject: return Object(r, false);
-    case kCreatePen: return Pen(r);
-    case kExtCreatePen: return ExtPen(r);
-    case kCreateBrushIndirect: return SolidBrush(r);
+    case kRectangle:
+      return Box(r, ShapeKind::kRectangle);
+    case kEllipse:
+      return Box(r, ShapeKind::kEllipse);
+    case kRoundRect:
+      return Box(r, ShapeKind::kRoundRect);
+    case kArc:
+      return Box(r, ShapeKind::kArc);
+    case kArcTo:
+      return Box(r, ShapeKind::kArcTo);
+    case kChord:
+      return Box(r, ShapeKind::kChord);
+    case kPie:
+      return Box(r, ShapeKind::kPie);
+    case kSelectObject:
+      return Object(r, true);
+    case kDeleteObject:
+      return Object(r, false);
+    case kCreatePen:
+      return Pen(r);
+    case kExtCreatePen:
+      return ExtPen(r);
+    case kCreateBrushIndirect:
+      return SolidBrush(r);
     case kCreateMonoBrush:
-    case kCreateDibPatternBrushPt: return PatternBrush(r);
-    case kExtCreateFontIndirectW: return FontW(r);
+    case kCreateDibPatternBrushPt:
+      return PatternBrush(r);
+    case kExtCreateFontIndirectW:
+      return FontW(r);
     case kCreatePalette:
       if (!Need(r, 12) || !NeedSlot(r.U32(8))) return false;
       Emit(CreateOtherObject{r.U32(8)});
       return true;
-    case kExtTextOutA: return TextOut(r, false);
-    case kExtTextOutW: return TextOut(r, true);
-    case kExcludeClipRect: return ClipRectangle(r, true);
-    case kIntersectClipRect: return ClipRectangle(r, false);
-    case kExtSelectClipRgn: return ClipRegionRects(r);
-    case kBeginPath: return Path(r, PathStep::kBegin);
-    case kEndPath: return Path(r, PathStep::kEnd);
-    case kCloseFigure: return Path(r, PathStep::kCloseFigure);
-    case kAbortPath: return Path(r, PathStep::kAbort);
-    case kFillPath: return Path(r, PathStep::kFill);
-    case kStrokePath: return Path(r, PathStep::kStroke);
-    case kStrokeAndFillPath: return Path(r, PathStep::kStrokeAndFill);
-    case kSelectClipPath: return Path(r, PathStep::kSelectClip);
-    case kBitBlt: return BitBlt(r, false);
-    case kStretchBlt: return BitBlt(r, true);
-    case kStretchDiBits: return StretchDiBits(r);
-    case kSetDiBitsToDevice: return SetDiBitsToDevice(r);
-    default: return true;  // comments, palettes, EMF+ and other records we do not draw
+    case kExtTextOutA:
+      return TextOut(r, false);
+    case kExtTextOutW:
+      return TextOut(r, true);
+    case kExcludeClipRect:
+      return ClipRectangle(r, true);
+    case kIntersectClipRect:
+      return ClipRectangle(r, false);
+    case kExtSelectClipRgn:
+      return ClipRegionRects(r);
+    case kBeginPath:
+      return Path(r, PathStep::kBegin);
+    case kEndPath:
+      return Path(r, PathStep::kEnd);
+    case kCloseFigure:
+      return Path(r, PathStep::kCloseFigure);
+    case kAbortPath:
+      return Path(r, PathStep::kAbort);
+    case kFillPath:
+      return Path(r, PathStep::kFill);
+    case kStrokePath:
+      return Path(r, PathStep::kStroke);
+    case kStrokeAndFillPath:
+      return Path(r, PathStep::kStrokeAndFill);
+    case kSelectClipPath:
+      return Path(r, PathStep::kSelectClip);
+    case kBitBlt:
+      return BitBlt(r, false);
+    case kStretchBlt:
+      return BitBlt(r, true);
+    case kStretchDiBits:
+      return StretchDiBits(r);
+    case kSetDiBitsToDevice:
+      return SetDiBitsToDevice(r);
+    default:
+      return true;  // comments, palettes, EMF+ and other records we do not draw
   }
 }
 
@@ -364,7 +427,8 @@ bool EmfRecordReader::Pen(const ByteReader& r) {
 bool EmfRecordReader::ExtPen(const ByteReader& r) {
   if (!Need(r, 52) || !NeedSlot(r.U32(8))) return false;
   metafile::Pen pen{r.U32(28), r.I32(32), ReadColor(r, 40)};
-  if (r.U32(36) == kBrushStyleNull) pen.style = (pen.style & ~std::uint32_t{kPenStyleMask}) | kPenNull;
+  if (r.U32(36) == kBrushStyleNull)
+    pen.style = (pen.style & ~std::uint32_t{kPenStyleMask}) | kPenNull;
   Emit(CreatePen{r.U32(8), pen});
   return true;
 }
@@ -544,8 +608,8 @@ std::optional<std::string> ReadHeader(const ByteReader& file, std::size_t header
   const ByteReader h(file.Slice(0, header_size));
   const std::uint32_t description_chars = h.U32(60);
   const std::uint32_t description_at = h.U32(64);
-  if (description_chars != 0 &&
-      (description_at < kHeaderMinSize || !h.Has(description_at, std::size_t{description_chars} * 2)))
+  if (description_chars != 0 && (description_at < kHeaderMinSize ||
+                                 !h.Has(description_at, std::size_t{description_chars} * 2)))
     return "the description lies outside the header";
   const std::uint32_t handles = h.U16(56);
   if (handles == 0) return "the header announces no object table";

@@ -4,7 +4,6 @@
 
 namespace quelda::metafile {
 
-
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;

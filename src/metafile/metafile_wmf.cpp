@@ -111,8 +111,8 @@ class WmfRecordReader {
     return false;
   }
   bool Need(const Params& p, std::size_t words) {
-    return p.Words() >= words || Fail("a record of function " + std::to_string(function_) +
-                                      " is too short");
+    return p.Words() >= words ||
+           Fail("a record of function " + std::to_string(function_) + " is too short");
   }
   void Emit(Command command) { out_.commands.push_back(std::move(command)); }
   // Objects take the lowest free slot of the table, as playback assigns them.
@@ -147,14 +147,19 @@ class WmfRecordReader {
 bool WmfRecordReader::Read(std::uint16_t function, const Params& p) {
   function_ = function;
   switch (function) {
-    case kSaveDc: Emit(SaveDc{}); return true;
+    case kSaveDc:
+      Emit(SaveDc{});
+      return true;
     case kRestoreDc:
       if (!Need(p, 1)) return false;
       Emit(RestoreDc{p.Word(0)});
       return true;
-    case kSetBkMode: return State(p, StateKind::kBackgroundMode);
-    case kSetMapMode: return State(p, StateKind::kMapMode);
-    case kSetPolyFillMode: return State(p, StateKind::kPolyFillMode);
+    case kSetBkMode:
+      return State(p, StateKind::kBackgroundMode);
+    case kSetMapMode:
+      return State(p, StateKind::kMapMode);
+    case kSetPolyFillMode:
+      return State(p, StateKind::kPolyFillMode);
     case kSetTextAlign:
       if (!Need(p, 1)) return false;
       Emit(SetState{StateKind::kTextAlign, p.Unsigned(0)});
@@ -165,14 +170,22 @@ bool WmfRecordReader::Read(std::uint16_t function, const Params& p) {
       Emit(SetState{function == kSetBkColor ? StateKind::kBackgroundColor : StateKind::kTextColor,
                     p.Color(0)});
       return true;
-    case kSetWindowOrg: return Mapping(p, MappingKind::kWindowOrg);
-    case kSetWindowExt: return Mapping(p, MappingKind::kWindowExt);
-    case kSetViewportOrg: return Mapping(p, MappingKind::kViewportOrg);
-    case kSetViewportExt: return Mapping(p, MappingKind::kViewportExt);
-    case kOffsetWindowOrg: return Mapping(p, MappingKind::kOffsetWindowOrg);
-    case kOffsetViewportOrg: return Mapping(p, MappingKind::kOffsetViewportOrg);
-    case kScaleWindowExt: return Scale(p, false);
-    case kScaleViewportExt: return Scale(p, true);
+    case kSetWindowOrg:
+      return Mapping(p, MappingKind::kWindowOrg);
+    case kSetWindowExt:
+      return Mapping(p, MappingKind::kWindowExt);
+    case kSetViewportOrg:
+      return Mapping(p, MappingKind::kViewportOrg);
+    case kSetViewportExt:
+      return Mapping(p, MappingKind::kViewportExt);
+    case kOffsetWindowOrg:
+      return Mapping(p, MappingKind::kOffsetWindowOrg);
+    case kOffsetViewportOrg:
+      return Mapping(p, MappingKind::kOffsetViewportOrg);
+    case kScaleWindowExt:
+      return Scale(p, false);
+    case kScaleViewportExt:
+      return Scale(p, true);
     case kLineTo:
     case kMoveTo:
       if (!Need(p, 2)) return false;
@@ -186,36 +199,60 @@ bool WmfRecordReader::Read(std::uint16_t function, const Params& p) {
       if (!Need(p, 4)) return false;
       Emit(ClipRect{function == kExcludeClipRect, p.BottomRightTopLeft(0)});
       return true;
-    case kEllipse: return Box(p, ShapeKind::kEllipse);
-    case kRectangle: return Box(p, ShapeKind::kRectangle);
-    case kRoundRect: return Box(p, ShapeKind::kRoundRect);
-    case kArc: return Box(p, ShapeKind::kArc);
-    case kPie: return Box(p, ShapeKind::kPie);
-    case kChord: return Box(p, ShapeKind::kChord);
+    case kEllipse:
+      return Box(p, ShapeKind::kEllipse);
+    case kRectangle:
+      return Box(p, ShapeKind::kRectangle);
+    case kRoundRect:
+      return Box(p, ShapeKind::kRoundRect);
+    case kArc:
+      return Box(p, ShapeKind::kArc);
+    case kPie:
+      return Box(p, ShapeKind::kPie);
+    case kChord:
+      return Box(p, ShapeKind::kChord);
     case kSetPixel:
       if (!Need(p, 4)) return false;
       Emit(SetPixel{p.YX(2), p.Color(0)});
       return true;
-    case kPolygon: return Points(p, PolyKind::kPolygon);
-    case kPolyline: return Points(p, PolyKind::kPolyline);
-    case kPolyPolygon: return PolyPolygon(p);
-    case kSelectObject: return Object(p, true);
-    case kDeleteObject: return Object(p, false);
-    case kCreatePenIndirect: return Pen(p);
-    case kCreateBrushIndirect: return SolidBrush(p);
-    case kDibCreatePatternBrush: return PatternBrush(p);
-    case kCreateFontIndirect: return FontIndirect(p);
+    case kPolygon:
+      return Points(p, PolyKind::kPolygon);
+    case kPolyline:
+      return Points(p, PolyKind::kPolyline);
+    case kPolyPolygon:
+      return PolyPolygon(p);
+    case kSelectObject:
+      return Object(p, true);
+    case kDeleteObject:
+      return Object(p, false);
+    case kCreatePenIndirect:
+      return Pen(p);
+    case kCreateBrushIndirect:
+      return SolidBrush(p);
+    case kDibCreatePatternBrush:
+      return PatternBrush(p);
+    case kCreateFontIndirect:
+      return FontIndirect(p);
     case kCreatePalette:
     case kCreatePatternBrush:
-    case kCreateRegion: return OtherObject();
-    case kTextOut: return TextOut(p);
-    case kExtTextOut: return ExtTextOut(p);
-    case kPatBlt: return PatBlt(p);
-    case kDibBitBlt: return DibBlt(p, false);
-    case kDibStretchBlt: return DibBlt(p, true);
-    case kStretchDib: return StretchDib(p);
-    case kSetDibToDev: return SetDibToDev(p);
-    default: return true;  // escapes, palettes, regions and other records we do not draw
+    case kCreateRegion:
+      return OtherObject();
+    case kTextOut:
+      return TextOut(p);
+    case kExtTextOut:
+      return ExtTextOut(p);
+    case kPatBlt:
+      return PatBlt(p);
+    case kDibBitBlt:
+      return DibBlt(p, false);
+    case kDibStretchBlt:
+      return DibBlt(p, true);
+    case kStretchDib:
+      return StretchDib(p);
+    case kSetDibToDev:
+      return SetDibToDev(p);
+    default:
+      return true;  // escapes, palettes, regions and other records we do not draw
   }
 }
 
@@ -297,7 +334,8 @@ bool WmfRecordReader::PolyPolygon(const Params& p) {
 bool WmfRecordReader::Object(const Params& p, bool select) {
   if (!Need(p, 1)) return false;
   const std::uint32_t slot = p.Unsigned(0);
-  if (slot >= used_.size()) return Fail("object slot " + std::to_string(slot) + " is outside the table");
+  if (slot >= used_.size())
+    return Fail("object slot " + std::to_string(slot) + " is outside the table");
   if (select) {
     Emit(SelectObject{slot});
   } else {
@@ -342,7 +380,8 @@ bool WmfRecordReader::FontIndirect(const Params& p) {
   font.strike_out = bytes.U8(12) != 0;
   font.charset = bytes.U8(13);
   const std::span<const std::uint8_t> face = p.Rest(9);
-  font.face = DecodeWindows1252(face.first(std::min<std::size_t>(face.size(), kFaceNameBytes))).utf8;
+  font.face =
+      DecodeWindows1252(face.first(std::min<std::size_t>(face.size(), kFaceNameBytes))).utf8;
   Emit(CreateFont{slot, std::move(font)});
   return true;
 }
@@ -436,8 +475,8 @@ bool WmfRecordReader::StretchDib(const Params& p) {
   const Point source_size = p.YX(3), source = p.YX(5);
   const Point dest_size = p.YX(7), dest = p.YX(9);
   blit.destination = {dest.x, dest.y, dest.x + dest_size.x, dest.y + dest_size.y};
-  blit.source = DibSourceToTopDown(dib, *blit.image, source.x, source.y, source_size.x,
-                                   source_size.y);
+  blit.source =
+      DibSourceToTopDown(dib, *blit.image, source.x, source.y, source_size.x, source_size.y);
   Emit(std::move(blit));
   return true;
 }

@@ -81,7 +81,8 @@ std::optional<PanelKindInfo> FindPanelKind(int kind) {
 }
 
 std::string PanelCaption(const PanelKindInfo& info, const TLang& texts) {
-  if (info.captionRule != CaptionRule::kText && info.captionRule != CaptionRule::kTextCut) return {};
+  if (info.captionRule != CaptionRule::kText && info.captionRule != CaptionRule::kTextCut)
+    return {};
   std::string caption = texts.LookupText(info.captionTextId);
   if (info.captionRule == CaptionRule::kTextCut) {
     if (const std::size_t dots = caption.find("..."); dots != std::string::npos)

@@ -6,11 +6,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "online/panel_kinds.h"
+#include "online/progress_panel.h"
 #include "panels/hosted_panel.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
-#include "online/panel_kinds.h"
-#include "online/progress_panel.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -63,12 +63,13 @@ TFormX::TFormX(MainWindowServices& services, QWidget* parent)
           [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) fx_OnDeactivate();
           });
-
 }
 
 TFormX::~TFormX() { DisposePanel(); }
 
-void TFormX::RegisterPanel(int kind, PanelFactory factory) { factories_[kind] = std::move(factory); }
+void TFormX::RegisterPanel(int kind, PanelFactory factory) {
+  factories_[kind] = std::move(factory);
+}
 
 bool TFormX::HasPanel(int kind) const {
   const std::optional<PanelKindInfo> info = FindPanelKind(kind);

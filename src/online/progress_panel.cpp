@@ -5,10 +5,10 @@
 #include <QProgressBar>
 
 #include "document/user_info.h"
+#include "online/panel_kinds.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
-#include "online/panel_kinds.h"
 
 namespace quelda {
 
@@ -54,9 +54,15 @@ TProgress1::TProgress1(MainWindowServices& services, CloseHandler close, QWidget
     button->SetBold(true);
     looks_.Add(*button);
   }
-  stop_->onClick = [this] { if (onClose_) onClose_(true, Kind()); };
-  cancel_->onClick = [this] { if (onClose_) onClose_(true, Kind()); };
-  close_->onClick = [this] { if (onClose_) onClose_(false, Kind()); };
+  stop_->onClick = [this] {
+    if (onClose_) onClose_(true, Kind());
+  };
+  cancel_->onClick = [this] {
+    if (onClose_) onClose_(true, Kind());
+  };
+  close_->onClick = [this] {
+    if (onClose_) onClose_(false, Kind());
+  };
 }
 
 void TProgress1::InitialisePanel(int kind) {

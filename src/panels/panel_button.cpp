@@ -97,8 +97,8 @@ void PanelButton::paintEvent(QPaintEvent*) {
   QRect textArea = rect();
   if (!picture.isNull()) {
     const int y = (height() - picture.height()) / 2;
-    const int x = side_ == PictureSide::kLeft ? kPictureMargin
-                                              : width() - kPictureMargin - picture.width();
+    const int x =
+        side_ == PictureSide::kLeft ? kPictureMargin : width() - kPictureMargin - picture.width();
     painter.drawPixmap(x, y, picture);
     if (side_ == PictureSide::kLeft)
       textArea.setLeft(std::max(kCaptionEdge, x + picture.width()));

@@ -1,11 +1,12 @@
 #include "platform/dde.h"
 
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QString>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace quelda {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "imaging/bitmap.h"
 #include "document/font.h"
+#include "imaging/bitmap.h"
 
 namespace quelda {
 

@@ -1,7 +1,5 @@
 #include "platform/paths.h"
 
-#include "base/ascii_case.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "base/ascii_case.h"
 
 namespace quelda {
 

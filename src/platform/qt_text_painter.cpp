@@ -58,7 +58,8 @@ TextExtent QtTextPainter::Draw(Bitmap& target, int x, int y, const Font& font,
   {
     QPainter painter(&image);
     painter.translate(x - area.x(), y - area.y());
-    if (background) painter.fillRect(QRect(0, 0, extent.width, extent.height), ToQColor(*background));
+    if (background)
+      painter.fillRect(QRect(0, 0, extent.width, extent.height), ToQColor(*background));
     painter.setFont(qfont);
     painter.setPen(ToQColor(font.colour));
     painter.drawText(QPoint(0, metrics.ascent()), string);

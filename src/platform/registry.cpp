@@ -4,8 +4,8 @@
 
 #include <array>
 #include <chrono>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "base/ascii_case.h"
 #include "platform/paths.h"

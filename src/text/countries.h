@@ -11,7 +11,6 @@
 
 namespace quelda {
 
-
 class Tlangc {
  public:
   Tlangc();

@@ -56,7 +56,8 @@ std::uint8_t SubstituteByte(std::uint8_t plain, std::uint8_t key_byte, const Cip
   return result;
 }
 
-std::uint8_t UnsubstituteByte(std::uint8_t enciphered, std::uint8_t key_byte, const CipherKey& key) {
+std::uint8_t UnsubstituteByte(std::uint8_t enciphered, std::uint8_t key_byte,
+                              const CipherKey& key) {
   std::uint8_t shifted = 0;
   for (std::size_t j = 1; j <= kBitsPerByte; ++j)
     if (BitAt(enciphered, j)) shifted = WithBitAt(shifted, (*key.bit_order)[j - 1]);
@@ -65,18 +66,21 @@ std::uint8_t UnsubstituteByte(std::uint8_t enciphered, std::uint8_t key_byte, co
 
 void EncipherBlock(const std::uint8_t* block, std::size_t size, const CipherKey& key, Bytes& out) {
   const std::size_t start = out.size();
-  ForEachTransposedPosition(key, size, [&](std::size_t position) { out.push_back(block[position]); });
+  ForEachTransposedPosition(key, size,
+                            [&](std::size_t position) { out.push_back(block[position]); });
   for (std::size_t i = 0; i < size; ++i)
     out[start + i] = SubstituteByte(out[start + i], key.ByteAt(i), key);
 }
 
 void DecipherBlock(const std::uint8_t* block, std::size_t size, const CipherKey& key, Bytes& out) {
   Bytes transposed(size);
-  for (std::size_t i = 0; i < size; ++i) transposed[i] = UnsubstituteByte(block[i], key.ByteAt(i), key);
+  for (std::size_t i = 0; i < size; ++i)
+    transposed[i] = UnsubstituteByte(block[i], key.ByteAt(i), key);
   const std::size_t start = out.size();
   out.resize(start + size);
   std::size_t next = 0;
-  ForEachTransposedPosition(key, size, [&](std::size_t position) { out[start + position] = transposed[next++]; });
+  ForEachTransposedPosition(
+      key, size, [&](std::size_t position) { out[start + position] = transposed[next++]; });
 }
 
 template <typename BlockCipher>
@@ -136,8 +140,10 @@ Bytes FromLenientHex(std::string_view hex) {
     bool is_number = true;
     for (char c : pair) {
       const auto digit = HexDigitValue(c);
-      if (!digit) is_number = false;
-      else value = static_cast<std::uint8_t>(value * 16 + *digit);
+      if (!digit)
+        is_number = false;
+      else
+        value = static_cast<std::uint8_t>(value * 16 + *digit);
     }
     if (is_number) bytes.push_back(value);
   }

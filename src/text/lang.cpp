@@ -6,8 +6,8 @@
 #include <optional>
 #include <system_error>
 
-#include "base/trim.h"
 #include "base/ascii_case.h"
+#include "base/trim.h"
 #include "text/builtin_texts.h"
 
 namespace quelda {
@@ -62,7 +62,9 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
     std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = bytes.size();
     lines.emplace_back(bytes.substr(start, end - start));
-    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+        bytes[end + 1] == '\n')
+      ++end;
     start = end + 1;
   }
   return lines;
@@ -127,20 +129,22 @@ std::string TLang::ExpandReferences(std::string text, int depth, ExpansionBudget
     const std::size_t close = text.find(kReferenceClose, content);
     const std::size_t content_end = close == std::string::npos ? text.size() : close;
     const std::size_t reference_end = close == std::string::npos ? text.size() : close + 1;
-    const std::string value =
-        ResolveReference(std::string_view(text).substr(content, content_end - content), depth, budget);
+    const std::string value = ResolveReference(
+        std::string_view(text).substr(content, content_end - content), depth, budget);
     text.replace(open, reference_end - open, value);
     search_from = open > 0 ? open - 1 : 0;
   }
 }
 
-std::string TLang::ResolveReference(std::string_view reference, int depth, ExpansionBudget& budget) const {
+std::string TLang::ResolveReference(std::string_view reference, int depth,
+                                    ExpansionBudget& budget) const {
   const std::optional<int> id = ParseDecimal(Trim(reference));
   if (!id) return std::string(kBadReference);
   if (*id == kUpperCaseAccountName) return accountName ? AsciiUpper(accountName()) : std::string();
   if (*id == kAccountName) return accountName ? accountName() : std::string();
   if (IsTextReference(*id))
-    return depth < kMaxTextReferenceDepth ? LookupAt(*id, depth + 1, budget) : std::string(kBadReference);
+    return depth < kMaxTextReferenceDepth ? LookupAt(*id, depth + 1, budget)
+                                          : std::string(kBadReference);
   if (IsAccountValueReference(*id)) return accountValue ? accountValue(*id) : std::string();
   if (*id < kFirstAccountRangeId || *id > kLastTextId) return std::string(kBadReference);
   return {};
@@ -172,7 +176,8 @@ TextFileResult TLang::LoadTexts(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return {false, "Cannot open the file " + path.string() + "."};
-  if (size > kMaxTextFileSize) return {false, "The file " + path.string() + " is too large for a text table."};
+  if (size > kMaxTextFileSize)
+    return {false, "The file " + path.string() + " is too large for a text table."};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {false, "Cannot open the file " + path.string() + "."};
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -74,7 +74,8 @@ class TLang {
   std::string_view RawText(int id) const;
   std::string LookupAt(int id, int depth, ExpansionBudget& budget) const;
   std::string ExpandReferences(std::string text, int depth, ExpansionBudget& budget) const;
-  std::string ResolveReference(std::string_view reference, int depth, ExpansionBudget& budget) const;
+  std::string ResolveReference(std::string_view reference, int depth,
+                               ExpansionBudget& budget) const;
 
   std::vector<std::string> lines_;
   // Name (the part before the first "=") of each line to the first line that carries it.

@@ -172,7 +172,8 @@ ServiceAddresses SettingsStore::ReadServiceAddresses() {
     if (address.empty()) address = key.ReadString(valueName).value_or("");
     return WithTrailingSlash(address.empty() ? std::string(kDefaultServiceRoot) : address);
   };
-  return {resolve("ServerRoot", "QUELDA_SERVER_ROOT"), resolve("WebSiteRoot", "QUELDA_WEBSITE_ROOT"),
+  return {resolve("ServerRoot", "QUELDA_SERVER_ROOT"),
+          resolve("WebSiteRoot", "QUELDA_WEBSITE_ROOT"),
           resolve("StreetMapRoot", "QUELDA_STREETMAP_ROOT")};
 }
 

@@ -32,7 +32,6 @@ struct GifRecipe {
   std::optional<std::vector<std::uint8_t>> codes;          // raw LZW data instead of `indices`
 };
 
-
 // Colour table flag and size bits for a table (whose size must be a power of two, 2..256).
 std::uint8_t TableFlags(const std::vector<ColorRef>& colors) {
   if (colors.empty()) return 0;
@@ -225,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         BadCase{"AbsurdFrame",
                 [] { return BuildGif(With([](GifRecipe& s) { s.width = s.height = 65535; })); }},
-        BadCase{"ZeroHeightFrame", [] { return BuildGif(With([](GifRecipe& s) { s.height = 0; })); }},
+        BadCase{"ZeroHeightFrame",
+                [] { return BuildGif(With([](GifRecipe& s) { s.height = 0; })); }},
         BadCase{"NoColourTable",
                 [] { return BuildGif(With([](GifRecipe& s) { s.global_colors.clear(); })); }},
         BadCase{"CodeSizeZero",
@@ -234,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return BuildGif(With([](GifRecipe& s) { s.min_code_size = 12; })); }},
         BadCase{"FirstCodeUndefined",
                 [] {
-                  return BuildGif(With([](GifRecipe& s) { s.codes = PackCodes({{4, 3}, {6, 3}}); }));
+                  return BuildGif(With([](GifRecipe& s) {
+                    s.codes = PackCodes({{4, 3}, {6, 3}});
+                  }));
                 }},
         BadCase{"CodeBeyondTheTable",
                 [] {

@@ -28,8 +28,9 @@ std::vector<std::uint8_t> Runs(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> length(1, 40), color(0, 7);
   std::vector<std::uint8_t> indices;
-  while (indices.size() < size) indices.insert(indices.end(), static_cast<std::size_t>(length(random)),
-                                               static_cast<std::uint8_t>(color(random)));
+  while (indices.size() < size)
+    indices.insert(indices.end(), static_cast<std::size_t>(length(random)),
+                   static_cast<std::uint8_t>(color(random)));
   indices.resize(size);
   return indices;
 }
@@ -72,8 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // One index throughout: every new code is the one read next (its own first index last).
         LzwCase{"OneLongRun", [] { return std::vector<std::uint8_t>(100000, 3); }, 2},
-        LzwCase{"PeriodTwo", [] { return Repeating(20000, {0, 1}); }, 2},
-        LzwCase{"PeriodSeven", [] { return Repeating(30011, {5, 1, 4, 1, 5, 9, 2}); }, 4},
+        LzwCase{"PeriodTwo",
+                [] {
+                  return Repeating(20000, {0, 1});
+                },
+                2},
+        LzwCase{"PeriodSeven",
+                [] {
+                  return Repeating(30011, {5, 1, 4, 1, 5, 9, 2});
+                },
+                4},
         LzwCase{"RandomRuns", [] { return Runs(200000, 21); }, 3},
         // Noise fills the code table again and again, so the stream carries many clear codes.
         LzwCase{"Noise256", [] { return Noise(150000, 256, 22); }, 8},

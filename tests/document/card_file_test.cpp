@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_io.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
 #include "document/user_info.h"
+#include "platform/file_io.h"
 #include "support/fixed_label_texts.h"
 
 namespace quelda {
@@ -144,9 +144,8 @@ TEST_F(CardFileTest, OpaquePictureIsWrittenWithColourMinusOne) {
 TEST_F(CardFileTest, VersionsAcceptedAndRefused) {
   FillSampleCard(info);
   const Bytes original = info.WriteDocument(false);
-  for (const auto& [version, accepted] :
-       std::vector<std::pair<int, bool>>{{1000, true}, {1500, true}, {2000, true}, {999, false},
-                                         {2001, false}, {-1, false}}) {
+  for (const auto& [version, accepted] : std::vector<std::pair<int, bool>>{
+           {1000, true}, {1500, true}, {2000, true}, {999, false}, {2001, false}, {-1, false}}) {
     Bytes bytes = original;
     PutInt(bytes, 4, version);
     TUserInfo copy;
@@ -203,8 +202,8 @@ TEST_F(CardFileTest, DamagedFilesAreRefused) {
     TUserInfo copy;
     EXPECT_FALSE(Read(copy, bytes)) << damage.what;
   }
-  for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{23}, good.size() / 2,
-                          good.size() - 1}) {
+  for (std::size_t cut :
+       {std::size_t{0}, std::size_t{3}, std::size_t{23}, good.size() / 2, good.size() - 1}) {
     TUserInfo copy;
     EXPECT_FALSE(Read(copy, Bytes(good.begin(), good.begin() + static_cast<long>(cut)))) << cut;
   }
@@ -250,10 +249,10 @@ TEST_F(CardFileTest, TemplateLeavesOutPersonalDataAndLineTexts) {
   TUserInfo reader;  // a document mode read shows what the template holds
   ASSERT_TRUE(Read(reader, bytes));
   for (const InfoItem& item : reader.InfoItems()) EXPECT_FALSE(IsPersonal(item.id)) << item.id;
-  EXPECT_EQ(reader.GetInfo(-72), "My mail");   // custom labels stay
-  EXPECT_EQ(reader.GetInfo(23), "910");        // countries stay
-  EXPECT_EQ(reader.GetInfo(200), "Free line"); // free lines stay
-  EXPECT_EQ(reader.GetInfo(36), "1");          // labels stay
+  EXPECT_EQ(reader.GetInfo(-72), "My mail");    // custom labels stay
+  EXPECT_EQ(reader.GetInfo(23), "910");         // countries stay
+  EXPECT_EQ(reader.GetInfo(200), "Free line");  // free lines stay
+  EXPECT_EQ(reader.GetInfo(36), "1");           // labels stay
   EXPECT_EQ(reader.CountInfo(false), info.CountInfo(true));
   for (const CardObject& object : reader.Objects()) {
     if (object.id >= 1 && object.id <= 899) {
@@ -301,9 +300,9 @@ TEST_F(CardFileTest, UploadHasNoPictures) {
 
 TEST_F(CardFileTest, OpeningRestoresTheDeployOptions) {
   CardObject* clicks = info.SetObject(object_id::kClickOptions, "clks");
-  clicks->left = 1;   // no e-mail click
-  clicks->height = 1; // no vCard
-  clicks->width = 2;  // anything but 1 leaves the option on
+  clicks->left = 1;    // no e-mail click
+  clicks->height = 1;  // no vCard
+  clicks->width = 2;   // anything but 1 leaves the option on
   CardObject* search = info.SetObject(object_id::kSearchOptions, "  cards, printing ");
   search->top = 1;
   CardObject* highlight = info.SetObject(object_id::kHighlightColour, "hclr");
@@ -422,8 +421,8 @@ TEST_F(CardFileTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   FillSampleCard(info);
   info.modified = true;
   if (::geteuid() != 0) {  // root may write anywhere
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(info.SaveDocumentFile(path, false));
     EXPECT_TRUE(info.modified);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);

@@ -82,7 +82,7 @@ TEST_F(CardRendererTest, TransparentPictureShowsWhatLiesBehind) {
 
   const Bitmap image = RenderCardImage(info);
   EXPECT_EQ(image.Pixel(25, 20), kBlue);
-  EXPECT_EQ(image.Pixel(25, 29), kRed);  // transparent: the red background
+  EXPECT_EQ(image.Pixel(25, 29), kRed);    // transparent: the red background
   EXPECT_EQ(image.Pixel(55, 29), kWhite);  // opaque: the whole rectangle covered
   EXPECT_EQ(info.FindObject(10000)->width, 10);
 }
@@ -97,9 +97,11 @@ TEST_F(CardRendererTest, ClearBrushDrawsOverThePicture) {
   solid->brush = Brush{kWhite, BrushStyle::kSolid};
 
   const Bitmap image = RenderCardImage(info);
-  const std::set<ColorRef> underClear = ColoursIn(image, 20, 15, 20 + clear->width, 15 + clear->height);
-  const std::set<ColorRef> underSolid = ColoursIn(image, 100, 15, 100 + solid->width, 15 + solid->height);
-  EXPECT_TRUE(underClear.count(kBlue));   // the picture shows between the glyphs
+  const std::set<ColorRef> underClear =
+      ColoursIn(image, 20, 15, 20 + clear->width, 15 + clear->height);
+  const std::set<ColorRef> underSolid =
+      ColoursIn(image, 100, 15, 100 + solid->width, 15 + solid->height);
+  EXPECT_TRUE(underClear.count(kBlue));  // the picture shows between the glyphs
   EXPECT_FALSE(underClear.count(kWhite));
   EXPECT_TRUE(underSolid.count(kWhite));  // the card background behind the text
   EXPECT_FALSE(underSolid.count(kBlue));
@@ -115,7 +117,7 @@ TEST_F(CardRendererTest, SmallBackgroundPictureCoversTheCard) {
   const Bitmap copy = DrawBackground(info, surface);
   EXPECT_EQ(copy, surface);
   EXPECT_EQ(ColoursIn(surface, 0, 0, 336, 192), (std::set<ColorRef>{kBlue, kRed}));
-  EXPECT_EQ(surface.Pixel(330, 190), kRed);   // the 34th copy across, 20th down, clipped
+  EXPECT_EQ(surface.Pixel(330, 190), kRed);  // the 34th copy across, 20th down, clipped
   EXPECT_EQ(surface.Pixel(335, 191), kBlue);
 }
 

@@ -26,9 +26,10 @@ Bitmap Gradient(int width, int height) {
   Bitmap image(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      image.SetPixel(x, y, MakeColorRef(static_cast<std::uint8_t>(x * 255 / width),
-                                        static_cast<std::uint8_t>(120 + y / 2),
-                                        static_cast<std::uint8_t>(255 - (x + y) % 200)));
+      image.SetPixel(x, y,
+                     MakeColorRef(static_cast<std::uint8_t>(x * 255 / width),
+                                  static_cast<std::uint8_t>(120 + y / 2),
+                                  static_cast<std::uint8_t>(255 - (x + y) % 200)));
   return image;
 }
 
@@ -81,8 +82,9 @@ TEST(StampCardImage, RowsSurviveAFullPalette) {
   for (int y = 0; y < card.Height(); ++y)
     for (int x = 0; x < card.Width(); ++x) {
       const int index = (x / 21) + 16 * (y / 12);  // 16 x 16 blocks of distinct colours
-      card.SetPixel(x, y, MakeColorRef(static_cast<std::uint8_t>(40 + index % 16 * 13),
-                                       static_cast<std::uint8_t>(40 + index / 16 * 13), 200));
+      card.SetPixel(x, y,
+                    MakeColorRef(static_cast<std::uint8_t>(40 + index % 16 * 13),
+                                 static_cast<std::uint8_t>(40 + index / 16 * 13), 200));
     }
   const Bitmap image = Decode(StampCardImage(EncodeGif(card), "JOSMITH", "127.0.0.1"));
   const std::vector<std::uint8_t> name = ReadCodeRow(image, image.Height() - 1);

@@ -9,17 +9,17 @@ namespace {
 
 TEST(InformationCatalogue, PagesOfIds) {
   const std::vector<std::pair<std::int32_t, int>> cases = {
-      {1, 1},  {173, 1}, {6, 2},   {23, 2},  {188, 2}, {24, 3},   {90, 3},  {189, 3},
-      {36, 4}, {181, 4}, {72, 5},  {183, 5}, {91, 6},  {190, 6},  {102, 7}, {191, 7},
-      {113, 8}, {185, 8}, {149, 9}, {187, 9}, {192, 10}, {292, 10}, {0, 0}, {33, 0},
-      {112, 0}, {167, 0}, {293, 0}, {-4, 0}};
+      {1, 1},    {173, 1}, {6, 2},   {23, 2},  {188, 2}, {24, 3},  {90, 3},
+      {189, 3},  {36, 4},  {181, 4}, {72, 5},  {183, 5}, {91, 6},  {190, 6},
+      {102, 7},  {191, 7}, {113, 8}, {185, 8}, {149, 9}, {187, 9}, {192, 10},
+      {292, 10}, {0, 0},   {33, 0},  {112, 0}, {167, 0}, {293, 0}, {-4, 0}};
   for (const auto& [id, page] : cases) EXPECT_EQ(PageOf(id), page) << id;
 }
 
 TEST(InformationCatalogue, TagsAndLinesAreTwoDirections) {
   const std::vector<std::pair<std::int32_t, std::int32_t>> lineOfTag = {
-      {24, 25}, {179, 173}, {190, 100}, {36, 39}, {17, 18}, {19, 18}, {21, 18}, {28, 27},
-      {98, 95}, {109, 106}, {188, 23}, {191, 111}, {186, 187}, {174, 0}, {178, 0}, {500, 0}};
+      {24, 25}, {179, 173}, {190, 100}, {36, 39},   {17, 18},   {19, 18}, {21, 18}, {28, 27},
+      {98, 95}, {109, 106}, {188, 23},  {191, 111}, {186, 187}, {174, 0}, {178, 0}, {500, 0}};
   for (const auto& [tag, line] : lineOfTag) EXPECT_EQ(LineOf(tag), line) << tag;
   const std::vector<std::pair<std::int32_t, std::int32_t>> tagOfLine = {
       {39, 36}, {18, 17}, {20, 17}, {22, 17}, {173, 179}, {16, 0}, {2, 0}, {200, 0}, {23, 188}};
@@ -28,7 +28,7 @@ TEST(InformationCatalogue, TagsAndLinesAreTwoDirections) {
 
 TEST(InformationCatalogue, CardObjectsLabelsAndPersonalIds) {
   EXPECT_EQ(CardObjectOf(3), 1);
-  EXPECT_EQ(CardObjectOf(20), 18);   // typing a state changes the city line
+  EXPECT_EQ(CardObjectOf(20), 18);  // typing a state changes the city line
   EXPECT_EQ(CardObjectOf(31), 27);
   EXPECT_EQ(CardObjectOf(250), 250);
   EXPECT_EQ(CardObjectOf(35), 0);
@@ -37,10 +37,10 @@ TEST(InformationCatalogue, CardObjectsLabelsAndPersonalIds) {
   for (std::int32_t id : {1, 7, 16, 23, 39, 200, 35}) EXPECT_FALSE(IsLabelId(id)) << id;
 
   const std::vector<std::int32_t> personal = {
-      1,   2,   3,   4,   5,   7,   9,   11,  13,  15,  16,  18,  20,  22,  25,  27,  29,  31,  39,
-      45,  51,  57,  63,  69,  73,  76,  79,  82,  85,  88,  90,  92,  93,  95,  97,  99,  103, 104,
-      106, 108, 110, 116, 122, 128, 134, 140, 146, 150, 153, 156, 159, 162, 165, 173, 181, 183, 185,
-      187};
+      1,   2,   3,   4,   5,   7,   9,   11,  13,  15,  16,  18,  20,  22,  25,
+      27,  29,  31,  39,  45,  51,  57,  63,  69,  73,  76,  79,  82,  85,  88,
+      90,  92,  93,  95,  97,  99,  103, 104, 106, 108, 110, 116, 122, 128, 134,
+      140, 146, 150, 153, 156, 159, 162, 165, 173, 181, 183, 185, 187};
   for (std::int32_t id = -300; id <= 1000; ++id) {
     const bool expected = std::find(personal.begin(), personal.end(), id) != personal.end();
     EXPECT_EQ(IsPersonal(id), expected) << id;

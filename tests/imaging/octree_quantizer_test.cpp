@@ -30,23 +30,26 @@ TEST_P(OctreeCheapestFold, FoldsTheNodeThatAddsTheLeastError) {
   EXPECT_EQ(octree.Reduce(3), param.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OctreeCheapestFold,
-    testing::Values(
-        // Near pair: 20 pixels, error 20 * 0.5^2 = 5. Far pair: 4 pixels, mean 128.75, error
-        // 1 * 3 * 0.75^2 + 3 * 3 * 0.25^2 = 2.25.
-        CheapestFoldCase{"FewerPixelsAndCheaper", 10, 1,
-                         {MakeColorRef(0, 0, 0), MakeColorRef(0, 0, 1),
-                          MakeColorRef(129, 129, 129)}},
-        // Near pair: 20 pixels, error 5. Far pair: 12 pixels, error 3 * 3 * 0.75^2 +
-        // 9 * 3 * 0.25^2 = 6.75: the pair with more pixels folds, which a least-pixels rule
-        // would not do.
-        CheapestFoldCase{"MorePixelsButCheaper", 10, 3,
-                         {MakeColorRef(0, 0, 1), MakeColorRef(128, 128, 128),
-                          MakeColorRef(129, 129, 129)}}),
-    [](const testing::TestParamInfo<CheapestFoldCase>& param_info) {
-      return param_info.param.name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, OctreeCheapestFold,
+                         testing::Values(
+                             // Near pair: 20 pixels, error 20 * 0.5^2 = 5. Far pair: 4 pixels, mean
+                             // 128.75, error 1 * 3 * 0.75^2 + 3 * 3 * 0.25^2 = 2.25.
+                             CheapestFoldCase{"FewerPixelsAndCheaper",
+                                              10,
+                                              1,
+                                              {MakeColorRef(0, 0, 0), MakeColorRef(0, 0, 1),
+                                               MakeColorRef(129, 129, 129)}},
+                             // Near pair: 20 pixels, error 5. Far pair: 12 pixels, error 3 * 3 *
+                             // 0.75^2 + 9 * 3 * 0.25^2 = 6.75: the pair with more pixels folds,
+                             // which a least-pixels rule would not do.
+                             CheapestFoldCase{"MorePixelsButCheaper",
+                                              10,
+                                              3,
+                                              {MakeColorRef(0, 0, 1), MakeColorRef(128, 128, 128),
+                                               MakeColorRef(129, 129, 129)}}),
+                         [](const testing::TestParamInfo<CheapestFoldCase>& param_info) {
+                           return param_info.param.name;
+                         });
 
 TEST(OctreeQuantizer, FoldsUpwardsUntilTheColoursFit) {
   OctreeQuantizer octree;
@@ -88,7 +91,8 @@ TEST(OctreeQuantizer, LeavesOfABitmapAccountForEveryPixel) {
 }
 
 TEST(OctreeQuantizer, ReducingTwiceGivesTheSamePalette) {
-  const OctreeQuantizer octree = OctreeQuantizer::OfBitmap(gif_test::PhotoLikeBitmap(80, 60, 14), 40);
+  const OctreeQuantizer octree =
+      OctreeQuantizer::OfBitmap(gif_test::PhotoLikeBitmap(80, 60, 14), 40);
   const std::vector<ColorRef> first = octree.Reduce(40);
   EXPECT_LE(first.size(), 40u);
   EXPECT_EQ(octree.Reduce(40), first);

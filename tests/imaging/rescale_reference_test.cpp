@@ -31,22 +31,26 @@ float ReferenceSinc(float x) {
 float ReferenceFilter(int method, float x) {
   const float a = std::fabs(x);
   switch (method) {
-    case 1: return a < 1.0f ? 1.0f - a : 0.0f;
-    case 2: return a < 1.0f ? (2.0f * a - 3.0f) * (a * a) + 1.0f : 0.0f;
+    case 1:
+      return a < 1.0f ? 1.0f - a : 0.0f;
+    case 2:
+      return a < 1.0f ? (2.0f * a - 3.0f) * (a * a) + 1.0f : 0.0f;
     case 3:
       if (a < 0.5f) return 0.75f - a * a;
       return a < 1.5f ? 0.5f * ((a - 1.5f) * (a - 1.5f)) : 0.0f;
     case 4:
       if (a < 1.0f) return 0.5f * (a * a * a) - a * a + 2.0f / 3.0f;
       return a < 2.0f ? (2.0f - a) * (2.0f - a) * (2.0f - a) / 6.0f : 0.0f;
-    case 5: return a < 3.0f ? ReferenceSinc(a) * ReferenceSinc(a / 3.0f) : 0.0f;
+    case 5:
+      return a < 3.0f ? ReferenceSinc(a) * ReferenceSinc(a / 3.0f) : 0.0f;
     case 6:
       if (a < 1.0f) return (7.0f * (a * a * a) - 12.0f * (a * a) + 16.0f / 3.0f) / 6.0f;
       if (a < 2.0f) {
         return (-7.0f / 3.0f * (a * a * a) + 12.0f * (a * a) - 20.0f * a + 32.0f / 3.0f) / 6.0f;
       }
       return 0.0f;
-    default: return (x > -0.5f && x <= 0.5f) ? 1.0f : 0.0f;
+    default:
+      return (x > -0.5f && x <= 0.5f) ? 1.0f : 0.0f;
   }
 }
 
@@ -102,8 +106,8 @@ Bitmap ReferenceRescale(const Bitmap& source, int width, int height, int method)
   for (int y = 0; y < source.Height(); ++y) {
     for (int x = 0; x < width; ++x) {
       for (int c = 0; c < 3; ++c) {
-        work.Row(y)[3 * x + c] = ReferenceChannel(
-            columns[static_cast<std::size_t>(x)], [&](int p) { return source.Row(y)[3 * p + c]; });
+        work.Row(y)[3 * x + c] = ReferenceChannel(columns[static_cast<std::size_t>(x)],
+                                                  [&](int p) { return source.Row(y)[3 * p + c]; });
       }
     }
   }
@@ -111,8 +115,8 @@ Bitmap ReferenceRescale(const Bitmap& source, int width, int height, int method)
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       for (int c = 0; c < 3; ++c) {
-        result.Row(y)[3 * x + c] = ReferenceChannel(
-            rows[static_cast<std::size_t>(y)], [&](int p) { return work.Row(p)[3 * x + c]; });
+        result.Row(y)[3 * x + c] = ReferenceChannel(rows[static_cast<std::size_t>(y)],
+                                                    [&](int p) { return work.Row(p)[3 * x + c]; });
       }
     }
   }
@@ -145,11 +149,12 @@ struct SizeCase {
 // Up, down, same size, odd sizes and odd row counts, single pixels, sides narrower and wider than
 // the vector blocks, and runs far longer than a filter's width.
 constexpr SizeCase kSizes[] = {
-    {1, 1, 1, 1},     {1, 1, 9, 4},      {1, 13, 5, 3},    {13, 1, 2, 7},    {2, 2, 1, 1},
-    {2, 3, 17, 11},   {3, 2, 1, 40},     {5, 4, 5, 4},     {7, 5, 3, 2},     {9, 9, 31, 29},
-    {16, 12, 11, 9},  {17, 13, 34, 26},  {40, 30, 10, 11}, {64, 48, 63, 47}, {101, 77, 25, 19},
-    {120, 90, 240, 180}, {200, 3, 7, 1}, {3, 200, 1, 7},   {333, 251, 41, 29}, {97, 61, 211, 173},
-    {640, 8, 11, 8},  {12, 500, 12, 3},  {700, 500, 171, 123},
+    {1, 1, 1, 1},     {1, 1, 9, 4},     {1, 13, 5, 3},        {13, 1, 2, 7},
+    {2, 2, 1, 1},     {2, 3, 17, 11},   {3, 2, 1, 40},        {5, 4, 5, 4},
+    {7, 5, 3, 2},     {9, 9, 31, 29},   {16, 12, 11, 9},      {17, 13, 34, 26},
+    {40, 30, 10, 11}, {64, 48, 63, 47}, {101, 77, 25, 19},    {120, 90, 240, 180},
+    {200, 3, 7, 1},   {3, 200, 1, 7},   {333, 251, 41, 29},   {97, 61, 211, 173},
+    {640, 8, 11, 8},  {12, 500, 12, 3}, {700, 500, 171, 123},
 };
 
 class RescaleMatchesReference : public testing::TestWithParam<PassKernels> {};

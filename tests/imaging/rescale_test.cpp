@@ -72,8 +72,8 @@ class RescaleGolden : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(RescaleGolden, MatchesHandComputedPixels) {
   const GoldenCase& c = GetParam();
-  const Bitmap result = Rescale(GreyPicture(c.sourceWidth, c.sourceHeight, c.source),
-                                c.targetWidth, c.targetHeight, c.method);
+  const Bitmap result = Rescale(GreyPicture(c.sourceWidth, c.sourceHeight, c.source), c.targetWidth,
+                                c.targetHeight, c.method);
   ASSERT_EQ(result.Width(), c.targetWidth);
   ASSERT_EQ(result.Height(), c.targetHeight);
   EXPECT_EQ(GreyValues(result), c.expected);
@@ -87,40 +87,77 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"BoxToOnePixelMirrorsLeftEdge", kBox, 4, 1, {10, 20, 40, 80}, 1, 1, {22}},
         GoldenCase{"BoxToOnePixelMirrorsTopEdge", kBox, 1, 4, {10, 20, 40, 80}, 1, 1, {22}},
         // Half-way values are truncated, not rounded: (100 + 255) / 2 = 177.
-        GoldenCase{"TriangleEnlarges", kTriangle, 3, 1, {0, 100, 255}, 5, 1, {0, 50, 100, 177, 255}},
+        GoldenCase{
+            "TriangleEnlarges", kTriangle, 3, 1, {0, 100, 255}, 5, 1, {0, 50, 100, 177, 255}},
         // Last target: weights 64, 128 at pixel 4 and 64 at position 5, which reads pixel 4 (the
         // right mirror repeats the edge pixel): (70 + 3 * 91) / 4 = 85.
-        GoldenCase{"TriangleShrinksMirroringRightEdge", kTriangle, 5, 1, {10, 30, 50, 70, 91}, 3, 1,
+        GoldenCase{"TriangleShrinksMirroringRightEdge",
+                   kTriangle,
+                   5,
+                   1,
+                   {10, 30, 50, 70, 91},
+                   3,
+                   1,
                    {20, 50, 85}},
-        GoldenCase{"TriangleShrinksMirroringBottomEdge", kTriangle, 1, 5, {10, 30, 50, 70, 91}, 1,
-                   3, {20, 50, 85}},
+        GoldenCase{"TriangleShrinksMirroringBottomEdge",
+                   kTriangle,
+                   1,
+                   5,
+                   {10, 30, 50, 70, 91},
+                   1,
+                   3,
+                   {20, 50, 85}},
         // The horizontal pass runs first and truncates: the centre is (0 + 3) / 2 = 1; the
         // vertical pass first would give (1 + 3) / 2 = 2.
-        GoldenCase{"TriangleRunsHorizontalPassFirst", kTriangle, 2, 2, {0, 1, 2, 5}, 3, 3,
+        GoldenCase{"TriangleRunsHorizontalPassFirst",
+                   kTriangle,
+                   2,
+                   2,
+                   {0, 1, 2, 5},
+                   3,
+                   3,
                    {0, 0, 1, 1, 1, 3, 2, 3, 5}},
         // Quarter steps: weights 216 and 40.
         GoldenCase{"HermiteEnlarges", kHermite, 2, 1, {0, 200}, 5, 1, {0, 31, 100, 168, 200}},
         GoldenCase{"BellBlursAtSameSize", kBell, 5, 1, {0, 0, 100, 0, 0}, 5, 1, {0, 12, 75, 12, 0}},
         // The weights add up to 257, and the sum is what divides.
-        GoldenCase{"SplineDividesByWeightSum", kSpline, 5, 1, {0, 0, 100, 0, 0}, 5, 1,
-                   {0, 16, 66, 16, 0}},
-        GoldenCase{"MitchellBlursAtSameSize", kMitchell, 5, 1, {0, 0, 100, 0, 0}, 5, 1,
-                   {0, 5, 89, 5, 0}},
+        GoldenCase{
+            "SplineDividesByWeightSum", kSpline, 5, 1, {0, 0, 100, 0, 0}, 5, 1, {0, 16, 66, 16, 0}},
+        GoldenCase{
+            "MitchellBlursAtSameSize", kMitchell, 5, 1, {0, 0, 100, 0, 0}, 5, 1, {0, 5, 89, 5, 0}},
         // Weight sum 254: (156 * 10 + 121 * 200 - 23 * 30) / 254 = 98.
-        GoldenCase{"LanczosEnlargesWithNegativeLobes", kLanczos, 3, 1, {10, 200, 30}, 5, 1,
+        GoldenCase{"LanczosEnlargesWithNegativeLobes",
+                   kLanczos,
+                   3,
+                   1,
+                   {10, 200, 30},
+                   5,
+                   1,
                    {10, 98, 200, 145, 30}},
-        GoldenCase{"LanczosClampsOvershootAbove", kLanczos, 3, 1, {255, 255, 0}, 5, 1,
+        GoldenCase{"LanczosClampsOvershootAbove",
+                   kLanczos,
+                   3,
+                   1,
+                   {255, 255, 0},
+                   5,
+                   1,
                    {255, 255, 255, 133, 0}},
-        GoldenCase{"LanczosClampsNegativeSumsToBlack", kLanczos, 3, 1, {0, 0, 255}, 5, 1,
+        GoldenCase{"LanczosClampsNegativeSumsToBlack",
+                   kLanczos,
+                   3,
+                   1,
+                   {0, 0, 255},
+                   5,
+                   1,
                    {0, 0, 0, 121, 255}},
         // The filter reaches five pixels beyond a two-pixel picture: positions keep reflecting
         // (period 3), so -3 reads pixel 0 and -5 reads pixel 1: (94 * 0 + 162 * 200) / 256.
-        GoldenCase{"LanczosKeepsReflectingBeyondTinyPicture", kLanczos, 2, 1, {0, 200}, 1, 1,
-                   {126}},
+        GoldenCase{
+            "LanczosKeepsReflectingBeyondTinyPicture", kLanczos, 2, 1, {0, 200}, 1, 1, {126}},
         // Shrinking more than 512 times rounds every Box weight (1/1000 * 256) to 0; with no
         // weight left the sum of nothing is divided by 256.
-        GoldenCase{"ExtremeShrinkLosesAllWeights", kBox, 1000, 1, std::vector<int>(1000, 200), 1,
-                   1, {0}}),
+        GoldenCase{
+            "ExtremeShrinkLosesAllWeights", kBox, 1000, 1, std::vector<int>(1000, 200), 1, 1, {0}}),
     [](const testing::TestParamInfo<GoldenCase>& testCase) { return testCase.param.name; });
 
 TEST(Rescale, SameSizeKeepsPixelsForInterpolatingFilters) {
@@ -136,14 +173,13 @@ TEST(Rescale, UniformColourStaysUniform) {
   struct Size {
     int sourceWidth, sourceHeight, targetWidth, targetHeight;
   };
-  const Size sizes[] = {{1, 1, 1, 1}, {1, 1, 7, 3},  {3, 2, 1, 1},   {5, 4, 2, 9},
+  const Size sizes[] = {{1, 1, 1, 1}, {1, 1, 7, 3},   {3, 2, 1, 1},  {5, 4, 2, 9},
                         {9, 7, 4, 3}, {2, 2, 40, 30}, {40, 3, 5, 1}, {300, 200, 31, 17}};
   const ColorRef colour = MakeColorRef(0x12, 0x9A, 0xF0);
   for (int method = 0; method < kRescaleMethodCount; ++method) {
     for (const Size& s : sizes) {
-      const Bitmap result =
-          Rescale(Bitmap(s.sourceWidth, s.sourceHeight, colour), s.targetWidth, s.targetHeight,
-                  method);
+      const Bitmap result = Rescale(Bitmap(s.sourceWidth, s.sourceHeight, colour), s.targetWidth,
+                                    s.targetHeight, method);
       EXPECT_EQ(result, Bitmap(s.targetWidth, s.targetHeight, colour))
           << "method " << method << ", " << s.sourceWidth << "x" << s.sourceHeight << " to "
           << s.targetWidth << "x" << s.targetHeight;
@@ -206,11 +242,10 @@ TEST(Rescale, UnusableInputGivesEmptyOrBlankBitmap) {
   struct Case {
     int width, height;
   };
-  for (const Case& c : {Case{0, 5}, Case{5, 0}, Case{-1, 3}, Case{3, -7},
-                        Case{kMaxRescaleSide + 1, 1}, Case{1, kMaxRescaleSide + 1},
-                        Case{kMaxRescaleSide, kMaxRescaleSide}}) {
-    EXPECT_TRUE(Rescale(source, c.width, c.height, kLanczos).Empty())
-        << c.width << "x" << c.height;
+  for (const Case& c :
+       {Case{0, 5}, Case{5, 0}, Case{-1, 3}, Case{3, -7}, Case{kMaxRescaleSide + 1, 1},
+        Case{1, kMaxRescaleSide + 1}, Case{kMaxRescaleSide, kMaxRescaleSide}}) {
+    EXPECT_TRUE(Rescale(source, c.width, c.height, kLanczos).Empty()) << c.width << "x" << c.height;
   }
 
   // The intermediate picture is as high as the source and as wide as the target.

@@ -123,8 +123,8 @@ TEST(MetafilePainter, SamplesLookLikeTheirReferences) {
     const Difference d = Compare(ours, reference);
     EXPECT_LT(d.mean, kMaxMean);
     EXPECT_LT(d.off_fraction, c.max_off_fraction);
-    RecordProperty(c.reference, std::to_string(d.mean) + " mean, " +
-                                    std::to_string(d.off_fraction) + " off");
+    RecordProperty(c.reference,
+                   std::to_string(d.mean) + " mean, " + std::to_string(d.off_fraction) + " off");
   }
 }
 
@@ -169,10 +169,10 @@ TEST(MetafilePainter, MappingModesDrawTheSamePicture) {
     return picture.value_or(Bitmap());
   };
   const Bitmap text_mode = render("test_mm_text_ref.emf");
-  for (const char* name : {"test_mm_lometric_ref.emf", "test_mm_himetric_ref.emf",
-                           "test_mm_loenglish_ref.emf", "test_mm_hienglish_ref.emf",
-                           "test_mm_twips_ref.emf", "test_mm_isotropic_ref.emf",
-                           "test_mm_anisotropic_ref.emf"}) {
+  for (const char* name :
+       {"test_mm_lometric_ref.emf", "test_mm_himetric_ref.emf", "test_mm_loenglish_ref.emf",
+        "test_mm_hienglish_ref.emf", "test_mm_twips_ref.emf", "test_mm_isotropic_ref.emf",
+        "test_mm_anisotropic_ref.emf"}) {
     SCOPED_TRACE(name);
     const Bitmap picture = render(name);
     ASSERT_EQ(picture.Width(), text_mode.Width());

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "codecs/bmp_codec.h"
-#include "platform/file_io.h"
 #include "codecs/gif_encoder.h"
+#include "platform/file_io.h"
 #include "support/corpora.h"
 
 namespace quelda {
@@ -43,9 +43,9 @@ TEST_F(PictureFileReaderTest, TypeByExtension) {
     bool read;
   };
   const Case cases[] = {
-      {"a.gif", &gif, true},      {"b.Gif ", &gif, true},    {"c.bmp.GIF", &gif, true},
-      {"d.gif.bmp", &bmp, true},  {"e.png", &gif, false},    {"f", &gif, false},
-      {"g.gif", &bmp, false},     {"h.BMP", &gif, false},
+      {"a.gif", &gif, true},     {"b.Gif ", &gif, true}, {"c.bmp.GIF", &gif, true},
+      {"d.gif.bmp", &bmp, true}, {"e.png", &gif, false}, {"f", &gif, false},
+      {"g.gif", &bmp, false},    {"h.BMP", &gif, false},
   };
   for (const Case& c : cases) {
     const PictureReadResult result = ReadPictureFile(Write(c.name, *c.bytes));

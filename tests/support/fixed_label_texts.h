@@ -13,10 +13,21 @@ class FixedLabelTexts final : public LabelTexts {
  public:
   std::string Text(int id) const override {
     static const std::map<int, std::string> words = {
-        {1, "n/a"},        {15, "First Name"}, {17, "Last Name"}, {22, "City"},
-        {23, "State"},     {24, "Province"},   {25, "Zip Code"},  {26, "Postal Code"},
-        {28, "Phone"},     {30, "Fax"},        {35, "E-mail"},    {39, "Web Site"},
-        {108, "Professional Title"},           {111, "Customize..."}, {116, "Country"},
+        {1, "n/a"},
+        {15, "First Name"},
+        {17, "Last Name"},
+        {22, "City"},
+        {23, "State"},
+        {24, "Province"},
+        {25, "Zip Code"},
+        {26, "Postal Code"},
+        {28, "Phone"},
+        {30, "Fax"},
+        {35, "E-mail"},
+        {39, "Web Site"},
+        {108, "Professional Title"},
+        {111, "Customize..."},
+        {116, "Country"},
     };
     const auto found = words.find(id);
     return found != words.end() ? found->second : "text " + std::to_string(id);

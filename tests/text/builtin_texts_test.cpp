@@ -58,11 +58,17 @@ TEST(BuiltInTexts, ShowsTheQuotedTexts) {
       {1, "n/a"},
       {137, "Unable to open the file. Either a wrong type or a damaged file."},
       {630, "Repaint the card"},
-      {862, "Click on the \"Deploy\" button to proceed to the window containing the functions that allow you to "
-            "manage your account, deploy your card, and modify the settings of your e-mail program."},
-      {932, "This version of the Quorentis software can automatically modify the settings of Outlook and Outlook "
-            "Express."},
-      {1010, "You can make these changes to your e-mail program simply by clicking on the \"Modify settings\" button."},
+      {862,
+       "Click on the \"Deploy\" button to proceed to the window containing the functions that "
+       "allow you to "
+       "manage your account, deploy your card, and modify the settings of your e-mail program."},
+      {932,
+       "This version of the Quorentis software can automatically modify the settings of Outlook "
+       "and Outlook "
+       "Express."},
+      {1010,
+       "You can make these changes to your e-mail program simply by clicking on the \"Modify "
+       "settings\" button."},
       {1299, "The password will be sent to the address on file within one hour."},
       {1700, "Print"},
       {3000, "Business Card Banner"},
@@ -72,11 +78,13 @@ TEST(BuiltInTexts, ShowsTheQuotedTexts) {
   EXPECT_EQ(lang.LookupText(932).substr(0, 29), "This version of the Zindral s");
 }
 
-// quoted_texts.tsv lists every text that a window or message quotes word for word, as "ID<TAB>text".
+// quoted_texts.tsv lists every text that a window or message quotes word for word, as
+// "ID<TAB>text".
 TEST(BuiltInTexts, MatchesEveryQuotedText) {
   std::ifstream quotes(QUELDA_SOURCE_DIR "/tests/text/quoted_texts.tsv");
   ASSERT_TRUE(quotes) << "quoted_texts.tsv not found";
-  const TLang lang = BuiltIn();  // compares the stored lines: the first line of an ID is the one used
+  const TLang lang =
+      BuiltIn();  // compares the stored lines: the first line of an ID is the one used
   int checked = 0;
   for (std::string line; std::getline(quotes, line);) {
     const auto tab = line.find('\t');

@@ -41,7 +41,7 @@ TEST_F(CatalogueWithTextsTest, ListsEndWithNotApplicable) {
     ASSERT_FALSE(list.empty()) << label;
     EXPECT_EQ(list.back(), "n/a") << label;
   }
-  EXPECT_TRUE(LabelList(16, info, labels).empty());   // a second street line has no label
+  EXPECT_TRUE(LabelList(16, info, labels).empty());  // a second street line has no label
   EXPECT_TRUE(LabelList(500, info, labels).empty());
 }
 

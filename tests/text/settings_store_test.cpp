@@ -13,7 +13,8 @@ namespace {
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
-  SettingsStoreTest() : registry(":memory:", Registry::Seeding::kNone), store(registry, "Zindral") {}
+  SettingsStoreTest()
+      : registry(":memory:", Registry::Seeding::kNone), store(registry, "Zindral") {}
   RegistryKey ProductKey() { return registry.CreateKey(Hive::kCurrentUser, store.ProductKey()); }
 
   Registry registry;

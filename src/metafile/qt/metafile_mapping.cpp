@@ -21,12 +21,18 @@ enum MapMode {
 // Millimetres per logical unit of the fixed mapping modes.
 double MillimetresPerUnit(int mode) {
   switch (mode) {
-    case kLoMetric: return 0.1;
-    case kHiMetric: return 0.01;
-    case kLoEnglish: return 0.254;
-    case kHiEnglish: return 0.0254;
-    case kTwips: return 25.4 / 1440;
-    default: return 0;
+    case kLoMetric:
+      return 0.1;
+    case kHiMetric:
+      return 0.01;
+    case kLoEnglish:
+      return 0.254;
+    case kHiEnglish:
+      return 0.0254;
+    case kTwips:
+      return 25.4 / 1440;
+    default:
+      return 0;
   }
 }
 
@@ -51,8 +57,12 @@ void MetafileMapping::Apply(const metafile::SetMapping& change, bool viewport_is
   const QPointF value(change.value.x, change.value.y);
   using metafile::MappingKind;
   switch (change.kind) {
-    case MappingKind::kWindowOrg: window_origin = value; break;
-    case MappingKind::kOffsetWindowOrg: window_origin += value; break;
+    case MappingKind::kWindowOrg:
+      window_origin = value;
+      break;
+    case MappingKind::kOffsetWindowOrg:
+      window_origin += value;
+      break;
     case MappingKind::kWindowExt:
       if (Usable(value)) window_extent = value;
       break;

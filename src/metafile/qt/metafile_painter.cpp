@@ -102,9 +102,7 @@ class Player {
   void operator()(const mf::DeleteObject& c) { Store(c.slot, std::monostate{}); }
   void operator()(const mf::SelectObject& c);
   void operator()(const mf::SetState& c);
-  void operator()(const mf::SetMapping& c) {
-    state_.mapping.Apply(c, metafile_.viewport_is_fixed);
-  }
+  void operator()(const mf::SetMapping& c) { state_.mapping.Apply(c, metafile_.viewport_is_fixed); }
   void operator()(const mf::ScaleExtent& c) {
     state_.mapping.Apply(c, metafile_.viewport_is_fixed);
   }
@@ -188,16 +186,34 @@ void Player::SelectStock(std::uint32_t stock) {
   auto solid = [this](ColorRef color) { state_.brush = {mf::kBrushSolid, color, 0, nullptr}; };
   switch (stock) {
     case mf::kWhiteBrush:
-    case mf::kDcBrush: solid(kWhite); break;
-    case mf::kLightGrayBrush: solid(MakeColorRef(192, 192, 192)); break;
-    case mf::kGrayBrush: solid(MakeColorRef(128, 128, 128)); break;
-    case mf::kDarkGrayBrush: solid(MakeColorRef(64, 64, 64)); break;
-    case mf::kBlackBrush: solid(kBlack); break;
-    case mf::kNullBrush: state_.brush = {mf::kBrushNull, 0, 0, nullptr}; break;
-    case mf::kWhitePen: state_.pen = {mf::kPenSolid, 0, kWhite}; break;
+    case mf::kDcBrush:
+      solid(kWhite);
+      break;
+    case mf::kLightGrayBrush:
+      solid(MakeColorRef(192, 192, 192));
+      break;
+    case mf::kGrayBrush:
+      solid(MakeColorRef(128, 128, 128));
+      break;
+    case mf::kDarkGrayBrush:
+      solid(MakeColorRef(64, 64, 64));
+      break;
+    case mf::kBlackBrush:
+      solid(kBlack);
+      break;
+    case mf::kNullBrush:
+      state_.brush = {mf::kBrushNull, 0, 0, nullptr};
+      break;
+    case mf::kWhitePen:
+      state_.pen = {mf::kPenSolid, 0, kWhite};
+      break;
     case mf::kBlackPen:
-    case mf::kDcPen: state_.pen = {mf::kPenSolid, 0, kBlack}; break;
-    case mf::kNullPen: state_.pen = {mf::kPenNull, 0, kBlack}; break;
+    case mf::kDcPen:
+      state_.pen = {mf::kPenSolid, 0, kBlack};
+      break;
+    case mf::kNullPen:
+      state_.pen = {mf::kPenNull, 0, kBlack};
+      break;
     default:
       if (stock >= 10 && stock <= 17) state_.font = mf::Font{};  // the stock fonts
       break;
@@ -209,12 +225,24 @@ void Player::operator()(const mf::SetState& c) {
     case mf::StateKind::kMapMode:
       if (c.value >= 1 && c.value <= 8) state_.mapping.mode = c.value;
       break;
-    case mf::StateKind::kTextColor: state_.text_color = c.value; break;
-    case mf::StateKind::kBackgroundColor: state_.background_color = c.value; break;
-    case mf::StateKind::kBackgroundMode: state_.background_mode = c.value; break;
-    case mf::StateKind::kTextAlign: state_.text_align = static_cast<std::uint32_t>(c.value); break;
-    case mf::StateKind::kPolyFillMode: state_.fill_mode = c.value; break;
-    case mf::StateKind::kArcDirection: state_.arc_direction = c.value; break;
+    case mf::StateKind::kTextColor:
+      state_.text_color = c.value;
+      break;
+    case mf::StateKind::kBackgroundColor:
+      state_.background_color = c.value;
+      break;
+    case mf::StateKind::kBackgroundMode:
+      state_.background_mode = c.value;
+      break;
+    case mf::StateKind::kTextAlign:
+      state_.text_align = static_cast<std::uint32_t>(c.value);
+      break;
+    case mf::StateKind::kPolyFillMode:
+      state_.fill_mode = c.value;
+      break;
+    case mf::StateKind::kArcDirection:
+      state_.arc_direction = c.value;
+      break;
   }
 }
 
@@ -223,10 +251,18 @@ void Player::operator()(const mf::SetWorldTransform& c) {
   const mf::Transform& t = c.transform;
   const QTransform m(t.m11, t.m12, t.m21, t.m22, t.dx, t.dy);
   switch (c.mode) {
-    case mf::TransformMode::kIdentity: state_.world = QTransform(); break;
-    case mf::TransformMode::kLeftMultiply: state_.world = m * state_.world; break;
-    case mf::TransformMode::kRightMultiply: state_.world = state_.world * m; break;
-    case mf::TransformMode::kSet: state_.world = m; break;
+    case mf::TransformMode::kIdentity:
+      state_.world = QTransform();
+      break;
+    case mf::TransformMode::kLeftMultiply:
+      state_.world = m * state_.world;
+      break;
+    case mf::TransformMode::kRightMultiply:
+      state_.world = state_.world * m;
+      break;
+    case mf::TransformMode::kSet:
+      state_.world = m;
+      break;
   }
 }
 
@@ -253,7 +289,8 @@ void Player::operator()(const mf::LineTo& c) {
 
 void Player::operator()(const mf::Poly& c) {
   if (c.points.empty()) return;
-  const bool continues = c.kind == mf::PolyKind::kPolyBezierTo || c.kind == mf::PolyKind::kPolylineTo;
+  const bool continues =
+      c.kind == mf::PolyKind::kPolyBezierTo || c.kind == mf::PolyKind::kPolylineTo;
   QPainterPath figure(continues ? state_.position : PointOf(c.points.front()));
   const std::size_t first = continues ? 0 : 1;
   if (c.kind == mf::PolyKind::kPolyBezier || c.kind == mf::PolyKind::kPolyBezierTo) {
@@ -286,12 +323,17 @@ QPainterPath Player::ShapePath(const mf::Shape& shape) const {
   const QRectF box = BoxOf(shape.box);
   QPainterPath path;
   switch (shape.kind) {
-    case mf::ShapeKind::kRectangle: path.addRect(box); return path;
-    case mf::ShapeKind::kEllipse: path.addEllipse(box); return path;
+    case mf::ShapeKind::kRectangle:
+      path.addRect(box);
+      return path;
+    case mf::ShapeKind::kEllipse:
+      path.addEllipse(box);
+      return path;
     case mf::ShapeKind::kRoundRect:
       path.addRoundedRect(box, std::abs(shape.first.x) / 2.0, std::abs(shape.first.y) / 2.0);
       return path;
-    default: break;
+    default:
+      break;
   }
   const double start = RadialAngle(box, shape.first);
   double sweep = RadialAngle(box, shape.second) - start;
@@ -409,7 +451,9 @@ void Player::operator()(const mf::PathCommand& c) {
       path_.moveTo(LogicalToPicture().map(state_.position));
       recording_path_ = true;
       break;
-    case mf::PathStep::kEnd: recording_path_ = false; break;
+    case mf::PathStep::kEnd:
+      recording_path_ = false;
+      break;
     case mf::PathStep::kCloseFigure:
       if (recording_path_) path_.closeSubpath();
       break;
@@ -442,7 +486,9 @@ void Player::operator()(const mf::PathCommand& c) {
 
 void Player::CombineClip(const QPainterPath& region, int mode) {
   switch (mode) {
-    case kRegionAnd: state_.clip = state_.clip ? state_.clip->intersected(region) : region; break;
+    case kRegionAnd:
+      state_.clip = state_.clip ? state_.clip->intersected(region) : region;
+      break;
     case kRegionOr:
       if (state_.clip) state_.clip = state_.clip->united(region);
       break;
@@ -451,9 +497,14 @@ void Player::CombineClip(const QPainterPath& region, int mode) {
       state_.clip = base.subtracted(region).united(region.subtracted(base));
       break;
     }
-    case kRegionDiff: state_.clip = (state_.clip ? *state_.clip : PictureArea()).subtracted(region); break;
-    case kRegionCopy: state_.clip = region; break;
-    default: return;
+    case kRegionDiff:
+      state_.clip = (state_.clip ? *state_.clip : PictureArea()).subtracted(region);
+      break;
+    case kRegionCopy:
+      state_.clip = region;
+      break;
+    default:
+      return;
   }
   ApplyClip();
 }
@@ -547,9 +598,15 @@ void Player::DrawText(const mf::Text& c, const QTransform& transform) {
 
 void Player::FillDestination(const QRectF& destination, std::uint32_t rop) {
   switch (rop) {
-    case mf::kRopPatternCopy: painter_.fillRect(destination, ToQBrush(state_.brush)); break;
-    case mf::kRopBlackness: painter_.fillRect(destination, Qt::black); break;
-    case mf::kRopWhiteness: painter_.fillRect(destination, Qt::white); break;
+    case mf::kRopPatternCopy:
+      painter_.fillRect(destination, ToQBrush(state_.brush));
+      break;
+    case mf::kRopBlackness:
+      painter_.fillRect(destination, Qt::black);
+      break;
+    case mf::kRopWhiteness:
+      painter_.fillRect(destination, Qt::white);
+      break;
     case mf::kRopDestinationInvert:
       painter_.setCompositionMode(QPainter::RasterOp_NotDestination);
       painter_.fillRect(destination, Qt::white);
@@ -558,17 +615,22 @@ void Player::FillDestination(const QRectF& destination, std::uint32_t rop) {
       painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
       painter_.fillRect(destination, ToQBrush(state_.brush));
       break;
-    default: break;
+    default:
+      break;
   }
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 QPainter::CompositionMode CompositionFor(std::uint32_t rop) {
   switch (rop) {
-    case mf::kRopSourceAnd: return QPainter::RasterOp_SourceAndDestination;
-    case mf::kRopSourcePaint: return QPainter::RasterOp_SourceOrDestination;
-    case mf::kRopSourceInvert: return QPainter::RasterOp_SourceXorDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case mf::kRopSourceAnd:
+      return QPainter::RasterOp_SourceAndDestination;
+    case mf::kRopSourcePaint:
+      return QPainter::RasterOp_SourceOrDestination;
+    case mf::kRopSourceInvert:
+      return QPainter::RasterOp_SourceXorDestination;
+    default:
+      return QPainter::CompositionMode_SourceOver;
   }
 }
 
@@ -586,11 +648,10 @@ void Player::operator()(const mf::Blit& c) {
   if (source.width() == 0 || source.height() == 0 || c.image->Empty()) return;
   const QImage image = ToQImage(*c.image);
   // Source pixels onto the destination, flipping where either rectangle runs backwards.
-  const QTransform placement =
-      QTransform::fromTranslate(-source.left(), -source.top()) *
-      QTransform::fromScale(destination.width() / source.width(),
-                            destination.height() / source.height()) *
-      QTransform::fromTranslate(destination.left(), destination.top());
+  const QTransform placement = QTransform::fromTranslate(-source.left(), -source.top()) *
+                               QTransform::fromScale(destination.width() / source.width(),
+                                                     destination.height() / source.height()) *
+                               QTransform::fromTranslate(destination.left(), destination.top());
   painter_.setTransform(placement * transform);
   painter_.setCompositionMode(CompositionFor(c.rop));
   painter_.drawImage(source.normalized(), image, source.normalized());

@@ -18,39 +18,57 @@ constexpr double kMinPointSize = 0.1;
 
 Qt::PenStyle ToQtPenStyle(std::uint32_t style) {
   switch (style & metafile::kPenStyleMask) {
-    case metafile::kPenDash: return Qt::DashLine;
-    case metafile::kPenDot: return Qt::DotLine;
-    case metafile::kPenDashDot: return Qt::DashDotLine;
-    case metafile::kPenDashDotDot: return Qt::DashDotDotLine;
-    case metafile::kPenNull: return Qt::NoPen;
-    default: return Qt::SolidLine;
+    case metafile::kPenDash:
+      return Qt::DashLine;
+    case metafile::kPenDot:
+      return Qt::DotLine;
+    case metafile::kPenDashDot:
+      return Qt::DashDotLine;
+    case metafile::kPenDashDotDot:
+      return Qt::DashDotDotLine;
+    case metafile::kPenNull:
+      return Qt::NoPen;
+    default:
+      return Qt::SolidLine;
   }
 }
 
 Qt::PenCapStyle ToQtCap(std::uint32_t style) {
   switch (style & metafile::kPenEndCapMask) {
-    case 0x100: return Qt::SquareCap;
-    case 0x200: return Qt::FlatCap;
-    default: return Qt::RoundCap;
+    case 0x100:
+      return Qt::SquareCap;
+    case 0x200:
+      return Qt::FlatCap;
+    default:
+      return Qt::RoundCap;
   }
 }
 
 Qt::PenJoinStyle ToQtJoin(std::uint32_t style) {
   switch (style & metafile::kPenJoinMask) {
-    case 0x1000: return Qt::BevelJoin;
-    case 0x2000: return Qt::MiterJoin;
-    default: return Qt::RoundJoin;
+    case 0x1000:
+      return Qt::BevelJoin;
+    case 0x2000:
+      return Qt::MiterJoin;
+    default:
+      return Qt::RoundJoin;
   }
 }
 
 Qt::BrushStyle ToQtHatch(std::uint32_t hatch) {
   switch (hatch) {
-    case 0: return Qt::HorPattern;
-    case 1: return Qt::VerPattern;
-    case 2: return Qt::FDiagPattern;
-    case 3: return Qt::BDiagPattern;
-    case 4: return Qt::CrossPattern;
-    default: return Qt::DiagCrossPattern;
+    case 0:
+      return Qt::HorPattern;
+    case 1:
+      return Qt::VerPattern;
+    case 2:
+      return Qt::FDiagPattern;
+    case 3:
+      return Qt::BDiagPattern;
+    case 4:
+      return Qt::CrossPattern;
+    default:
+      return Qt::DiagCrossPattern;
   }
 }
 
@@ -82,13 +100,16 @@ QPen ToQPen(const metafile::Pen& pen) {
 
 QBrush ToQBrush(const metafile::Brush& brush) {
   switch (brush.style) {
-    case metafile::kBrushSolid: return QBrush(ToQColor(brush.color));
-    case metafile::kBrushHatched: return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
+    case metafile::kBrushSolid:
+      return QBrush(ToQColor(brush.color));
+    case metafile::kBrushHatched:
+      return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
     case metafile::kBrushPattern:
     case metafile::kBrushDibPattern:
       if (brush.pattern && !brush.pattern->Empty()) return QBrush(ToQImage(*brush.pattern));
       return QBrush(Qt::gray);
-    default: return QBrush(Qt::NoBrush);
+    default:
+      return QBrush(Qt::NoBrush);
   }
 }
 
