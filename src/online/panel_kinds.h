@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "panels/panel_kind_ids.h"
+
 namespace quelda {
 
 class TLang;
@@ -33,19 +35,5 @@ std::optional<PanelKindInfo> FindPanelKind(int kind);
 
 // The caption of a kind with a text rule; empty for the other rules.
 std::string PanelCaption(const PanelKindInfo& info, const TLang& texts);
-
-// Panel kinds with a meaning of their own.
-namespace panel_kind {
-inline constexpr int kWindowColours = 1;
-inline constexpr int kSignIn = 2;
-inline constexpr int kKeptProgress = 9;
-inline constexpr int kInstallOffer = 32;
-inline constexpr int kOutlookExpressSettings = 39;
-inline constexpr int kOutlookSettings = 40;
-inline constexpr int kInstallAtStart = 62;
-inline constexpr int kPrintProgress = 66;
-inline constexpr int kDeployOptions = 67;
-inline constexpr int kUploadCardImage = 68;
-}  // namespace panel_kind
 
 }  // namespace quelda

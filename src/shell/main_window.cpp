@@ -16,7 +16,6 @@
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
-#include "shell/card_preview.h"
 #include "shell/panel_registrations.h"
 #include "text/countries.h"
 #include "text/lang.h"

@@ -14,8 +14,8 @@ void RegisterProgramPanels(TFormX& popup, MainWindowServices& services) {
         return new TColors1(
             services, [&popup] { popup.ClosePanel(false, panel_kind::kWindowColours); }, host);
       });
-  for (const int kind : {insert_panel_kind::kLargePicture, insert_panel_kind::kFittingPicture,
-                         insert_panel_kind::kAsBackground})
+  for (const int kind :
+       {panel_kind::kLargePicture, panel_kind::kFittingPicture, panel_kind::kResizeBackground})
     popup.RegisterPanel(kind, [&services](int, QWidget* host) -> HostedPanel* {
       return new TInspict1(
           services, [&services] { services.HidePopup(); }, host);

@@ -7,7 +7,6 @@
 #include "platform/qt_dialogs.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
-#include "shell/card_preview.h"
 #include "shell/command_line.h"
 #include "shell/hand_over.h"
 #include "shell/main_window.h"

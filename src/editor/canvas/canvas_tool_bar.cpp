@@ -26,15 +26,15 @@ CanvasToolBar::CanvasToolBar(const WindowColours& colours, const TLang& texts, Q
   setMouseTracking(true);
   int x = kFirstButtonX;
   const int y = (kHeight - kButtonHeight) / 2;
-  for (const ToolButtonSpec& spec : kToolButtons) {
+  for (const ToolButtonLook& tool : kToolButtons) {
     auto* button = new PanelButton(colours.Get(kButtonColour), this);
     button->setGeometry(x, y, kButtonWidth, kButtonHeight);
-    const QPixmap picture = ToolPicture(spec.code);
+    const QPixmap picture = ToolPicture(tool.code);
     button->SetPictures(picture, picture, PanelButton::PictureSide::kLeft);
-    button->setToolTip(TextOf(texts, spec.textId));
+    button->setToolTip(TextOf(texts, tool.textId));
     // The looks set their own hover handler, which this button's replaces.
     looks_.Add(*button);
-    const int code = spec.code;
+    const int code = tool.code;
     button->onClick = [this, code] {
       if (onTool) onTool(code);
     };

@@ -21,13 +21,13 @@ inline constexpr int kTagShowOrHide = 14;
 }  // namespace canvas_tool
 
 // One button of the tool bar: its tool code and the text of its tool tip.
-struct ToolButtonSpec {
+struct ToolButtonLook {
   int code;
   int textId;
 };
 
 // The tool bar from left to right.
-inline constexpr std::array<ToolButtonSpec, 12> kToolButtons = {{
+inline constexpr std::array<ToolButtonLook, 12> kToolButtons = {{
     {canvas_tool::kMove, 120},
     {canvas_tool::kFont, 121},
     {canvas_tool::kRepaint, 127},

@@ -4,6 +4,7 @@
 #include "document/user_info.h"
 #include "editor/style/picture_rescaling.h"
 #include "imaging/rescale.h"
+#include "panels/panel_kind_ids.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -51,12 +52,12 @@ void InsertPanelState::Open(int kind, const Bitmap& source, const TUserInfo& inf
   source_ = source;
   cardWidth_ = info.CardWidth();
   cardHeight_ = info.CardHeight();
-  asPicture_ = kind != insert_panel_kind::kAsBackground;
+  asPicture_ = kind != panel_kind::kResizeBackground;
   adjust_ = false;
   method_ = 0;
   int percent = 100;
   const CardObject* fullSize = info.FindObject(object_id::kBackgroundFullSize);
-  if (kind == insert_panel_kind::kAsBackground && fullSize && fullSize->picture) {
+  if (kind == panel_kind::kResizeBackground && fullSize && fullSize->picture) {
     percent = fullSize->left;
     method_ = fullSize->top >= 0 && fullSize->top < kRescaleMethodCount ? fullSize->top : 0;
   }

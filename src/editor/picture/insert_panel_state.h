@@ -12,16 +12,6 @@ namespace quelda {
 class TLang;
 class TUserInfo;
 
-// Panel kinds of the insert-picture panel.
-namespace insert_panel_kind {
-// A picture read from a file that is larger than the card.
-inline constexpr int kLargePicture = 60;
-// A picture read from a file that fits the card.
-inline constexpr int kFittingPicture = 61;
-// A picture already on the card, inserted again as background (background resize, Copy).
-inline constexpr int kAsBackground = 77;
-}  // namespace insert_panel_kind
-
 // Hint codes of the insert-picture panel.
 namespace insert_hint {
 inline constexpr int kButtons = 0;

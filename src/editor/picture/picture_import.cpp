@@ -13,6 +13,7 @@
 #include "editor/picture/insert_panel_state.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -106,7 +107,7 @@ bool LoadPictureFile(MainWindowServices& services, const std::string& path) {
   }
   services.PictureSource() = std::move(*read.bitmap);
   const bool fits = FitsCard(services.PictureSource(), info.CardWidth(), info.CardHeight());
-  services.ShowPanel(fits ? insert_panel_kind::kFittingPicture : insert_panel_kind::kLargePicture);
+  services.ShowPanel(fits ? panel_kind::kFittingPicture : panel_kind::kLargePicture);
   return true;
 }
 
@@ -115,7 +116,7 @@ void OpenPictureAsBackground(MainWindowServices& services, const Bitmap& picture
   if (picture.Empty()) return;
   services.PictureSource() = picture;
   services.Document().Reopen().SetSlot(0, fileName);
-  services.ShowPanel(insert_panel_kind::kAsBackground);
+  services.ShowPanel(panel_kind::kResizeBackground);
 }
 
 bool ExportCard(MainWindowServices& services) {
