@@ -6,7 +6,9 @@
 
 #include "document/object_ids.h"
 #include "document/user_info.h"
+#include "editor/canvas/card_canvas.h"
 #include "editor/picture/picture_import.h"
+#include "editor/style/style_bar.h"
 #include "panels/ui_colours.h"
 #include "shell/main_window.h"
 #include "shell/main_window_panels.h"
@@ -173,6 +175,10 @@ void TForm1::BuildToolsMenu() {
           [this] { SetUnits(static_cast<int>(Units::kMillimetres)); });
   m.defaultFont = AddSubmenu(m.tools, 1610);
   m.asCurrentStyle = AddItem(m.defaultFont, 1612, nullptr);
+  connect(m.asCurrentStyle, &QAction::triggered, this, [this] {
+    if (TFrame3* canvas = FindCanvas(*this); canvas && canvas->StyleBar())
+      canvas->StyleBar()->SetDefaultStyleFromCurrent();
+  });
   m.show = AddSubmenu(m.tools, 1620);
   m.positionCoordinates = AddItem(m.show, 1621, nullptr);
   m.colourBlend = AddItem(m.show, 1622, nullptr);

@@ -292,6 +292,7 @@ TEST_F(InsertPictureTest, PanelPlacesALargePictureAsTheCheckBoxesSay) {
   EXPECT_EQ(form_->Info().CardWidth(), 402);
   EXPECT_EQ(form_->Info().FindObject(id)->width, 401);
   EXPECT_EQ(form_->Info().FindObject(id + 10000)->left, 80);
+  EXPECT_TRUE(form_->Info().FindObject(id)->selected);
   EXPECT_TRUE(form_->Info().modified);
   EXPECT_TRUE(form_->Menus().exportCard->isEnabled());
   EXPECT_FALSE(popup_->isVisible());

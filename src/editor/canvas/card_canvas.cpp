@@ -40,7 +40,13 @@ TFrame3::TFrame3(MainWindowServices& services, QWidget* parent)
   BuildCanvas();
 }
 
-TFrame3::~TFrame3() { DisposeCanvas(); }
+TFrame3::~TFrame3() {
+  DisposeCanvas();
+  // The style bar asks this frame for the selection while it follows the document; it goes
+  // before the frame's own members do.
+  delete styleBar_;
+  styleBar_ = nullptr;
+}
 
 void TFrame3::BuildCanvas() {
   const WindowColours& colours = services_.Info().windowColours;

@@ -14,6 +14,7 @@
 
 #include "controllers/document_controller.h"
 #include "document/user_info.h"
+#include "editor/canvas/card_canvas.h"
 #include "editor/picture/insert_preview.h"
 #include "editor/picture/inserted_picture.h"
 #include "editor/style/arrow_marks.h"
@@ -259,6 +260,12 @@ void TInspict1::InsertClick() {
   insertedId_ = ApplyInsertedPicture(services_.Document(), picture, state_.Options());
   QApplication::restoreOverrideCursor();
   if (insertedId_ != 0) services_.SetDocumentState(true, true);
+  // A new picture is selected on the canvas, with the picture bar ready to scale it.
+  TFrame3* canvas = FindCanvas(services_);
+  if (canvas && insertedId_ != 0 && state_.AsPicture()) {
+    canvas->SelectCardObject(insertedId_);
+    canvas->RefreshObject(insertedId_, true);
+  }
   close_();
 }
 
