@@ -1,8 +1,8 @@
 #include "server/account_data.h"
 
-#include "base/byte_order.h"
-
 #include <algorithm>
+
+#include "base/byte_order.h"
 
 namespace quelda::server {
 namespace {

@@ -10,9 +10,9 @@ namespace quelda::server {
 // Ids of the account values that sign-in and registration answers carry.
 inline constexpr std::int32_t kReminderAddressValue = 1750;  // read by the program itself
 inline constexpr std::int32_t kAccountNameValue = 1751;
-inline constexpr std::int32_t kMemberSinceValue = 1752;      // "2024-05-01"
-inline constexpr std::int32_t kPersonalPageValue = 1753;     // the "?info=" address
-inline constexpr std::int32_t kCardDeployedValue = 1754;     // "1" once a card is on the server
+inline constexpr std::int32_t kMemberSinceValue = 1752;   // "2024-05-01"
+inline constexpr std::int32_t kPersonalPageValue = 1753;  // the "?info=" address
+inline constexpr std::int32_t kCardDeployedValue = 1754;  // "1" once a card is on the server
 inline constexpr std::int32_t kEndRecordValue = 1488;
 inline constexpr std::size_t kMaxAccountValueBytes = 4096;
 

@@ -10,7 +10,8 @@
 namespace quelda::server {
 namespace {
 
-constexpr std::array<int, 14> kClickItemIds = {73, 76, 79, 82, 85, 88, 183, 150, 153, 156, 159, 162, 165, 187};
+constexpr std::array<int, 14> kClickItemIds = {73,  76,  79,  82,  85,  88,  183,
+                                               150, 153, 156, 159, 162, 165, 187};
 constexpr int kFirstStreetIndex = 1001;
 constexpr int kStreetBlocks = 4;
 constexpr int kClickOptionsObject = 905;
@@ -44,9 +45,11 @@ Permissions PermissionsOf(const TUserInfo& description) {
 
 std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
 
-std::optional<std::string> LinkOfIndex(const TUserInfo& description, int index, const Permissions& allowed) {
+std::optional<std::string> LinkOfIndex(const TUserInfo& description, int index,
+                                       const Permissions& allowed) {
   if (index >= 1 && index <= static_cast<int>(kClickItemIds.size())) {
-    const CardObject* item = description.FindObject(kClickItemIds[static_cast<std::size_t>(index - 1)]);
+    const CardObject* item =
+        description.FindObject(kClickItemIds[static_cast<std::size_t>(index - 1)]);
     if (item == nullptr) return std::nullopt;
     if (item->text.find('@') != std::string::npos) {
       return allowed.mail ? SafeMailLink(item->text) : std::nullopt;
@@ -54,11 +57,14 @@ std::optional<std::string> LinkOfIndex(const TUserInfo& description, int index, 
     return allowed.web ? SafeWebLink(item->text) : std::nullopt;
   }
   const int block = index - kFirstStreetIndex + 1;
-  if (block >= 1 && block <= kStreetBlocks && allowed.street) return StreetMapLink(description, block);
+  if (block >= 1 && block <= kStreetBlocks && allowed.street)
+    return StreetMapLink(description, block);
   return std::nullopt;
 }
 
-int HighlightSlotOfIndex(int index) { return index < kFirstStreetIndex ? index : 14 + index - kFirstStreetIndex + 1; }
+int HighlightSlotOfIndex(int index) {
+  return index < kFirstStreetIndex ? index : 14 + index - kFirstStreetIndex + 1;
+}
 
 std::string AreaStyles(const std::vector<ClickArea>& areas) {
   std::string css =
@@ -71,7 +77,8 @@ std::string AreaStyles(const std::vector<ClickArea>& areas) {
     const ClickArea& area = areas[i];
     const std::string id = "#a" + std::to_string(i);
     css += id + "{left:" + std::to_string(area.left) + "px;top:" + std::to_string(area.top) +
-           "px;width:" + std::to_string(area.width) + "px;height:" + std::to_string(area.height) + "px}";
+           "px;width:" + std::to_string(area.width) + "px;height:" + std::to_string(area.height) +
+           "px}";
     const std::string shown = "{visibility:visible}";
     css += id + ":hover~.hl" + std::to_string(area.highlightSlot) + shown;
     css += id + ":focus~.hl" + std::to_string(area.highlightSlot) + shown;
@@ -82,17 +89,17 @@ std::string AreaStyles(const std::vector<ClickArea>& areas) {
 std::string CardWithAreas(const std::string& name, const std::vector<ClickArea>& areas,
                           const std::array<bool, kHighlightSlots>& highlights) {
   const std::string who = NameParameter(name);
-  std::string html = "<div class=\"card\"><img src=\"?bizcard=" + who + "\" alt=\"business card of " +
-                     EscapeHtml(name) + "\">";
+  std::string html = "<div class=\"card\"><img src=\"?bizcard=" + who +
+                     "\" alt=\"business card of " + EscapeHtml(name) + "\">";
   for (std::size_t i = 0; i < areas.size(); ++i) {
     const ClickArea& area = areas[i];
-    html += "<a id=\"a" + std::to_string(i) + "\" class=\"area\" href=\"" + EscapeHtml(area.link) + "\" title=\"" +
-            CardTextHtml(area.label) + "\" rel=\"noopener noreferrer\"></a>";
+    html += "<a id=\"a" + std::to_string(i) + "\" class=\"area\" href=\"" + EscapeHtml(area.link) +
+            "\" title=\"" + CardTextHtml(area.label) + "\" rel=\"noopener noreferrer\"></a>";
   }
   for (int slot = 1; slot <= kHighlightSlots; ++slot) {
     if (!highlights[static_cast<std::size_t>(slot - 1)]) continue;
-    html += "<img class=\"hl hl" + std::to_string(slot) + "\" src=\"?hlimage=" + who + "&amp;n=" +
-            std::to_string(slot) + "\" alt=\"\">";
+    html += "<img class=\"hl hl" + std::to_string(slot) + "\" src=\"?hlimage=" + who +
+            "&amp;n=" + std::to_string(slot) + "\" alt=\"\">";
   }
   return html + "</div>\n";
 }
@@ -103,8 +110,8 @@ std::string LinkList(const std::vector<ClickArea>& areas) {
   for (const ClickArea& area : areas) {
     if (std::find(seen.begin(), seen.end(), area.link) != seen.end()) continue;
     seen.push_back(area.link);
-    html += "<li><a href=\"" + EscapeHtml(area.link) + "\" rel=\"noopener noreferrer\">" + CardTextHtml(area.label) +
-            "</a></li>";
+    html += "<li><a href=\"" + EscapeHtml(area.link) + "\" rel=\"noopener noreferrer\">" +
+            CardTextHtml(area.label) + "</a></li>";
   }
   return html.empty() ? html : "<ul class=\"links\">" + html + "</ul>\n";
 }
@@ -113,7 +120,9 @@ std::string LinkList(const std::vector<ClickArea>& areas) {
 std::string CardText(const TUserInfo& description) {
   std::string text;
   for (const CardObject& object : description.Objects()) {
-    if (object.id >= kFirstSystemObject || object.picture || object.hidden || Trim(object.text).empty()) continue;
+    if (object.id >= kFirstSystemObject || object.picture || object.hidden ||
+        Trim(object.text).empty())
+      continue;
     text += "<li>" + CardTextHtml(Trimmed(object.text)) + "</li>";
   }
   return text.empty() ? text : "<ul class=\"text\">" + text + "</ul>\n";
@@ -129,7 +138,8 @@ std::optional<std::string> StreetMapLink(const TUserInfo& description, int block
   const std::string city = Trimmed(description.GetInfo(fields.city));
   const std::string state = Trimmed(description.GetInfo(fields.state));
   if (city.empty() || state.empty()) return std::nullopt;
-  const std::string street = Trimmed(description.GetInfo(fields.street) + " " + description.GetInfo(fields.streetSecond));
+  const std::string street =
+      Trimmed(description.GetInfo(fields.street) + " " + description.GetInfo(fields.streetSecond));
   const std::string zip = Trimmed(description.GetInfo(fields.zip));
   const CardObject* countryLine = description.FindObject(fields.countryObject);
   const std::string country = countryLine ? Trimmed(countryLine->text) : std::string();
@@ -145,20 +155,25 @@ std::vector<ClickArea> ClickAreasOf(const TUserInfo& description) {
   std::vector<ClickArea> areas;
   for (const CardObject& object : description.Objects()) {
     const int index = object.colour;
-    const bool clickIndex = (index >= 1 && index <= 14) || (index >= kFirstStreetIndex && index < kFirstStreetIndex + kStreetBlocks);
-    if (object.id >= kFirstSystemObject || object.id < 1 || object.picture || object.hidden || !clickIndex) continue;
+    const bool clickIndex =
+        (index >= 1 && index <= 14) ||
+        (index >= kFirstStreetIndex && index < kFirstStreetIndex + kStreetBlocks);
+    if (object.id >= kFirstSystemObject || object.id < 1 || object.picture || object.hidden ||
+        !clickIndex)
+      continue;
     if (Trim(object.text).empty() || object.width <= 0 || object.height <= 0) continue;
     std::optional<std::string> link = LinkOfIndex(description, index, allowed);
     if (!link) continue;
-    areas.push_back({object.left, object.top, object.width, object.height, std::move(*link), Trimmed(object.text),
-                     HighlightSlotOfIndex(index)});
+    areas.push_back({object.left, object.top, object.width, object.height, std::move(*link),
+                     Trimmed(object.text), HighlightSlotOfIndex(index)});
   }
   return areas;
 }
 
 Reply InfoPage(const std::string& name, const TUserInfo* description,
                const std::array<bool, kHighlightSlots>& highlights) {
-  const std::vector<ClickArea> areas = description ? ClickAreasOf(*description) : std::vector<ClickArea>{};
+  const std::vector<ClickArea> areas =
+      description ? ClickAreasOf(*description) : std::vector<ClickArea>{};
   std::string head;
   HeaderList headers;
   bool listed = true;
@@ -173,15 +188,18 @@ Reply InfoPage(const std::string& name, const TUserInfo* description,
   }
   if (!listed) headers.emplace_back("X-Robots-Tag", "noindex, nofollow");
   if (!listed) head += "<meta name=\"robots\" content=\"noindex, nofollow\">";
-  if (listed && !keywords.empty()) head += "<meta name=\"keywords\" content=\"" + CardTextHtml(keywords) + "\">";
+  if (listed && !keywords.empty())
+    head += "<meta name=\"keywords\" content=\"" + CardTextHtml(keywords) + "\">";
   std::string body = "<h1>" + EscapeHtml(name) + "</h1>\n";
   body += CardWithAreas(name, areas, highlights);
   body += LinkList(areas);
   if (description && VcardAllowed(*description)) {
-    body += "<p><a href=\"?vcard=" + NameParameter(name) + "\">Add me to your address book (vCard)</a></p>\n";
+    body += "<p><a href=\"?vcard=" + NameParameter(name) +
+            "\">Add me to your address book (vCard)</a></p>\n";
   }
   if (description && listed && withText) body += CardText(*description);
-  return PageReply(200, "Business card of " + EscapeHtml(name), body, AreaStyles(areas), headers, head);
+  return PageReply(200, "Business card of " + EscapeHtml(name), body, AreaStyles(areas), headers,
+                   head);
 }
 
 }  // namespace quelda::server

@@ -18,8 +18,8 @@ namespace quelda::server {
 // the highlight image shown while the pointer is over it.
 struct ClickArea {
   int left = 0, top = 0, width = 0, height = 0;
-  std::string link;     // safe, not yet HTML-escaped
-  std::string label;    // the card text, Windows-1252
+  std::string link;       // safe, not yet HTML-escaped
+  std::string label;      // the card text, Windows-1252
   int highlightSlot = 0;  // 1..18
 };
 

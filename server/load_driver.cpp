@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "document/card_stamp.h"
 #include "codecs/gif_decoder.h"
+#include "document/card_stamp.h"
 
 namespace {
 

@@ -44,10 +44,11 @@ int main(int argc, char** argv) {
     std::cerr << "quelda-server: " << error << "\n";
     return 1;
   }
-  std::cout << "quelda-server listening on " << options.config->listenAddress << ":" << server.Port()
-            << ", data in " << options.config->dataFolder.string() << std::endl;
+  std::cout << "quelda-server listening on " << options.config->listenAddress << ":"
+            << server.Port() << ", data in " << options.config->dataFolder.string() << std::endl;
   if (const auto& smtp = options.config->smtp) {
-    std::cout << "password mails go through the relay " << smtp->host << ":" << smtp->port << std::endl;
+    std::cout << "password mails go through the relay " << smtp->host << ":" << smtp->port
+              << std::endl;
   }
   std::thread signalWaiter([&] {
     int signal = 0;

@@ -8,7 +8,8 @@
 
 namespace quelda::server {
 
-Outbox::Outbox(std::filesystem::path folder, std::string senderAddress, std::unique_ptr<MailRelay> relay)
+Outbox::Outbox(std::filesystem::path folder, std::string senderAddress,
+               std::unique_ptr<MailRelay> relay)
     : folder_(std::move(folder)), sender_(std::move(senderAddress)), relay_(std::move(relay)) {}
 
 bool Outbox::Send(std::string_view to, std::string_view subject, std::string_view body) {

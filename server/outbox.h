@@ -14,7 +14,8 @@ namespace quelda::server {
 // relay sends in the background (see MailRelay for how the record is marked).
 class Outbox {
  public:
-  Outbox(std::filesystem::path folder, std::string senderAddress, std::unique_ptr<MailRelay> relay = nullptr);
+  Outbox(std::filesystem::path folder, std::string senderAddress,
+         std::unique_ptr<MailRelay> relay = nullptr);
 
   // Writes the message under a temporary name and renames it, so a reader never sees half a
   // file, then hands it to the relay, if any. False when the folder cannot be written. Never

@@ -44,8 +44,8 @@ std::string PercentEncode(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-        byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~') {
       out += c;
     } else {
       out += '%';
@@ -64,7 +64,8 @@ Query Query::Parse(std::string_view raw) {
     if (!part.empty()) {
       const auto equals = part.find('=');
       std::string name = PercentDecode(part.substr(0, equals));
-      std::string value = equals == std::string_view::npos ? std::string() : PercentDecode(part.substr(equals + 1));
+      std::string value =
+          equals == std::string_view::npos ? std::string() : PercentDecode(part.substr(equals + 1));
       query.parameters_.emplace_back(std::move(name), std::move(value));
     }
     if (amp == std::string_view::npos) break;
@@ -73,7 +74,9 @@ Query Query::Parse(std::string_view raw) {
   return query;
 }
 
-const std::string& Query::Key() const { return parameters_.empty() ? kNothing : parameters_.front().first; }
+const std::string& Query::Key() const {
+  return parameters_.empty() ? kNothing : parameters_.front().first;
+}
 
 const std::string& Query::KeyValue() const {
   return parameters_.empty() ? kNothing : parameters_.front().second;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "document/user_info.h"
 #include "base/codepage.h"
+#include "document/user_info.h"
 #include "server/query.h"
 #include "server/server_limits.h"
 
@@ -49,7 +49,8 @@ std::optional<std::string> SchemeOf(std::string_view text) {
   const auto slash = text.find_first_of("/?#");
   if (slash != std::string_view::npos && slash < colon) return std::nullopt;
   std::string scheme;
-  for (char c : text.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : text.substr(0, colon))
+    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // "www.example.com:8080" has a port, not a scheme: a scheme has no dot.
   if (scheme.find('.') != std::string::npos && colon + 1 < text.size() &&
       std::isdigit(static_cast<unsigned char>(text[colon + 1])) != 0) {
@@ -83,12 +84,23 @@ std::string EscapeHtml(std::string_view utf8) {
   out.reserve(utf8.size());
   for (char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -50,40 +50,47 @@ std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder)
     if (path.extension() != ".at" || !IsSafeFileName(stem)) continue;
     templates.push_back({stem, std::filesystem::exists(folder / (stem + ".gif"), error)});
   }
-  std::sort(templates.begin(), templates.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::sort(templates.begin(), templates.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
   return templates;
 }
 
 Reply GalleryPage(const std::vector<PublicTemplate>& templates) {
-  std::string body = "<h1>Card templates</h1>\n<p>Choose a design; the program applies it to your card.</p>\n";
+  std::string body =
+      "<h1>Card templates</h1>\n<p>Choose a design; the program applies it to your card.</p>\n";
   if (templates.empty()) body += "<p>No templates have been published yet.</p>";
   body += "<ul class=\"gallery\">";
   for (const PublicTemplate& entry : templates) {
     const std::string name = EscapeHtml(entry.name);
     body += "<li><a href=\"?gallery=" + name + "\" type=\"" + kTemplateType + "\">";
-    body += entry.hasPreview ? "<img src=\"?galleryimage=" + name + "\" alt=\"" + name + "\"><br>" : "";
+    body +=
+        entry.hasPreview ? "<img src=\"?galleryimage=" + name + "\" alt=\"" + name + "\"><br>" : "";
     body += name + "</a></li>";
   }
   body += "</ul>";
-  return PageReply(200, "Card templates", body, ".gallery li{display:inline-block;margin:1em;text-align:center}");
+  return PageReply(200, "Card templates", body,
+                   ".gallery li{display:inline-block;margin:1em;text-align:center}");
 }
 
-Reply PublicTemplateReply(const std::filesystem::path& folder, const std::string& name, bool preview,
-                          const Request& request) {
+Reply PublicTemplateReply(const std::filesystem::path& folder, const std::string& name,
+                          bool preview, const Request& request) {
   if (!IsSafeFileName(name)) return NotFoundPage("There is no such template.");
-  const std::optional<std::string> bytes = ReadSmallFile(folder / (name + (preview ? ".gif" : ".at")));
+  const std::optional<std::string> bytes =
+      ReadSmallFile(folder / (name + (preview ? ".gif" : ".at")));
   if (!bytes) return NotFoundPage("There is no such template.");
   if (preview) return ServeImage(*CachedImage::Make(*bytes, 946684800), request);
   return TemplateDownload(name, *bytes);
 }
 
 Reply TemplateInfoPage(const std::string& name, bool hasImage, bool hasDescription) {
-  if (!hasImage && !hasDescription) return NotFoundPage("There is no private template for this name.");
+  if (!hasImage && !hasDescription)
+    return NotFoundPage("There is no private template for this name.");
   const std::string who = NameParameter(name);
   std::string body = "<h1>Private template of " + EscapeHtml(name) + "</h1>\n";
   if (hasImage) body += "<p><img src=\"?templateimage=" + who + "\" alt=\"template preview\"></p>";
   if (hasDescription) {
-    body += "<p><a href=\"?templatefile=" + who + "\" type=\"" + kTemplateType + "\">Download the template</a></p>";
+    body += "<p><a href=\"?templatefile=" + who + "\" type=\"" + kTemplateType +
+            "\">Download the template</a></p>";
   }
   return PageReply(200, "Private template", body);
 }

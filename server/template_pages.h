@@ -21,8 +21,8 @@ std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder)
 // "?page=1200"
 Reply GalleryPage(const std::vector<PublicTemplate>& templates);
 // "?gallery=NAME" (the .at file) and "?galleryimage=NAME" (its preview).
-Reply PublicTemplateReply(const std::filesystem::path& folder, const std::string& name, bool preview,
-                          const Request& request);
+Reply PublicTemplateReply(const std::filesystem::path& folder, const std::string& name,
+                          bool preview, const Request& request);
 
 // "?templateinfo=NAME", "?templateimage=NAME", "?templatefile=NAME".
 Reply TemplateInfoPage(const std::string& name, bool hasImage, bool hasDescription);

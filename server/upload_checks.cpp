@@ -6,10 +6,10 @@
 
 #include "base/ascii_case.h"
 #include "codecs/gif_decoder.h"
-#include "document/card_stamp.h"
 #include "codecs/gif_encoder.h"
-#include "imaging/rescale.h"
+#include "document/card_stamp.h"
 #include "document/user_info.h"
+#include "imaging/rescale.h"
 #include "server/server_limits.h"
 
 namespace quelda::server {
@@ -19,7 +19,8 @@ constexpr int kIconRescaleMethod = static_cast<int>(RescaleMethod::Mitchell);
 
 bool ReadDescription(std::string_view bytes, TUserInfo& document) {
   if (bytes.empty()) return false;
-  return document.ReadDocument(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+  return document.ReadDocument(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                               false);
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ CheckedPicture CheckGif(std::string_view bytes, const PictureLimits& limits) {
     result.error = "no picture";
     return result;
   }
-  GifDecodeResult decoded = DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  GifDecodeResult decoded =
+      DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   if (!decoded) {
     result.error = "not a GIF picture: " + decoded.error;
     return result;
@@ -38,17 +40,19 @@ CheckedPicture CheckGif(std::string_view bytes, const PictureLimits& limits) {
   const Bitmap& picture = *decoded.bitmap;
   if (picture.Width() < limits.minWidth || picture.Height() < limits.minHeight ||
       picture.Width() > limits.maxWidth || picture.Height() > limits.maxHeight) {
-    result.error = "picture size " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
-                   " out of range";
+    result.error = "picture size " + std::to_string(picture.Width()) + "x" +
+                   std::to_string(picture.Height()) + " out of range";
     return result;
   }
   result.bitmap = std::move(decoded.bitmap);
   return result;
 }
 
-std::string CheckStamp(const Bitmap& image, std::string_view normalisedName, std::string_view hostName) {
+std::string CheckStamp(const Bitmap& image, std::string_view normalisedName,
+                       std::string_view hostName) {
   const std::vector<std::uint8_t> bottom = ReadCodeRow(image, image.Height() - 1);
-  if (std::string(bottom.begin(), bottom.end()) != normalisedName) return "the card is not stamped for this account";
+  if (std::string(bottom.begin(), bottom.end()) != normalisedName)
+    return "the card is not stamped for this account";
   const std::vector<std::uint8_t> top = ReadCodeRow(image, 0);
   if (AsciiLower(std::string(top.begin(), top.end())) != AsciiLower(hostName)) {
     return "the card is not stamped for this server";
@@ -75,8 +79,10 @@ std::string MakeIconGif(const Bitmap& card) {
     for (int y = 0; y < inner.Height(); ++y)
       for (int x = 0; x < inner.Width(); ++x) inner.SetPixel(x, y, card.Pixel(x + 1, y + 1));
   }
-  const int height = std::clamp(inner.Height() * kIconWidth / std::max(1, inner.Width()), 1, 4 * kIconWidth);
-  const std::vector<std::uint8_t> gif = EncodeGif(Rescale(inner, kIconWidth, height, kIconRescaleMethod));
+  const int height =
+      std::clamp(inner.Height() * kIconWidth / std::max(1, inner.Width()), 1, 4 * kIconWidth);
+  const std::vector<std::uint8_t> gif =
+      EncodeGif(Rescale(inner, kIconWidth, height, kIconRescaleMethod));
   return std::string(gif.begin(), gif.end());
 }
 

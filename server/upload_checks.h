@@ -26,7 +26,8 @@ CheckedPicture CheckGif(std::string_view bytes, const PictureLimits& limits);
 
 // The upload stamp: the bottom row must carry the account's normalised name and the top row our
 // host name. Returns the error, empty when both match.
-std::string CheckStamp(const Bitmap& image, std::string_view normalisedName, std::string_view hostName);
+std::string CheckStamp(const Bitmap& image, std::string_view normalisedName,
+                       std::string_view hostName);
 
 // Reads a card or banner description as the program uploads it (the card file format without
 // pictures) into `document`; false when it is not one.

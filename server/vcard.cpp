@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "base/codepage.h"
 #include "document/information_catalogue.h"
 #include "document/user_info.h"
-#include "base/codepage.h"
 #include "server/card_pages.h"
 #include "server/info_page.h"
 #include "server/safe_links.h"
@@ -30,11 +30,23 @@ struct PhoneLine {
   const char* type;
 };
 constexpr std::array<PhoneLine, 14> kPhones = {{
-    {39, 36, "work"}, {45, 42, "work"}, {51, 48, "work"}, {57, 54, "work"}, {63, 60, "work"},
-    {69, 66, "work"}, {181, 180, "work"}, {116, 113, "home"}, {122, 119, "home"}, {128, 125, "home"},
-    {134, 131, "home"}, {140, 137, "home"}, {146, 143, "home"}, {185, 184, "home"},
+    {39, 36, "work"},
+    {45, 42, "work"},
+    {51, 48, "work"},
+    {57, 54, "work"},
+    {63, 60, "work"},
+    {69, 66, "work"},
+    {181, 180, "work"},
+    {116, 113, "home"},
+    {122, 119, "home"},
+    {128, 125, "home"},
+    {134, 131, "home"},
+    {140, 137, "home"},
+    {146, 143, "home"},
+    {185, 184, "home"},
 }};
-constexpr std::array<int, 14> kMailAndWebItems = {73, 76, 79, 82, 85, 88, 183, 150, 153, 156, 159, 162, 165, 187};
+constexpr std::array<int, 14> kMailAndWebItems = {73,  76,  79,  82,  85,  88,  183,
+                                                  150, 153, 156, 159, 162, 165, 187};
 
 // Text value escaping of vCard: backslash, comma, semicolon and line breaks.
 std::string Escape(std::string_view windows1252) {
@@ -42,12 +54,22 @@ std::string Escape(std::string_view windows1252) {
   std::string out;
   for (char c : utf8) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case ',': out += "\\,"; break;
-      case ';': out += "\\;"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case ',':
+        out += "\\,";
+        break;
+      case ';':
+        out += "\\;";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -59,7 +81,9 @@ void AppendLine(std::string& card, const std::string& line) {
   bool first = true;
   while (start < line.size()) {
     std::size_t length = std::min(kFoldWidth - (first ? 0 : 1), line.size() - start);
-    while (start + length < line.size() && (static_cast<unsigned char>(line[start + length]) & 0xC0) == 0x80) --length;
+    while (start + length < line.size() &&
+           (static_cast<unsigned char>(line[start + length]) & 0xC0) == 0x80)
+      --length;
     if (!first) card += ' ';
     card.append(line, start, length);
     card += "\r\n";
@@ -71,10 +95,14 @@ void AppendLine(std::string& card, const std::string& line) {
 // The phone label choices: 3 Fax, 4 Cell Phone, 5 Pager; the rest are voice lines.
 std::string PhoneType(const TUserInfo& description, const PhoneLine& phone) {
   switch (description.GetInfoNumber(phone.label)) {
-    case 3: return std::string(phone.type) + ",fax";
-    case 4: return std::string(phone.type) + ",cell";
-    case 5: return std::string(phone.type) + ",pager";
-    default: return std::string(phone.type) + ",voice";
+    case 3:
+      return std::string(phone.type) + ",fax";
+    case 4:
+      return std::string(phone.type) + ",cell";
+    case 5:
+      return std::string(phone.type) + ",pager";
+    default:
+      return std::string(phone.type) + ",voice";
   }
 }
 
@@ -82,12 +110,14 @@ void AppendAddresses(std::string& card, const TUserInfo& description) {
   for (const AddressFields& address : kAddresses) {
     const CardObject* countryLine = description.FindObject(address.countryObject);
     const std::string country = countryLine ? Escape(countryLine->text) : std::string();
-    const std::string street = Escape(description.GetInfo(address.street) + " " + description.GetInfo(address.streetSecond));
+    const std::string street = Escape(description.GetInfo(address.street) + " " +
+                                      description.GetInfo(address.streetSecond));
     const std::string city = Escape(description.GetInfo(address.city));
     const std::string state = Escape(description.GetInfo(address.state));
     const std::string zip = Escape(description.GetInfo(address.zip));
     if (street.empty() && city.empty() && state.empty() && zip.empty()) continue;
-    AppendLine(card, std::string("ADR;TYPE=") + address.type + ":;;" + street + ";" + city + ";" + state + ";" + zip + ";" + country);
+    AppendLine(card, std::string("ADR;TYPE=") + address.type + ":;;" + street + ";" + city + ";" +
+                         state + ";" + zip + ";" + country);
   }
 }
 
@@ -98,17 +128,19 @@ std::string BuildVcard(const TUserInfo& description) {
   std::string fullName = Escape(NameLineText(description));
   if (fullName.empty()) fullName = Escape(description.GetInfo(7));
   AppendLine(card, "FN:" + fullName);
-  AppendLine(card, "N:" + Escape(description.GetInfo(4)) + ";" + Escape(description.GetInfo(2)) + ";" +
-                       Escape(description.GetInfo(3)) + ";" + Escape(description.GetInfo(1)) + ";" +
-                       Escape(description.GetInfo(5)));
+  AppendLine(card, "N:" + Escape(description.GetInfo(4)) + ";" + Escape(description.GetInfo(2)) +
+                       ";" + Escape(description.GetInfo(3)) + ";" + Escape(description.GetInfo(1)) +
+                       ";" + Escape(description.GetInfo(5)));
   if (const std::string org = Escape(description.GetInfo(7)); !org.empty()) {
     std::string line = "ORG:" + org;
     for (int division : {9, 11, 13}) {
-      if (const std::string unit = Escape(description.GetInfo(division)); !unit.empty()) line += ";" + unit;
+      if (const std::string unit = Escape(description.GetInfo(division)); !unit.empty())
+        line += ";" + unit;
     }
     AppendLine(card, line);
   }
-  if (const std::string title = Escape(description.GetInfo(173)); !title.empty()) AppendLine(card, "TITLE:" + title);
+  if (const std::string title = Escape(description.GetInfo(173)); !title.empty())
+    AppendLine(card, "TITLE:" + title);
   AppendAddresses(card, description);
   for (const PhoneLine& phone : kPhones) {
     if (const std::string number = Escape(description.GetInfo(phone.value)); !number.empty()) {
@@ -129,7 +161,8 @@ std::string BuildVcard(const TUserInfo& description) {
 }
 
 Reply VcardReply(const std::string& name, const TUserInfo* description) {
-  if (description == nullptr || !VcardAllowed(*description)) return NotFoundPage("There is no vCard for this name.");
+  if (description == nullptr || !VcardAllowed(*description))
+    return NotFoundPage("There is no vCard for this name.");
   return MakeReply(200, "text/vcard; charset=utf-8", BuildVcard(*description),
                    {{"Content-Disposition", "attachment; filename=\"" + name + ".vcf\""},
                     {"Cache-Control", "no-cache, max-age=0"},

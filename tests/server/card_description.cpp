@@ -2,7 +2,8 @@
 
 namespace quelda::server::testing {
 
-void PlaceLine(TUserInfo& document, int id, const std::string& text, int left, int top, int clickIndex) {
+void PlaceLine(TUserInfo& document, int id, const std::string& text, int left, int top,
+               int clickIndex) {
   CardObject* line = document.SetObject(id, text);
   line->left = left;
   line->top = top;

@@ -13,6 +13,7 @@ namespace quelda::server::testing {
 std::string CardDescription(const std::function<void(TUserInfo&)>& edit = {});
 
 // Places a text line on the card with a click-area index.
-void PlaceLine(TUserInfo& document, int id, const std::string& text, int left, int top, int clickIndex);
+void PlaceLine(TUserInfo& document, int id, const std::string& text, int left, int top,
+               int clickIndex);
 
 }  // namespace quelda::server::testing
