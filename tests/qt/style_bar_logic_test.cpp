@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/style/colour_list.h"
+#include "panels/colour_list.h"
 #include "editor/style/font_name_list.h"
 #include "editor/style/picture_bar_state.h"
 #include "editor/style/picture_rescaling.h"

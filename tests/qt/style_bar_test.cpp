@@ -10,7 +10,7 @@
 #include "document/object_ids.h"
 #include "document/picture.h"
 #include "editor/canvas/card_canvas.h"
-#include "editor/style/colour_combo.h"
+#include "panels/colour_combo.h"
 #include "editor/style/picture_rescaling.h"
 #include "editor/style/style_bar_widget.h"
 #include "main_window_fixture.h"

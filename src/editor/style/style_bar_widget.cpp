@@ -10,7 +10,7 @@
 #include "controllers/document_controller.h"
 #include "document/user_info.h"
 #include "editor/style/arrow_marks.h"
-#include "editor/style/colour_combo.h"
+#include "panels/colour_combo.h"
 #include "imaging/rescale.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"

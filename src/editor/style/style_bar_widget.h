@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "controllers/document_change.h"
-#include "editor/style/colour_combo.h"
-#include "editor/style/colour_list.h"
+#include "panels/colour_combo.h"
+#include "panels/colour_list.h"
 #include "editor/style/font_name_list.h"
 #include "editor/style/line_style.h"
 #include "editor/style/picture_bar_state.h"

@@ -1,4 +1,4 @@
-#include "editor/style/colour_list.h"
+#include "panels/colour_list.h"
 
 #include <algorithm>
 #include <map>

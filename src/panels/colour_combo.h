@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QStyledItemDelegate>
 
-#include "editor/style/colour_list.h"
+#include "panels/colour_list.h"
 
 namespace quelda {
 

@@ -1,4 +1,4 @@
-#include "editor/style/colour_combo.h"
+#include "panels/colour_combo.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
