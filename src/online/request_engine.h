@@ -137,7 +137,7 @@ class RequestEngine {
   void ImageAnswer(const std::string& answer, Chain chain);
   void UploadAnswer(const std::string& answer);
   void AdvanceChain();
-  void EndChain(bool confirmed);
+  void EndChain();
   void FailChain();
   void SignInTimerFired();
   void Timer4Fired();
