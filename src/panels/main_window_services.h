@@ -85,6 +85,12 @@ class MainWindowServices {
   virtual bool HintsShown() const = 0;
   virtual void SetHintsShown(bool shown) = 0;
   virtual void EnableCurrentStyleCommand(bool enabled) = 0;
+  // Window > Show hints can be used only while the hint panel has room below the card.
+  virtual void EnableShowHintsCommand(bool enabled) = 0;
+  // Where the canvas last placed the card image: its bounds in the card pane. A template that
+  // follows the canvas's card size takes it.
+  virtual void SetCardPlacement(const Rect& placement) = 0;
+  virtual Rect CardPlacement() const = 0;
 };
 
 // A text of the table as the widgets show it.

@@ -181,6 +181,10 @@ void TForm1::EnableCurrentStyleCommand(bool enabled) {
   if (menus_.asCurrentStyle) menus_.asCurrentStyle->setEnabled(enabled);
 }
 
+void TForm1::EnableShowHintsCommand(bool enabled) {
+  if (menus_.showHints) menus_.showHints->setEnabled(enabled);
+}
+
 void TForm1::ShowPanel(int kind) {
   if (popup_) popup_->ShowPanel(kind);
 }

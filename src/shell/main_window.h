@@ -89,6 +89,9 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   bool HintsShown() const override { return showHints_; }
   void SetHintsShown(bool shown) override;
   void EnableCurrentStyleCommand(bool enabled) override;
+  void EnableShowHintsCommand(bool enabled) override;
+  void SetCardPlacement(const Rect& placement) override { cardPlacement_ = placement; }
+  Rect CardPlacement() const override { return cardPlacement_; }
 
   // Main window operations.
   void SetDocumentState(bool modified, bool saveAsEnabled) override;
@@ -266,6 +269,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   int lastCanvasHint_ = 0;
   DeployProgress deploy_;
   int rememberedPage_ = 1;
+  Rect cardPlacement_;
   int bannerGridRow_ = 0;
   bool closeConfirmed_ = false;
   bool terminateRequested_ = false;

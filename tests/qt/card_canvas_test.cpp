@@ -15,6 +15,7 @@
 #include "editor/canvas/canvas_tool_bar.h"
 #include "editor/canvas/canvas_tools.h"
 #include "editor/canvas/card_view.h"
+#include "editor/information/notepad.h"
 #include "editor/picture/inserted_picture.h"
 #include "main_window_fixture.h"
 #include "panels/ui_colours.h"
@@ -207,6 +208,8 @@ TEST_F(CanvasTest, TheCornerDragStopsAtFifty) {
   EXPECT_EQ(info.CardTop() + info.CardHeight(), 50);
   EXPECT_EQ(Editor().Mode(), canvas_tool::kMove);
   EXPECT_EQ(Editor().Surface().Width(), info.CardWidth());
+  // A template that follows the canvas's card size takes it from the main window.
+  EXPECT_EQ(form_->CardPlacement(), (Rect{info.CardLeft(), info.CardTop(), 50, 50}));
   ExpectCardMatchesDocument();
 }
 
@@ -461,9 +464,28 @@ TEST_F(CanvasTest, TheHintPanelShowsBelowTheCardWhileHintsAreOn) {
   form_->SetHintsShown(true);
   canvas_->UpdateHintPanel();
   EXPECT_TRUE(canvas_->HintPanel().isVisible());
-  // A card that reaches down past the panel's top hides it.
+  EXPECT_TRUE(form_->Menus().showHints->isEnabled());
+  // A card that reaches down past the panel's top hides it, and Show hints cannot bring it back.
   form_->Document().SetCardGeometry("12,10,336,900");
   EXPECT_FALSE(canvas_->HintPanel().isVisible());
+  EXPECT_FALSE(form_->Menus().showHints->isEnabled());
+  form_->Document().SetCardGeometry("12,10,336,192");
+  EXPECT_TRUE(form_->Menus().showHints->isEnabled());
+}
+
+TEST_F(CanvasTest, MovingAFreeLineMakesItsRowTheNotepadsCurrentRow) {
+  constexpr std::int32_t kFreeLine = 195;  // the notepad's fourth row
+  Place(kFreeLine, "Open Sundays", 20, 160);
+  canvas_->RepaintCard();
+  form_->ShowInformationPage(PageOf(kFreeLine));
+  auto* notepad = form_->findChild<TFrame8*>();
+  ASSERT_NE(notepad, nullptr);
+  Drag({22, 162}, {42, 172});
+  EXPECT_EQ(Object(kFreeLine).left, 40);
+  // The notepad stays (a rebuild would lose what its Undo holds) and follows the line.
+  ASSERT_EQ(form_->findChild<TFrame8*>(), notepad);
+  EXPECT_EQ(notepad->CurrentRow(), 3);
+  EXPECT_EQ(form_->BannerGridRow(), 3);
 }
 
 TEST_F(CanvasTest, DisposingTheCanvasRendersTheUploadImageFromTheDocument) {

@@ -5,6 +5,8 @@
 #include "document/object_ids.h"
 #include "document/user_info.h"
 #include "editor/canvas/canvas_editor.h"
+#include "editor/information/notepad.h"
+#include "editor/information/notepad_rows.h"
 #include "panels/main_window_services.h"
 #include "platform/dialogs.h"
 #include "text/lang.h"
@@ -173,9 +175,29 @@ void CanvasEditor::ChooseBackgroundColour() {
 // ---- Information page link ----
 
 void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
-  if (IsPictureId(id)) return;
+  if (IsPictureId(id)) {
+    // A picture has no page: the forced link tells which file it came from instead.
+    if (!force) return;
+    const CardObject* picture = Info().FindObject(id);
+    services_.GetDialogs().Ask(MessageKind::kInformation, MessageButtons::kOk,
+                               picture ? picture->text : std::string());
+    SelectCardObject(0);
+    RedrawObject(id);
+    return;
+  }
   const int page = PageOf(id);
   if (page <= 0) return;
+  // The free lines are the rows of the notepad: the moved line's row becomes its current row.
+  const bool freeLine = id >= kFirstFreeLineId && id < kFirstFreeLineId + kNotepadRows;
+  if (freeLine) {
+    services_.SetBannerGridRow(id - kFirstFreeLineId);
+    // The notepad on screen is already the line's page (a banner shows nothing else).
+    QWidget* window = services_.MainWidget();
+    if (auto* notepad = window && !force ? window->findChild<TFrame8*>() : nullptr) {
+      notepad->SelectRow(id - kFirstFreeLineId);
+      return;
+    }
+  }
   if (force || page != Info().navigation.page) services_.ShowInformationPage(page);
 }
 

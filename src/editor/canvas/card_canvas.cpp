@@ -99,12 +99,20 @@ void TFrame3::BuildCanvas() {
   toolBar_->ShowMode(editor_->Mode());
   editor_->RepaintCard();
   view_->PaneChanged();
+  StoreCardPlacement();
   services_.ShowStatusText({});
+}
+
+void TFrame3::StoreCardPlacement() {
+  const TUserInfo& info = services_.Info();
+  services_.SetCardPlacement({info.CardLeft(), info.CardTop(), info.CardLeft() + info.CardWidth(),
+                              info.CardTop() + info.CardHeight()});
 }
 
 void TFrame3::DisposeCanvas() {
   if (disposed_) return;
   disposed_ = true;
+  StoreCardPlacement();
   editor_->Cancel();
   editor_->SelectCardObject(0);
   // The card that deploy uploads is made from the document, never from the screen.
@@ -158,6 +166,7 @@ void TFrame3::PlaceHintPanel() {
   const int cardBottom =
       info.CardTop() + info.CardHeight() - scroller_->verticalScrollBar()->value();
   const bool below = top > cardBottom;
+  services_.EnableShowHintsCommand(below);
   hintPanel_->setVisible(below && services_.HintsShown() && !hintPanelHidden_);
   hintPanel_->raise();
 }
@@ -195,6 +204,7 @@ void TFrame3::CardAreaChanged(const Rect& area) { view_->CardAreaChanged(area); 
 
 void TFrame3::PaneChanged() {
   view_->PaneChanged();
+  StoreCardPlacement();
   PlaceHintPanel();
 }
 

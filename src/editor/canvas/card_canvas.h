@@ -93,6 +93,7 @@ class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBar
 
   void BuildCanvas();
   void PlaceHintPanel();
+  void StoreCardPlacement();
 
   MainWindowServices& services_;
   std::unique_ptr<CanvasEditor> editor_;

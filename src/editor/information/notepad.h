@@ -33,6 +33,8 @@ class NotepadRowBox final : public QLineEdit {
 // of a card, or the lines of a banner), with an Undo of the current row's changes and a lock that
 // brings back the selected line when it is hidden.
 class TFrame8 final : public InformationPage {
+  Q_OBJECT
+
  public:
   static constexpr int kCardLines = 1;
   static constexpr int kBannerLines = 2;
