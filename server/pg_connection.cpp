@@ -48,7 +48,11 @@ pg_conn* PgConnection::Connect(const std::string& location) {
       "keepalives_idle", "keepalives_interval", "keepalives_count", nullptr};
   const char* values[] = {location.c_str(), timeout.c_str(), "quelda-server", "1", "5", "2", "2",
                           nullptr};
-  return PQconnectdbParams(keywords, values, 1);
+  pg_conn* connection = PQconnectdbParams(keywords, values, 1);
+  // Notices ("already exists, skipping") are for people at a console, not for the server's log.
+  PQsetNoticeProcessor(
+      connection, [](void*, const char*) {}, nullptr);
+  return connection;
 }
 
 std::unique_ptr<PgConnection> PgConnection::Open(const std::string& location, std::string& error) {

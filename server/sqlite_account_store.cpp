@@ -21,13 +21,15 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
 
   bool Ok() const { return statement_ != nullptr; }
+  // An empty view may have no data pointer, and SQLite binds a null pointer as NULL, which the
+  // schema's NOT NULL columns refuse: empty text is bound as "".
   Statement& Bind(int index, std::string_view text) {
-    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+    sqlite3_bind_text(statement_, index, NonNull(text), static_cast<int>(text.size()),
                       SQLITE_TRANSIENT);
     return *this;
   }
   Statement& BindBlob(int index, std::string_view bytes) {
-    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()),
+    sqlite3_bind_blob(statement_, index, NonNull(bytes), static_cast<int>(bytes.size()),
                       SQLITE_TRANSIENT);
     return *this;
   }
@@ -47,6 +49,8 @@ class Statement {
   std::int64_t Number(int column) const { return sqlite3_column_int64(statement_, column); }
 
  private:
+  static const char* NonNull(std::string_view text) { return text.data() ? text.data() : ""; }
+
   sqlite3_stmt* statement_ = nullptr;
 };
 
@@ -253,6 +257,8 @@ bool SqliteAccountStore::Migrate() {
     version = select.Number(0);
   }
   const auto& migrations = store_schema::kSqliteMigrations;
+  // Written by a newer server: its tables may mean something this one does not know.
+  if (version > static_cast<std::int64_t>(migrations.size())) return false;
   for (auto next = static_cast<std::size_t>(version); next < migrations.size(); ++next) {
     Transaction transaction(db_);
     if (!transaction.Active() || !Execute(migrations[next])) return false;

@@ -106,11 +106,12 @@ TEST_F(Relay, AFullQueueMarksTheMailFailedAtOnce) {
 }
 
 // A server whose password mails go through a fake relay.
-class MailingServer : public ServerFixture {
+class MailingServer : public OnEachStore<ServerFixture> {
  protected:
   void SetUp() override {
     relay_ = std::make_unique<FakeSmtpServer>(Script());
     ServerFixture::SetUp();
+    if (IsSkipped()) return;
   }
   void ConfigureServer(ServerConfig& config) override {
     config.smtp = SmtpSettings{"127.0.0.1", relay_->Port(), "localhost", kStep};
@@ -130,7 +131,7 @@ class MailingServer : public ServerFixture {
   std::unique_ptr<FakeSmtpServer> relay_;
 };
 
-TEST_F(MailingServer, SendsTheResetLinkAndAnswersAsForAnUnknownName) {
+TEST_P(MailingServer, SendsTheResetLinkAndAnswersAsForAnUnknownName) {
   AddAccountWithAddress("erin", "erin@example.com");
   const HttpAnswer known = Post("/?passsend=erin&id=4711", "2384597");
   const HttpAnswer unknown = Post("/?passsend=nobody&id=4711", "2384597");
@@ -164,7 +165,7 @@ class SilentRelayServer : public MailingServer {
   }
 };
 
-TEST_F(SilentRelayServer, AnswersWhileTheRelayHangsAndStopsCleanly) {
+TEST_P(SilentRelayServer, AnswersWhileTheRelayHangsAndStopsCleanly) {
   AddAccountWithAddress("gina", "gina@example.com");
   const HttpAnswer answer = Post("/?passsend=gina&id=1", "2384597");
   EXPECT_EQ(answer.ProgramText(), "GINA");
@@ -217,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--smtp", "h", "--smtp-timeout", "0"},
         std::vector<std::string>{"--smtp-from", "a@b.test"},
         std::vector<std::string>{"--smtp-timeout", "5"}));
+
+QUELDA_ON_EACH_STORE(MailingServer);
+QUELDA_ON_EACH_STORE(SilentRelayServer);
 
 }  // namespace
 }  // namespace quelda::server::testing

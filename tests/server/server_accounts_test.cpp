@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 
+#include "server/account_store.h"
 #include "server/server_fixture.h"
 #include "text/credential.h"
 
@@ -14,10 +15,12 @@ namespace {
 // Reads the account data of a sign-in answer the way the program does.
 std::map<std::int32_t, std::string> DecodeAccountData(const std::string& hex) {
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   auto readInt = [&](std::size_t at) {
     std::uint32_t value = 0;
-    for (int b = 3; b >= 0; --b) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
+    for (int b = 3; b >= 0; --b)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
     return static_cast<std::int32_t>(value);
   };
   std::map<std::int32_t, std::string> values;
@@ -34,9 +37,9 @@ std::map<std::int32_t, std::string> DecodeAccountData(const std::string& hex) {
   return values;
 }
 
-using Accounts = ServerFixture;
+using Accounts = OnEachStore<ServerFixture>;
 
-TEST_F(Accounts, RegisterThenSignInCarriesAccountData) {
+TEST_P(Accounts, RegisterThenSignInCarriesAccountData) {
   const HttpAnswer created = Register(" ann lee ", "secret7");
   ASSERT_EQ(created.status, 200);
   ASSERT_EQ(created.ProgramText().substr(0, 6), "ANNLEE");
@@ -52,7 +55,7 @@ TEST_F(Accounts, RegisterThenSignInCarriesAccountData) {
   EXPECT_EQ(values.at(1753), "http://127.0.0.1:8617/?info=ANNLEE");
 }
 
-TEST_F(Accounts, RefusesWithTheRefusalCode) {
+TEST_P(Accounts, RefusesWithTheRefusalCode) {
   ASSERT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
   const std::string good = EncodeCredential("secret7", "ANN");
   struct Case {
@@ -63,7 +66,8 @@ TEST_F(Accounts, RefusesWithTheRefusalCode) {
       {"taken name", AccountTarget("register", "ANN", "other77")},
       {"short name", AccountTarget("register", "ab", "secret7")},
       {"name that the refusal code starts with", AccountTarget("register", "165", "secret7")},
-      {"name with other characters", "/?register=AN%C3%A9X&id=" + EncodeCredential("secret7", "AN\xC3\xA9X")},
+      {"name with other characters",
+       "/?register=AN%C3%A9X&id=" + EncodeCredential("secret7", "AN\xC3\xA9X")},
       {"short password", AccountTarget("register", "bob", "12345")},
       {"wrong password", AccountTarget("opaccnow", "ann", "secret8")},
       {"unknown name", AccountTarget("opaccnow", "nobody", "secret7")},
@@ -77,31 +81,46 @@ TEST_F(Accounts, RefusesWithTheRefusalCode) {
   }
 }
 
-TEST_F(Accounts, PasswordIsStoredOnlyAsSlowHash) {
+TEST_P(Accounts, PasswordIsStoredOnlyAsSlowHash) {
   ASSERT_EQ(Register("carol", "VerySecret99").ProgramText().substr(0, 5), "CAROL");
-  std::ifstream database(dataFolder_ / "quelda-server.sqlite3", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(database)), std::istreambuf_iterator<char>());
-  std::ifstream wal(dataFolder_ / "quelda-server.sqlite3-wal", std::ios::binary);
-  bytes.append((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+  // What the store holds: every byte of the SQLite file, or the PostgreSQL account row.
+  std::string bytes;
+  if (Store() == StoreKind::kPostgres) {
+    std::string error;
+    const auto store = OpenAccountStore(database_, error);
+    ASSERT_TRUE(store) << error;
+    const auto account = store->FindAccount("CAROL");
+    ASSERT_TRUE(account);
+    bytes = account->name + account->passwordHash + account->reminderAddress;
+  } else {
+    std::ifstream database(dataFolder_ / "quelda-server.sqlite3", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(database), std::istreambuf_iterator<char>());
+    std::ifstream wal(dataFolder_ / "quelda-server.sqlite3-wal", std::ios::binary);
+    bytes.append(std::istreambuf_iterator<char>(wal), std::istreambuf_iterator<char>());
+  }
   EXPECT_EQ(bytes.find("VerySecret99"), std::string::npos);
   EXPECT_NE(bytes.find("$argon2id$"), std::string::npos);
 }
 
-TEST_F(Accounts, ReminderAddressComesBackInTheAccountData) {
+TEST_P(Accounts, ReminderAddressComesBackInTheAccountData) {
   ASSERT_EQ(Register("dave", "secret7").ProgramText().substr(0, 4), "DAVE");
   // The program enciphers the address with the password as key.
   const std::string body = EncodeCredential("dave@example.com", "secret7");
   EXPECT_EQ(Upload("passhelp", "dave", "secret7", body).ProgramText(), "DAVE");
   EXPECT_EQ(Upload("passhelp", "dave", "wrong77", body).ProgramText(), "1653");
-  EXPECT_NE(Upload("passhelp", "dave", "secret7", EncodeCredential("not an address", "secret7")).ProgramText(), "DAVE");
+  EXPECT_NE(Upload("passhelp", "dave", "secret7", EncodeCredential("not an address", "secret7"))
+                .ProgramText(),
+            "DAVE");
 
   const std::string text = Get(AccountTarget("opaccnow", "dave", "secret7")).ProgramText();
   EXPECT_EQ(DecodeAccountData(text.substr(4)).at(1750), "dave@example.com");
 }
 
-TEST_F(Accounts, SendPasswordMailsAOneTimeLinkAndRevealsNothing) {
+TEST_P(Accounts, SendPasswordMailsAOneTimeLinkAndRevealsNothing) {
   ASSERT_EQ(Register("erin", "secret7").ProgramText().substr(0, 4), "ERIN");
-  ASSERT_EQ(Upload("passhelp", "erin", "secret7", EncodeCredential("erin@example.com", "secret7")).ProgramText(), "ERIN");
+  ASSERT_EQ(Upload("passhelp", "erin", "secret7", EncodeCredential("erin@example.com", "secret7"))
+                .ProgramText(),
+            "ERIN");
 
   const HttpAnswer known = Post("/?passsend=erin&id=4711", "2384597");
   const HttpAnswer unknown = Post("/?passsend=nobody&id=4711", "2384597");
@@ -110,7 +129,8 @@ TEST_F(Accounts, SendPasswordMailsAOneTimeLinkAndRevealsNothing) {
   EXPECT_EQ(known.status, unknown.status);
 
   std::vector<std::filesystem::path> mails;
-  for (const auto& entry : std::filesystem::directory_iterator(dataFolder_ / "outbox")) mails.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder_ / "outbox"))
+    mails.push_back(entry.path());
   ASSERT_EQ(mails.size(), 1u);
   std::ifstream in(mails[0]);
   const std::string mail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -120,7 +140,8 @@ TEST_F(Accounts, SendPasswordMailsAOneTimeLinkAndRevealsNothing) {
   const std::string target = "/" + link.str(0);
 
   EXPECT_EQ(Get(target).status, 200);
-  EXPECT_NE(Post(target, "password=newpass1&confirm=other12").body.find("differ"), std::string::npos);
+  EXPECT_NE(Post(target, "password=newpass1&confirm=other12").body.find("differ"),
+            std::string::npos);
   EXPECT_NE(Post(target, "password=abc&confirm=abc").body.find("at least 6"), std::string::npos);
   EXPECT_EQ(Post(target, "password=newpass1&confirm=newpass1").status, 200);
 
@@ -131,12 +152,14 @@ TEST_F(Accounts, SendPasswordMailsAOneTimeLinkAndRevealsNothing) {
   EXPECT_EQ(Get("/?reset=0123456789abcdef").status, 404);
 }
 
-TEST_F(Accounts, AccountsSurviveARestart) {
+TEST_P(Accounts, AccountsSurviveARestart) {
   ASSERT_EQ(Register("frank", "secret7").ProgramText().substr(0, 5), "FRANK");
   StopServer();
   StartServer();
   EXPECT_EQ(Get(AccountTarget("opaccnow", "frank", "secret7")).ProgramText().substr(0, 5), "FRANK");
 }
+
+QUELDA_ON_EACH_STORE(Accounts);
 
 }  // namespace
 }  // namespace quelda::server::testing

@@ -13,14 +13,16 @@ constexpr const char* kName = "ann";
 constexpr const char* kPassword = "secret7";
 
 std::optional<Bitmap> Decode(const std::string& bytes) {
-  GifDecodeResult result = DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  GifDecodeResult result =
+      DecodeGif(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   return result.bitmap;
 }
 
-class Deploy : public ServerFixture {
+class Deploy : public OnEachStore<ServerFixture> {
  protected:
   void SetUp() override {
     ServerFixture::SetUp();
+    if (IsSkipped()) return;
     ASSERT_EQ(Register(kName, kPassword).ProgramText().substr(0, 3), "ANN");
   }
 
@@ -42,7 +44,7 @@ class Deploy : public ServerFixture {
   std::string highlight_;
 };
 
-TEST_F(Deploy, ServesTheCardItsIconAndHighlights) {
+TEST_P(Deploy, ServesTheCardItsIconAndHighlights) {
   DeployCard();
   const HttpAnswer card = Get("/?bizcard=Ann");
   EXPECT_EQ(card.status, 200);
@@ -61,14 +63,16 @@ TEST_F(Deploy, ServesTheCardItsIconAndHighlights) {
   EXPECT_EQ(none->Width(), 1);
 }
 
-TEST_F(Deploy, PersonalPageLinksTheClickAreas) {
+TEST_P(Deploy, PersonalPageLinksTheClickAreas) {
   DeployCard();
   const HttpAnswer page = Get("/?info=ann");
   ASSERT_EQ(page.status, 200);
   EXPECT_NE(page.Header("content-security-policy").find("default-src 'none'"), std::string::npos);
   EXPECT_NE(page.body.find("href=\"mailto:ann@example.com\""), std::string::npos);
   EXPECT_NE(page.body.find("href=\"http://www.example.com\""), std::string::npos);
-  EXPECT_NE(page.body.find("href=\"maps/map.adp?city=Springfield&amp;state=IL&amp;address=1%20Main%20St&amp;zip=62701"),
+  EXPECT_NE(page.body.find(
+                "href=\"maps/"
+                "map.adp?city=Springfield&amp;state=IL&amp;address=1%20Main%20St&amp;zip=62701"),
             std::string::npos);
   EXPECT_NE(page.body.find("src=\"?hlimage=ANN&amp;n=1\""), std::string::npos);
   EXPECT_NE(page.body.find("src=\"?hlimage=ANN&amp;n=15\""), std::string::npos);
@@ -80,31 +84,32 @@ TEST_F(Deploy, PersonalPageLinksTheClickAreas) {
   EXPECT_EQ(Get("/?dispcard=ANN").status, 200);
 }
 
-TEST_F(Deploy, VcardCarriesTheInformationItems) {
+TEST_P(Deploy, VcardCarriesTheInformationItems) {
   DeployCard();
   const HttpAnswer vcard = Get("/?vcard=ANN");
   ASSERT_EQ(vcard.status, 200);
   EXPECT_EQ(vcard.Header("content-type").substr(0, 10), "text/vcard");
-  for (const char* line : {"BEGIN:VCARD\r\nVERSION:4.0\r\n", "FN:Ann Lee\r\n", "N:Lee;Ann;;;\r\n", "ORG:Lee & Sons\r\n",
-                           "EMAIL:ann@example.com\r\n", "URL:http://www.example.com\r\n",
-                           "ADR;TYPE=work:;;1 Main St;Springfield;IL;62701;", "TEL;TYPE=\"work,voice\":555-0100\r\n",
-                           "END:VCARD\r\n"}) {
+  for (const char* line :
+       {"BEGIN:VCARD\r\nVERSION:4.0\r\n", "FN:Ann Lee\r\n", "N:Lee;Ann;;;\r\n",
+        "ORG:Lee & Sons\r\n", "EMAIL:ann@example.com\r\n", "URL:http://www.example.com\r\n",
+        "ADR;TYPE=work:;;1 Main St;Springfield;IL;62701;", "TEL;TYPE=\"work,voice\":555-0100\r\n",
+        "END:VCARD\r\n"}) {
     EXPECT_NE(vcard.body.find(line), std::string::npos) << line;
   }
 }
 
-TEST_F(Deploy, NewCardImageDropsTheOldHighlights) {
+TEST_P(Deploy, NewCardImageDropsTheOldHighlights) {
   DeployCard();
   ASSERT_EQ(Send("gifimage", StampedCard(kName)), "ANN");
   EXPECT_EQ(Decode(Get("/?hlimage=ANN&n=1").body)->Width(), 1);
   EXPECT_EQ(Get("/?info=ANN").body.find("?hlimage="), std::string::npos);
 }
 
-TEST_F(Deploy, OwnerChoicesLimitThePage) {
+TEST_P(Deploy, OwnerChoicesLimitThePage) {
   DeployCard(CardDescription([](TUserInfo& document) {
     CardObject* clicks = document.FindObject(905);
-    clicks->left = 1;    // no e-mail click
-    clicks->height = 1;  // no vCard
+    clicks->left = 1;                    // no e-mail click
+    clicks->height = 1;                  // no vCard
     document.FindObject(910)->left = 1;  // not shown in search
   }));
   const HttpAnswer page = Get("/?info=ANN");
@@ -115,7 +120,7 @@ TEST_F(Deploy, OwnerChoicesLimitThePage) {
   EXPECT_EQ(Get("/?vcard=ANN").status, 404);
 }
 
-TEST_F(Deploy, HostileCardTextsAreEscapedAndUnsafeLinksDropped) {
+TEST_P(Deploy, HostileCardTextsAreEscapedAndUnsafeLinksDropped) {
   DeployCard(CardDescription([](TUserInfo& document) {
     PlaceLine(document, 1, "<script>alert(1)</script>", 100, 30, 0);
     PlaceLine(document, 76, "javascript:alert(1)", 200, 156, 2);
@@ -133,7 +138,7 @@ TEST_F(Deploy, HostileCardTextsAreEscapedAndUnsafeLinksDropped) {
   EXPECT_EQ(Get("/?vcard=ANN").body.find("javascript:"), std::string::npos);
 }
 
-TEST_F(Deploy, RefusedUploadsChangeNothing) {
+TEST_P(Deploy, RefusedUploadsChangeNothing) {
   DeployCard();
   const std::string description = CardDescription();
   const std::string plainCard = GifOf(SyntheticCard());
@@ -170,7 +175,7 @@ TEST_F(Deploy, RefusedUploadsChangeNothing) {
   EXPECT_NE(Get("/?info=ANN").body.find("mailto:ann@example.com"), std::string::npos);
 }
 
-TEST_F(Deploy, BodiesBeyondTheRequestLimitAreCutOff) {
+TEST_P(Deploy, BodiesBeyondTheRequestLimitAreCutOff) {
   DeployCard();
   // Refused as soon as the headers announce it, before any of the body is read.
   const std::string answer = SendRaw("POST " + AccountTarget("gifimage", kName, kPassword) +
@@ -180,17 +185,18 @@ TEST_F(Deploy, BodiesBeyondTheRequestLimitAreCutOff) {
   EXPECT_EQ(Get("/?bizcard=ANN").body, card_);
 }
 
-TEST_F(Deploy, TruncatedRequestBodyIsNotStored) {
+TEST_P(Deploy, TruncatedRequestBodyIsNotStored) {
   DeployCard();
   const std::string other = StampedCard(kName, kTestHost, 300, 150);
-  const std::string request = "POST " + AccountTarget("gifimage", kName, kPassword) +
-                              " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(other.size()) + "\r\n\r\n" +
-                              other.substr(0, other.size() / 2);
+  const std::string request =
+      "POST " + AccountTarget("gifimage", kName, kPassword) +
+      " HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(other.size()) + "\r\n\r\n" +
+      other.substr(0, other.size() / 2);
   EXPECT_EQ(SendRaw(request, true), "");
   EXPECT_EQ(Get("/?bizcard=ANN").body, card_);
 }
 
-TEST_F(Deploy, UploadsSurviveARestart) {
+TEST_P(Deploy, UploadsSurviveARestart) {
   DeployCard();
   const std::string etag = Get("/?bizcard=ANN").Header("etag");
   StopServer();
@@ -200,6 +206,8 @@ TEST_F(Deploy, UploadsSurviveARestart) {
   EXPECT_EQ(card.Header("etag"), etag);
   EXPECT_EQ(Get("/?hlimage=ANN&n=15").body, highlight_);
 }
+
+QUELDA_ON_EACH_STORE(Deploy);
 
 }  // namespace
 }  // namespace quelda::server::testing

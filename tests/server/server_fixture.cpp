@@ -14,6 +14,7 @@
 
 #include "codecs/gif_encoder.h"
 #include "document/card_stamp.h"
+#include "server/postgres_cluster.h"
 #include "text/credential.h"
 
 namespace quelda::server::testing {
@@ -36,7 +37,38 @@ void ServerFixture::SetUp() {
       std::filesystem::temp_directory_path() /
       ("quelda-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dataFolder_);
+  if (Store() == StoreKind::kPostgres) {
+    PostgresCluster& cluster = PostgresCluster::Instance();
+    if (!cluster.Running()) GTEST_SKIP() << "no PostgreSQL for this test: " << cluster.Problem();
+    database_ = cluster.NewDatabase();
+    ASSERT_FALSE(database_.empty()) << "could not make a schema in the test cluster";
+  }
   StartServer();
+}
+
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+  return info.param == StoreKind::kSqlite ? "Sqlite" : "Postgres";
+}
+
+ServerConfig ServerFixture::BaseConfig(const std::filesystem::path& dataFolder) {
+  ServerConfig config;
+  config.listenAddress = "127.0.0.1";
+  config.listenPort = 0;
+  config.dataFolder = dataFolder;
+  config.database = database_;
+  config.publicRoot = std::string("http://") + kTestHost + ":8617/";
+  config.hashLimits = {1, 8192};
+  // The throttle has its own test; here it would only slow the refusal cases down.
+  config.freeFailedSignIns = 1000000;
+  ConfigureServer(config);
+  return config;
+}
+
+std::unique_ptr<HttpServer> ServerFixture::StartReplica(std::thread& runner) {
+  auto replica = std::make_unique<HttpServer>(BaseConfig(dataFolder_ / "replica"));
+  if (!replica->Start().empty()) return nullptr;
+  runner = std::thread([server = replica.get()] { server->Run(); });
+  return replica;
 }
 
 void ServerFixture::TearDown() {
@@ -45,16 +77,7 @@ void ServerFixture::TearDown() {
 }
 
 void ServerFixture::StartServer() {
-  ServerConfig config;
-  config.listenAddress = "127.0.0.1";
-  config.listenPort = 0;
-  config.dataFolder = dataFolder_;
-  config.publicRoot = std::string("http://") + kTestHost + ":8617/";
-  config.hashLimits = {1, 8192};
-  // The throttle has its own test; here it would only slow the refusal cases down.
-  config.freeFailedSignIns = 1000000;
-  ConfigureServer(config);
-  server_ = std::make_unique<HttpServer>(config);
+  server_ = std::make_unique<HttpServer>(BaseConfig(dataFolder_));
   const std::string error = server_->Start();
   ASSERT_EQ(error, "");
   port_ = server_->Port();
@@ -70,10 +93,11 @@ void ServerFixture::StopServer() {
 
 HttpAnswer ServerFixture::Send(const std::string& method, const std::string& target,
                                const std::string& body,
-                               const std::vector<std::pair<std::string, std::string>>& headers) {
+                               const std::vector<std::pair<std::string, std::string>>& headers,
+                               std::uint16_t port) {
   asio::io_context io;
   beast::tcp_stream stream(io);
-  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port ? port : port_));
   http::request<http::string_body> request(http::string_to_verb(method), target, 11);
   request.set(http::field::host, "127.0.0.1");
   for (const auto& [name, value] : headers) request.set(name, value);
@@ -109,6 +133,16 @@ HttpAnswer ServerFixture::Get(const std::string& target,
 
 HttpAnswer ServerFixture::Post(const std::string& target, const std::string& body) {
   return Send("POST", target, body, {});
+}
+
+HttpAnswer ServerFixture::GetAt(std::uint16_t port, const std::string& target,
+                                const std::vector<std::pair<std::string, std::string>>& headers) {
+  return Send("GET", target, "", headers, port);
+}
+
+HttpAnswer ServerFixture::PostAt(std::uint16_t port, const std::string& target,
+                                 const std::string& body) {
+  return Send("POST", target, body, {}, port);
 }
 
 std::string ServerFixture::SendRaw(const std::string& bytes, bool shutdownWrite, int waitSeconds) {

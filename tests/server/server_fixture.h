@@ -32,9 +32,16 @@ struct HttpAnswer {
 // The host name the test server stamps and expects in card images.
 inline constexpr const char* kTestHost = "127.0.0.1";
 
-// A server on a free loopback port with its own data folder and the cheapest password hash.
+// The stores a server can keep its data in.
+enum class StoreKind { kSqlite, kPostgres };
+
+// A server on a free loopback port with its own data folder and the cheapest password hash, on
+// the SQLite store; OnEachStore runs a fixture's tests on every store.
 class ServerFixture : public ::testing::Test {
  protected:
+  virtual StoreKind Store() const { return StoreKind::kSqlite; }
+  // Skips the test (GTEST_SKIP) when its store is not available; a fixture's own SetUp returns
+  // when IsSkipped().
   void SetUp() override;
   void TearDown() override;
 
@@ -46,6 +53,10 @@ class ServerFixture : public ::testing::Test {
   HttpAnswer Get(const std::string& target,
                  const std::vector<std::pair<std::string, std::string>>& headers = {});
   HttpAnswer Post(const std::string& target, const std::string& body);
+  // The same, to another server on loopback (a replica).
+  HttpAnswer GetAt(std::uint16_t port, const std::string& target,
+                   const std::vector<std::pair<std::string, std::string>>& headers = {});
+  HttpAnswer PostAt(std::uint16_t port, const std::string& target, const std::string& body);
   // Sends raw bytes on a fresh connection and returns whatever comes back until the server
   // closes the connection (or `waitSeconds` pass).
   std::string SendRaw(const std::string& bytes, bool shutdownWrite, int waitSeconds = 5);
@@ -58,16 +69,39 @@ class ServerFixture : public ::testing::Test {
   HttpAnswer Upload(const std::string& key, const std::string& name, const std::string& password,
                     const std::string& body);
 
+  // A second server on the same store (a replica): its own data folder, port and memory.
+  std::unique_ptr<HttpServer> StartReplica(std::thread& runner);
+  ServerConfig BaseConfig(const std::filesystem::path& dataFolder);
+
   std::filesystem::path dataFolder_;
+  std::string database_;  // empty for SQLite
   std::uint16_t port_ = 0;
 
  private:
   HttpAnswer Send(const std::string& method, const std::string& target, const std::string& body,
-                  const std::vector<std::pair<std::string, std::string>>& headers);
+                  const std::vector<std::pair<std::string, std::string>>& headers,
+                  std::uint16_t port = 0);
 
   std::unique_ptr<HttpServer> server_;
   std::thread thread_;
 };
+
+// Runs a fixture's tests once per store:
+//   class Images : public OnEachStore<ServerFixture> {...};  TEST_P(Images, ...)
+//   QUELDA_ON_EACH_STORE(Images);
+template <class Fixture>
+class OnEachStore : public Fixture, public ::testing::WithParamInterface<StoreKind> {
+ protected:
+  StoreKind Store() const override { return this->GetParam(); }
+};
+
+std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info);
+
+#define QUELDA_ON_EACH_STORE(Suite)                                                            \
+  INSTANTIATE_TEST_SUITE_P(Stores, Suite,                                                      \
+                           ::testing::Values(::quelda::server::testing::StoreKind::kSqlite,    \
+                                             ::quelda::server::testing::StoreKind::kPostgres), \
+                           ::quelda::server::testing::StoreName)
 
 // A client socket on loopback, for tests that hold several connections open or watch the server
 // close one. Errors of a connection the server has closed are not errors here.

@@ -12,10 +12,11 @@
 namespace quelda::server::testing {
 namespace {
 
-class Images : public ServerFixture {
+class Images : public OnEachStore<ServerFixture> {
  protected:
   void SetUp() override {
     ServerFixture::SetUp();
+    if (IsSkipped()) return;
     ASSERT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
   }
   std::string Send(const std::string& key, const std::string& body) {
@@ -29,7 +30,7 @@ int WidthOf(const std::string& gif) {
   return result ? result.bitmap->Width() : -1;
 }
 
-TEST_F(Images, ValidatorsAnswerConditionalRequests) {
+TEST_P(Images, ValidatorsAnswerConditionalRequests) {
   ASSERT_EQ(Send("gifimage", StampedCard("ann")), "ANN");
   const HttpAnswer first = Get("/?bizcard=ANN");
   EXPECT_EQ(first.Header("cache-control"), "no-cache, max-age=0");
@@ -55,7 +56,7 @@ TEST_F(Images, ValidatorsAnswerConditionalRequests) {
   EXPECT_EQ(WidthOf(changed.body), 300);
 }
 
-TEST_F(Images, UnknownNamesGetANeutralCardNeverAnError) {
+TEST_P(Images, UnknownNamesGetANeutralCardNeverAnError) {
   for (const std::string target :
        {"/?bizcard=NOBODY", "/?bizcard=", "/?bizcard=%00%ff<x>", "/?icon=nobody", "/?banner=nobody",
         "/?hlimage=nobody&n=3", "/?hlimage=ANN&n=99"}) {
@@ -70,7 +71,7 @@ TEST_F(Images, UnknownNamesGetANeutralCardNeverAnError) {
   EXPECT_EQ(Get("/?info=NOBODY").status, 404);
 }
 
-TEST_F(Images, HeadRequestsGetHeadersOnly) {
+TEST_P(Images, HeadRequestsGetHeadersOnly) {
   ASSERT_EQ(Send("gifimage", StampedCard("ann")), "ANN");
   const HttpAnswer get = Get("/?bizcard=ANN");
   SCOPED_TRACE("HEAD");
@@ -80,7 +81,7 @@ TEST_F(Images, HeadRequestsGetHeadersOnly) {
   EXPECT_EQ(raw.substr(raw.size() - 4), "\r\n\r\n");
 }
 
-TEST_F(Images, BannerShowsAndLeadsWhereItsOwnerChose) {
+TEST_P(Images, BannerShowsAndLeadsWhereItsOwnerChose) {
   const std::string banner = GifOf(SyntheticCard(400, 60));
   ASSERT_EQ(Send("bannerimage", banner), "ANN");
   // Not yet described: not used.
@@ -115,7 +116,7 @@ TEST_F(Images, BannerShowsAndLeadsWhereItsOwnerChose) {
   EXPECT_EQ(Get("/?click=NOBODY").Header("location"), "/?info=NOBODY");
 }
 
-TEST_F(Images, StreetMapLinksGoToAPublicMapSearch) {
+TEST_P(Images, StreetMapLinksGoToAPublicMapSearch) {
   const HttpAnswer answer =
       Get("/maps/map.adp?city=A%%26B+City&state=IL&address=1+Main&zip=62701&country=US&zoom=8");
   EXPECT_EQ(answer.status, 302);
@@ -124,7 +125,7 @@ TEST_F(Images, StreetMapLinksGoToAPublicMapSearch) {
             "search?query=1%20Main%2C%20A%26B%20City%2C%20IL%2C%2062701%2C%20US");
 }
 
-TEST_F(Images, TemplatesPrivateAndPublic) {
+TEST_P(Images, TemplatesPrivateAndPublic) {
   const std::string preview = StampedCard("ann");
   const std::string design = CardDescription();
   ASSERT_EQ(Send("tpimage", preview), "ANN");
@@ -151,7 +152,7 @@ TEST_F(Images, TemplatesPrivateAndPublic) {
   EXPECT_EQ(Get("/?page=1409").status, 200);
 }
 
-TEST_F(Images, MalformedRequestsGetClearAnswers) {
+TEST_P(Images, MalformedRequestsGetClearAnswers) {
   EXPECT_NE(SendRaw("GARBAGE\r\n\r\n", false).find("HTTP/1.1 400"), std::string::npos);
   EXPECT_NE(SendRaw("DELETE /?bizcard=ANN HTTP/1.1\r\nHost: x\r\n\r\n", false).find("HTTP/1.1 405"),
             std::string::npos);
@@ -165,6 +166,8 @@ TEST_F(Images, MalformedRequestsGetClearAnswers) {
       false);
   EXPECT_LT(both.find("image/gif"), both.find("text/html"));
 }
+
+QUELDA_ON_EACH_STORE(Images);
 
 }  // namespace
 }  // namespace quelda::server::testing

@@ -84,7 +84,7 @@ TEST(SignInThrottle, AFloodOfNewEntriesForgetsTheOldestInsteadOfEverything) {
   EXPECT_EQ(DelayMs(throttle, "10.0.0.1", "VICTIM", now), 8000);
 }
 
-class ChecksInFlight : public ServerFixture {
+class ChecksInFlight : public OnEachStore<ServerFixture> {
  protected:
   void ConfigureServer(ServerConfig& config) override {
     config.freeFailedSignIns = 0;
@@ -92,7 +92,7 @@ class ChecksInFlight : public ServerFixture {
   }
 };
 
-TEST_F(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
+TEST_P(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
   ASSERT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
   // Two failures: every further guess waits half a second before it is looked at.
   ASSERT_EQ(Get(AccountTarget("opaccnow", "ann", "guess01")).ProgramText(), "1653");
@@ -113,7 +113,7 @@ TEST_F(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
   EXPECT_EQ(busy, 6);
 }
 
-class PasswordMail : public ServerFixture {
+class PasswordMail : public OnEachStore<ServerFixture> {
  protected:
   void ConfigureServer(ServerConfig& config) override {
     config.limits.resetMailsPerAccount = 2;
@@ -121,6 +121,7 @@ class PasswordMail : public ServerFixture {
   }
   void SetUp() override {
     ServerFixture::SetUp();
+    if (IsSkipped()) return;
     ASSERT_EQ(Register("erin", "secret7").ProgramText().substr(0, 4), "ERIN");
     ASSERT_EQ(Upload("passhelp", "erin", "secret7", EncodeCredential("erin@example.com", "secret7"))
                   .ProgramText(),
@@ -150,7 +151,7 @@ class PasswordMail : public ServerFixture {
   }
 };
 
-TEST_F(PasswordMail, MailsPerAccountAreLimitedAndANewLinkReplacesTheOld) {
+TEST_P(PasswordMail, MailsPerAccountAreLimitedAndANewLinkReplacesTheOld) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Post("/?passsend=erin", "").ProgramText(), "ERIN");
   const std::vector<std::string> links = Links();
   ASSERT_EQ(links.size(), 2u);
@@ -158,14 +159,14 @@ TEST_F(PasswordMail, MailsPerAccountAreLimitedAndANewLinkReplacesTheOld) {
   EXPECT_EQ(Get(links[1]).status, 200);
 }
 
-TEST_F(PasswordMail, RequestsPerAddressAreLimitedWhateverTheNames) {
+TEST_P(PasswordMail, RequestsPerAddressAreLimitedWhateverTheNames) {
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(Post("/?passsend=nobody" + std::to_string(i), "").status, 200);
   EXPECT_EQ(Post("/?passsend=erin", "").ProgramText(), "ERIN");  // same answer, no mail
   EXPECT_TRUE(Links().empty());
 }
 
-TEST_F(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {
+TEST_P(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {
   const HttpAnswer answer =
       Get("/?passsend=%3Cmeta%20http-equiv=refresh%20content=%220;url=//example.org%22%3E");
   EXPECT_EQ(answer.body.find("<META"), std::string::npos);
@@ -184,7 +185,7 @@ TEST_F(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {
             std::string::npos);
 }
 
-TEST_F(PasswordMail, AFailedSignInCostsOneSlowHashWhetherOrNotTheNameExists) {
+TEST_P(PasswordMail, AFailedSignInCostsOneSlowHashWhetherOrNotTheNameExists) {
   const std::uint64_t start = Stats().slowHashes;
   EXPECT_EQ(Get(AccountTarget("opaccnow", "erin", "wrong77")).ProgramText(), "1653");
   const std::uint64_t known = Stats().slowHashes - start;
@@ -193,6 +194,9 @@ TEST_F(PasswordMail, AFailedSignInCostsOneSlowHashWhetherOrNotTheNameExists) {
   EXPECT_EQ(known, 1u);
   EXPECT_EQ(unknown, 1u);
 }
+
+QUELDA_ON_EACH_STORE(ChecksInFlight);
+QUELDA_ON_EACH_STORE(PasswordMail);
 
 }  // namespace
 }  // namespace quelda::server::testing

@@ -18,12 +18,12 @@ std::string DescriptionOfAbout(std::size_t bytes) {
   });
 }
 
-class Quota : public ServerFixture {
+class Quota : public OnEachStore<ServerFixture> {
  protected:
   void ConfigureServer(ServerConfig& config) override { config.limits.accountQuota = 300 * kKiB; }
 };
 
-TEST_F(Quota, AnAccountsFilesTogetherStayWithinItsQuota) {
+TEST_P(Quota, AnAccountsFilesTogetherStayWithinItsQuota) {
   ASSERT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
   const std::string large = DescriptionOfAbout(200 * kKiB);
   ASSERT_GT(large.size(), 190 * kKiB);
@@ -42,12 +42,12 @@ TEST_F(Quota, AnAccountsFilesTogetherStayWithinItsQuota) {
   EXPECT_EQ(Upload("gifinfo", "bob", "secret7", large).ProgramText(), "BOB");
 }
 
-class Registrations : public ServerFixture {
+class Registrations : public OnEachStore<ServerFixture> {
  protected:
   void ConfigureServer(ServerConfig& config) override { config.limits.registrationsPerAddress = 2; }
 };
 
-TEST_F(Registrations, OneAddressMakesOnlySoManyAccountsADay) {
+TEST_P(Registrations, OneAddressMakesOnlySoManyAccountsADay) {
   EXPECT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
   EXPECT_EQ(Register("ann", "secret7").ProgramText(), "1653");  // taken: not counted
   EXPECT_EQ(Register("bob", "secret7").ProgramText().substr(0, 3), "BOB");
@@ -61,7 +61,7 @@ TEST_F(Registrations, OneAddressMakesOnlySoManyAccountsADay) {
   EXPECT_EQ(Get(AccountTarget("opaccnow", "bob", "secret7")).ProgramText().substr(0, 3), "BOB");
 }
 
-class ImageMemory : public ServerFixture {
+class ImageMemory : public OnEachStore<ServerFixture> {
  protected:
   void ConfigureServer(ServerConfig& config) override {
     config.limits.imageCacheBytes = cacheBytes_;
@@ -70,7 +70,7 @@ class ImageMemory : public ServerFixture {
   std::size_t cacheBytes_ = 1024 * kKiB;
 };
 
-TEST_F(ImageMemory, ImagesAreLoadedWhenAskedForAndKeptWithinTheCap) {
+TEST_P(ImageMemory, ImagesAreLoadedWhenAskedForAndKeptWithinTheCap) {
   const std::vector<std::string> names = {"ann", "bob", "carol", "dave"};
   std::map<std::string, std::string> cards;
   for (const std::string& name : names) {
@@ -103,7 +103,7 @@ TEST_F(ImageMemory, ImagesAreLoadedWhenAskedForAndKeptWithinTheCap) {
   EXPECT_EQ(Stats().imageLoads, loads + 1);
 }
 
-TEST_F(ImageMemory, AFreshUploadWinsOverTheCachedImage) {
+TEST_P(ImageMemory, AFreshUploadWinsOverTheCachedImage) {
   ASSERT_EQ(Register("ann", "secret7").status, 200);
   const std::string card = StampedCard("ann");
   ASSERT_EQ(Upload("gifimage", "ann", "secret7", card).ProgramText(), "ANN");
@@ -114,6 +114,10 @@ TEST_F(ImageMemory, AFreshUploadWinsOverTheCachedImage) {
   ASSERT_EQ(Upload("gifimage", "ann", "secret7", wider).ProgramText(), "ANN");
   EXPECT_EQ(Get("/?bizcard=ANN").body, wider);
 }
+
+QUELDA_ON_EACH_STORE(Quota);
+QUELDA_ON_EACH_STORE(Registrations);
+QUELDA_ON_EACH_STORE(ImageMemory);
 
 }  // namespace
 }  // namespace quelda::server::testing
