@@ -18,9 +18,10 @@ std::unique_ptr<AccountStore> OpenAccountStore(const std::string& location, std:
 }
 
 std::unique_ptr<ChangeListener> ListenForChanges(const std::string& location,
+                                                 const std::string& ownSource,
                                                  ChangeListener::Callback callback) {
   if (!IsPostgresLocation(location)) return nullptr;
-  return std::make_unique<PgChangeListener>(location, std::move(callback));
+  return std::make_unique<PgChangeListener>(location, ownSource, std::move(callback));
 }
 
 }  // namespace quelda::server

@@ -65,6 +65,10 @@ class AccountStore {
 
   // Whether the database answers now.
   virtual bool Healthy() = 0;
+  // Names the server whose uploads go through this connection in the news of changes, so that
+  // its listener can tell them from other replicas' (see ListenForChanges). Only a shared store
+  // announces changes.
+  virtual void SetChangeSource(std::string source) { (void)source; }
 
   virtual std::optional<AccountRecord> FindAccount(std::string_view name) = 0;
   // False when the name is taken or the write failed. The registration is recorded for `address`.
@@ -142,8 +146,10 @@ bool IsPostgresLocation(std::string_view location);
 // Opens a connection to the store at `location`, creating or migrating its schema first; null
 // with `error` set when that fails.
 std::unique_ptr<AccountStore> OpenAccountStore(const std::string& location, std::string& error);
-// Starts listening for changes; null for a store that only one server uses (SQLite).
+// Starts listening for changes; null for a store that only one server uses (SQLite). News of
+// changes made under `ownSource` is not passed on: that server knows its own uploads already.
 std::unique_ptr<ChangeListener> ListenForChanges(const std::string& location,
+                                                 const std::string& ownSource,
                                                  ChangeListener::Callback callback);
 
 }  // namespace quelda::server

@@ -14,6 +14,7 @@
 #include <boost/beast/ssl.hpp>
 #include <future>
 #include <optional>
+#include <random>
 
 #include "server/access_log.h"
 #include "server/address_counter.h"
@@ -37,6 +38,15 @@ namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
 namespace {
+
+// A name for one server's changes that no other server on the database picks: 64 random bits.
+std::string ChangeSourceName() {
+  std::random_device random;
+  const std::uint64_t bits = (std::uint64_t{random()} << 32) | random();
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
+}
 
 constexpr std::string_view kMapSearchRoot = "https://www.openstreetmap.org/search?query=";
 constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
@@ -187,7 +197,8 @@ class HttpServer::Impl {
                          std::shared_ptr<Query> query, Done done);
   void QueueCredentialWork(const Route& route, std::shared_ptr<Request> request,
                            std::shared_ptr<Query> query, Done done);
-  void FinishCredentialWork(const Request& request, Outcome& outcome, const Done& done);
+  void FinishCredentialWork(const Request& request, Outcome& outcome, std::uint64_t mark,
+                            const Done& done);
   void RunPageWork(const Route& route, std::shared_ptr<Request> request,
                    std::shared_ptr<Query> query, Done done);
   void OnChanged(const std::string& name);
@@ -464,10 +475,14 @@ std::string HttpServer::Impl::OpenStores() {
   std::string error;
   std::unique_ptr<AccountStore> store = OpenAccountStore(location, error);
   if (!store) return error;
+  // Every server names its uploads for its own listener, which then leaves them out: the fresh
+  // images are in memory already (see FinishCredentialWork).
+  const std::string source = ChangeSourceName();
+  store->SetChangeSource(source);
   std::unique_ptr<AccountStore> readStore = OpenAccountStore(location, error);
   if (!readStore) return error;
   handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore));
-  listener_ = ListenForChanges(location, [this](const std::string& name) {
+  listener_ = ListenForChanges(location, source, [this](const std::string& name) {
     asio::post(io_, [this, name] { OnChanged(name); });
   });
   mailSweep_.emplace(io_);
@@ -678,12 +693,13 @@ void HttpServer::Impl::RunCredentialWork(const Route& route, std::shared_ptr<Req
 void HttpServer::Impl::QueueCredentialWork(const Route& route, std::shared_ptr<Request> request,
                                            std::shared_ptr<Query> query, Done done) {
   auto answer = std::make_shared<Done>(std::move(done));
-  const bool queued = credentialQueue_.TryPost([this, &route, request, query, answer] {
+  const std::uint64_t mark = cache_.ChangeMark();
+  const bool queued = credentialQueue_.TryPost([this, &route, request, query, answer, mark] {
     std::shared_ptr<Outcome> outcome =
         OutcomeOf([&] { return handler_->Handle(route, *request, *query); });
     std::function<void()> after = std::move(outcome->afterReply);
-    asio::post(io_, [this, request, outcome, done = std::move(*answer)] {
-      FinishCredentialWork(*request, *outcome, done);
+    asio::post(io_, [this, request, outcome, mark, done = std::move(*answer)] {
+      FinishCredentialWork(*request, *outcome, mark, done);
     });
     if (!after) return;
     try {
@@ -699,12 +715,12 @@ void HttpServer::Impl::QueueCredentialWork(const Route& route, std::shared_ptr<R
 }
 
 void HttpServer::Impl::FinishCredentialWork(const Request& request, Outcome& outcome,
-                                            const Done& done) {
+                                            std::uint64_t mark, const Done& done) {
   credentialChecks_.Release(request.remoteAddress);
   // The cache learns about the change before the answer leaves, so the next image request after
   // a successful upload sees the new picture.
   if (outcome.freshImages)
-    cache_.Put(outcome.freshImages->first, std::move(outcome.freshImages->second));
+    cache_.Put(outcome.freshImages->first, std::move(outcome.freshImages->second), mark);
   done(std::move(outcome.reply));
 }
 

@@ -123,9 +123,14 @@ const AccountImages* ImageCache::Find(const std::string& name) {
   return &found->second.images;
 }
 
-void ImageCache::Put(const std::string& name, AccountImages images) {
+void ImageCache::Put(const std::string& name, AccountImages images, std::uint64_t mark) {
   if (const auto loading = loading_.find(name); loading != loading_.end())
     loading->second.replaced = true;
+  const auto changed = changedAt_.find(name);
+  if (mark < forgottenBefore_ || (changed != changedAt_.end() && changed->second > mark)) {
+    Drop(name);
+    return;
+  }
   Store(name, std::move(images));
 }
 
@@ -158,9 +163,16 @@ void ImageCache::Invalidate(const std::string& name) {
   if (const auto loading = loading_.find(name); loading != loading_.end())
     loading->second.replaced = true;
   Drop(name);
+  changedAt_[name] = ++changes_;
+  if (changedAt_.size() > kRememberedChanges) {
+    changedAt_.clear();
+    forgottenBefore_ = changes_;
+  }
 }
 
 void ImageCache::Clear() {
+  changedAt_.clear();
+  forgottenBefore_ = ++changes_;
   for (auto& [name, loading] : loading_) loading.replaced = true;
   accounts_.clear();
   byUse_.clear();

@@ -57,8 +57,13 @@ class ImageCache {
 
   // The account's images when they are in memory (they become the most recently used).
   const AccountImages* Find(const std::string& name);
-  // Fresh images after a change; they win over a load still running.
-  void Put(const std::string& name, AccountImages images);
+  // How far news of other replicas' changes has come; this server's upload takes it before it
+  // writes, and hands it back with its fresh images.
+  std::uint64_t ChangeMark() const { return changes_; }
+  // Fresh images after this server's change; they win over a load still running. Unless another
+  // replica changed the account since `mark`: its news may have come before these images, which
+  // may have been read before its change, so the account is dropped and read again instead.
+  void Put(const std::string& name, AccountImages images, std::uint64_t mark);
   // Adds a waiter for the account's images; true when no load is running yet and the caller must
   // start one (and end it with Loaded or LoadFailed).
   bool Wait(const std::string& name, Waiter waiter);
@@ -99,6 +104,11 @@ class ImageCache {
   std::unordered_map<std::string, Entry> accounts_;
   std::list<std::string> byUse_;  // most recently used first
   std::unordered_map<std::string, Loading> loading_;
+  // Other replicas' changes, counted, and the count at each account's latest one; beyond
+  // kRememberedChanges accounts they are forgotten, and older marks count as changed.
+  std::uint64_t changes_ = 0;
+  std::uint64_t forgottenBefore_ = 0;
+  std::unordered_map<std::string, std::uint64_t> changedAt_;
   std::shared_ptr<const CachedImage> placeholderCard_;
   std::shared_ptr<const CachedImage> placeholderIcon_;
   std::shared_ptr<const CachedImage> emptyImage_;

@@ -3,14 +3,31 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <optional>
+#include <string_view>
+
 #include "server/pg_connection.h"
 #include "server/server_limits.h"
 #include "server/store_schema.h"
 
 namespace quelda::server {
 
-PgChangeListener::PgChangeListener(std::string location, Callback callback)
-    : location_(std::move(location)), callback_(std::move(callback)) {
+namespace {
+
+// The changed account's name, or nothing for news of the server's own change (see kChangeChannel).
+std::optional<std::string> ForeignName(std::string_view news, std::string_view ownSource) {
+  const auto blank = news.find(' ');
+  if (blank == std::string_view::npos) return std::string(news);
+  if (!ownSource.empty() && news.substr(0, blank) == ownSource) return std::nullopt;
+  return std::string(news.substr(blank + 1));
+}
+
+}  // namespace
+
+PgChangeListener::PgChangeListener(std::string location, std::string ownSource, Callback callback)
+    : location_(std::move(location)),
+      ownSource_(std::move(ownSource)),
+      callback_(std::move(callback)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -56,7 +73,9 @@ void PgChangeListener::Receive() {
     if (ready < 0) continue;
     if (ready > 0 && !PQconsumeInput(connection_)) return;
     while (PGnotify* notice = PQnotifies(connection_)) {
-      callback_(notice->extra ? std::string(notice->extra) : std::string());
+      // An empty payload would read as "drop everything"; no server sends one.
+      const auto name = ForeignName(notice->extra ? notice->extra : "", ownSource_);
+      if (name && !name->empty()) callback_(*name);
       PQfreemem(notice);
     }
     if (PQstatus(connection_) != CONNECTION_OK) return;

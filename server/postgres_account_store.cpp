@@ -134,7 +134,8 @@ AccountStore::PutResult PostgresAccountStore::PutFiles(std::string_view name,
     if (!done) return PutResult::kFailed;
   }
   if (StoredBytes(name) > quotaBytes) return PutResult::kOverQuota;  // rolled back
-  if (!db_->Run("SELECT pg_notify($1, $2)", {store_schema::kChangeChannel, name}).Ok())
+  const std::string news = changeSource_ + " " + std::string(name);
+  if (!db_->Run("SELECT pg_notify($1, $2)", {store_schema::kChangeChannel, news}).Ok())
     return PutResult::kFailed;
   return transaction.Commit() ? PutResult::kStored : PutResult::kFailed;
 }

@@ -19,6 +19,7 @@ class PostgresAccountStore final : public AccountStore {
                                                     std::string& error);
 
   bool Healthy() override;
+  void SetChangeSource(std::string source) override { changeSource_ = std::move(source); }
   std::optional<AccountRecord> FindAccount(std::string_view name) override;
   bool CreateAccount(std::string_view name, std::string_view passwordHash, std::int64_t now,
                      std::string_view address = {}) override;
@@ -54,6 +55,7 @@ class PostgresAccountStore final : public AccountStore {
 
   std::unique_ptr<PgConnection> db_;
   int failuresAdded_ = 0;
+  std::string changeSource_;
 };
 
 }  // namespace quelda::server

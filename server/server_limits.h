@@ -79,6 +79,10 @@ inline constexpr std::size_t kImageCacheBytes = 64 * 1024 * 1024;
 inline constexpr std::size_t kInfoPageCacheBytes = 32 * 1024 * 1024;
 // Bookkeeping counted against the image cache for each account, images or none.
 inline constexpr std::size_t kImageCacheEntryOverhead = 512;
+// Accounts whose latest change through another replica the image cache remembers, to refuse an
+// upload's images read before that change. Beyond it all are forgotten at once (a few kilobytes
+// of names): uploads still writing then read their images again at the next request.
+inline constexpr std::size_t kRememberedChanges = 4096;
 
 // Storage of one account: every picture, description and template together. A card of the
 // usual size with all its highlight images and a banner needs well under 2 MB.
@@ -115,7 +119,7 @@ inline constexpr std::chrono::seconds kDatabaseConnectTimeout{2};
 inline constexpr std::chrono::milliseconds kReconnectInterval{1000};
 // The listener for other replicas' uploads wakes this often to see whether it should stop, and
 // reconnects this long after losing its connection (dropping every image held meanwhile).
-inline constexpr std::chrono::milliseconds kChangeListenerWake{250};
+inline constexpr std::chrono::milliseconds kChangeListenerWake{50};
 // Password mails left in the shared queue (a replica died after queueing one, or the outbox could
 // not be written) are looked for this often; each round hands over at most kMailsPerRound.
 inline constexpr std::chrono::seconds kMailSweepInterval{5};

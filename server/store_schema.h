@@ -115,7 +115,9 @@ CREATE TABLE mail_queue (
 inline constexpr const char* kVersionTable =
     "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
 
-// The PostgreSQL notification channel of changed accounts; the payload is the account's name.
+// The PostgreSQL notification channel of changed accounts. The payload is "SOURCE NAME": the
+// writing server's change source (see AccountStore::SetChangeSource), then the account's name,
+// which has no blank. A payload without a blank is a name alone.
 inline constexpr const char* kChangeChannel = "quelda_files";
 
 // Records of registrations and password mails are needed for a day at most; older ones go.
