@@ -2,6 +2,31 @@
 
 namespace quelda {
 
+void DeployProgress::PrepareRedeploy() {
+  continueToStepThree = false;
+  returnToDeployedPage = true;
+}
+
+DeployProgress::Deployed DeployProgress::MarkDeployed() {
+  Deployed deployed;
+  deployed.firstDeploy = !cardDeployed;
+  if (continueToStepThree) {
+    continueToStepThree = false;
+    deployed.next = AfterDeploy::kStepThree;
+    deployed.createStepThree = true;
+  } else if (returnToDeployedPage) {
+    returnToDeployedPage = false;
+    deployed.next = AfterDeploy::kDeployedPage;
+  } else {
+    deployed.next = AfterDeploy::kEmailPage;
+    deployed.createStepThree = deployed.firstDeploy;
+  }
+  cardDeployed = true;
+  return deployed;
+}
+
+void DeployProgress::Reset() { *this = DeployProgress{}; }
+
 void DeployProgress::ClearImages() {
   uploadImage.clear();
   for (std::vector<std::uint8_t>& image : highlightImages) image.clear();

@@ -7,20 +7,47 @@
 
 namespace quelda {
 
-// How far the walk after page one has come (set by the deploy and e-mail steps), and the images
-// that the deploy step uploads: the card image and the highlight images of its clickable areas.
+// How far the walk after page one has come (set by the deploy and e-mail steps), what follows
+// the next deploy, and the images that the deploy step uploads: the card image and the highlight
+// images of its clickable areas. Being deployed is only this state; nothing of it is written.
 struct DeployProgress {
   static constexpr std::size_t kHighlightImages = 18;
 
+  // What page two shows once a deploy chain has ended with every answer confirmed.
+  enum class AfterDeploy {
+    kStepThree,     // create Step 3 and show the modify-settings page
+    kDeployedPage,  // stay on the deployed-card page
+    kEmailPage,     // show the modify-settings page
+  };
+  struct Deployed {
+    AfterDeploy next = AfterDeploy::kEmailPage;
+    bool firstDeploy = false;
+    // Step 3 is created (again) below Step 2.
+    bool createStepThree = false;
+  };
+
+  // The card deploy chain has finished at least once since signing in.
   bool cardDeployed = false;
   bool emailSettingsModified = false;
   // The deploy step was entered from the Deploy button rather than from Next.
   bool enteredFromDeployButton = false;
+  // After the next successful deploy, go on to Step 3 (Next on page two asked for the deploy).
+  bool continueToStepThree = false;
+  // The next deploy was started from the deployed-card page or the menu: stay there after it.
+  bool returnToDeployedPage = false;
 
   std::vector<std::uint8_t> uploadImage;
   std::array<std::vector<std::uint8_t>, kHighlightImages> highlightImages;
 
-  // Forgets the images (signing out, a new account).
+  // The menu's Deploy the card and Banner Ad > Deploy, and Re-deploy on the deployed-card page:
+  // after this deploy the person stays where they are. Whether the card is deployed is unchanged.
+  void PrepareRedeploy();
+  // The card deploy chain ended with every answer confirmed: the card counts as deployed, and
+  // the steering flag that chose what follows is used up.
+  Deployed MarkDeployed();
+  // Signing out or another account: nothing is deployed, no step is pending, no images are kept.
+  void Reset();
+  // Forgets the images.
   void ClearImages();
 };
 

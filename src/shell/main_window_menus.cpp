@@ -198,7 +198,7 @@ void TForm1::BuildAccountMenu() {
   m.deployCard = AddSubmenu(m.account, 203);
   m.deployTheCard = AddItem(m.deployCard, 304, nullptr);
   connect(m.deployTheCard, &QAction::triggered, this, [this] {
-    deploy_.cardDeployed = false;
+    deploy_.PrepareRedeploy();
     ShowPanel(panel_kind::kDeployOptions);
   });
   m.testInBrowser = AddItem(m.deployCard, 305, &TForm1::TestInBrowserClick);
@@ -229,7 +229,7 @@ void TForm1::BuildBannerMenu() {
   m.bannerNew = AddItem(m.banner, 1631, &TForm1::NewBannerClick);
   m.bannerDeploy = AddItem(m.banner, 1632, nullptr);
   connect(m.bannerDeploy, &QAction::triggered, this, [this] {
-    deploy_.cardDeployed = false;
+    deploy_.PrepareRedeploy();
     ShowPanel(panel_kind::kDeployBanner);
   });
   m.bannerEmail = AddSubmenu(m.banner, 1633);

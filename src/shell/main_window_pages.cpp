@@ -123,7 +123,7 @@ void TForm1::ResetAccountState() {
   session_->Reset();
   SetSignedInMenus(false);
   info_->deployOptions.Reset();
-  deploy_.ClearImages();
+  deploy_.Reset();
   printSettings_.millimetres = info_->UsesMillimetres();
 }
 
