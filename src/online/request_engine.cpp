@@ -22,6 +22,9 @@ namespace quelda {
 namespace {
 
 constexpr int kSignInProgressKind = 7;
+// The progress kinds that ActionTimer shows before the reminder requests.
+constexpr int kReminderAddressProgressKind = 43;
+constexpr int kSendPasswordProgressKind = 44;
 constexpr int kMinimumPassword = 6;
 constexpr int kFirstHighlightSlots = 14;
 constexpr int kSecondHighlightSlots = 4;
@@ -318,7 +321,7 @@ void RequestEngine::UploadTemplateInfo() {
 
 void RequestEngine::SendReminderRequest(int kind) {
   if (state_ != request_state::kIdle) return;
-  if (kind == panel_kind::kSetReminderAddress) {
+  if (kind == kReminderAddressProgressKind) {
     const std::string credential = EncodeCredential(
         parts_.info.GetAccountValue(kReminderAddressValue), parts_.session.Password());
     // Nothing to send: the progress panel goes rather than waiting for an answer forever.
@@ -330,7 +333,7 @@ void RequestEngine::SendReminderRequest(int kind) {
     }
     const std::vector<std::uint8_t> body(credential.begin(), credential.end());
     Navigate(request_state::kReminderAddress, Url("passhelp"), &body);
-  } else if (kind == panel_kind::kSendPassword) {
+  } else if (kind == kSendPasswordProgressKind) {
     const std::string& name = parts_.session.PasswordReminder();
     if (name.size() < kMinimumAccountName) {
       parts_.window.HideWindow();
