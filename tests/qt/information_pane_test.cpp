@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "document/information_catalogue.h"
+#include "editor/canvas/card_canvas.h"
 #include "editor/information/address_page.h"
 #include "editor/information/information_navigation.h"
 #include "editor/information/label_box.h"
@@ -18,6 +19,7 @@
 #include "editor/information/text_box.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
+#include "editor/style/style_bar_widget.h"
 #include "main_window_fixture.h"
 
 namespace quelda {
@@ -230,6 +232,19 @@ TEST_F(InformationPaneTest, CustomizeThenDirectAndEnterBecomesTheTag) {
   QTest::keyClick(label.Editor(), Qt::Key_Return);
   EXPECT_EQ(label.List()->currentText(), QStringLiteral("Direct"));
   EXPECT_EQ(Info().GetInfo(-42), "Direct");
+}
+
+TEST_F(InformationPaneTest, TheLineBeingTypedIsSelectedWithItsStyleInTheStyleBar) {
+  TFrame3* canvas = FindCanvas(*form_);
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->StyleBar());
+  ASSERT_NE(bar, nullptr);
+  TFrame7& page = LinePageOn(1);
+  QTest::keyClicks(page.RowAt(2)->text, QStringLiteral("Jo"));
+  ASSERT_EQ(canvas->SelectedId(), 1);
+  ASSERT_TRUE(Object(1).font);
+  EXPECT_TRUE(bar->FontSizes().isEnabled());
+  EXPECT_EQ(bar->FontSizes().currentText(), QString::number(Object(1).font->Size()));
 }
 
 TEST_F(InformationPaneTest, SalutationPicksItsTextAndShowsNoEntry) {

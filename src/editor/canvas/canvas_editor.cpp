@@ -98,7 +98,16 @@ void CanvasEditor::DocumentChanged(const DocumentChange& change) {
       return;
     default:
       Changed(surface_.Refresh(change.id));
+      // The information pages select the line being typed: the style bar shows its style too.
+      if (const std::int32_t selected = SelectedId();
+          selected != shownStyleId_ && (change.id == selected || change.id == shownStyleId_))
+        ShowStyle(selected);
   }
+}
+
+void CanvasEditor::ShowStyle(std::int32_t id) {
+  shownStyleId_ = id;
+  view_.ShowStyleOf(id);
 }
 
 void CanvasEditor::MarkModified() { services_.SetDocumentState(true, true); }
@@ -186,7 +195,7 @@ void CanvasEditor::ClickTool(int code) {
   switch (code) {
     case canvas_tool::kMove:
       SelectCardObject(0);
-      view_.ShowStyleOf(0);
+      ShowStyle(0);
       SetMode(canvas_tool::kMove);
       return;
     case canvas_tool::kRepaint:
@@ -258,7 +267,7 @@ void CanvasEditor::Press(CardPoint at) {
   if (mode_ == canvas_tool::kMove) {
     if (hit == 0) {
       SelectCardObject(0);
-      view_.ShowStyleOf(0);
+      ShowStyle(0);
       ShowStatus({});
       return;
     }
@@ -336,7 +345,7 @@ bool CanvasEditor::Undo() {
   if (!services_.Document().Undo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
-  view_.ShowStyleOf(0);
+  ShowStyle(0);
   MarkModified();
   return true;
 }
@@ -346,7 +355,7 @@ bool CanvasEditor::Redo() {
   if (!services_.Document().Redo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
-  view_.ShowStyleOf(0);
+  ShowStyle(0);
   MarkModified();
   return true;
 }

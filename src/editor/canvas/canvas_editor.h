@@ -129,6 +129,8 @@ class CanvasEditor : private DocumentListener {
   void ShowStatus(const std::string& text);
   void ShowCoordinates(const Rect& area);
   void BringPageForward(std::int32_t id, bool force);
+  // Shows the object's style in the style bar (0: nothing selected) and remembers which it is.
+  void ShowStyle(std::int32_t id);
   void ApplyModeTool(std::int32_t id);
 
   void StartMove(std::int32_t id, CardPoint at);
@@ -146,6 +148,8 @@ class CanvasEditor : private DocumentListener {
   CardSurface surface_;
   int mode_;
   std::int32_t pressedId_ = 0;
+  // The object whose style the style bar shows.
+  std::int32_t shownStyleId_ = 0;
   std::optional<ObjectMove> move_;
   std::optional<FrameMove> frame_;
   int paneWidth_ = 0;

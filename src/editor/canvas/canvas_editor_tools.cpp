@@ -40,7 +40,7 @@ void CanvasEditor::ChooseFont(std::int32_t id) {
   Info().FindObject(id)->font = *chosen;
   Announce(DocumentChangeKind::kObjectChanged, id);
   MarkModified();
-  view_.ShowStyleOf(id);
+  ShowStyle(id);
 }
 
 void CanvasEditor::ToggleSolid(std::int32_t id) {
@@ -97,7 +97,7 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
     Announce(DocumentChangeKind::kObjectRemoved, id);
     Announce(DocumentChangeKind::kObjectRemoved, copyId);
     view_.HidePictureBar();
-    view_.ShowStyleOf(0);
+    ShowStyle(0);
     MarkModified();
     return;
   }
