@@ -4,6 +4,7 @@
 #   scripts/setup.sh            # build, test and run
 #   scripts/setup.sh --fuzz     # and clang with its fuzzing runtime, for scripts/fuzz.sh
 #   scripts/setup.sh --bench    # and the peer tools of the benchmarks and the server's load runs
+#   scripts/setup.sh --cluster  # and the load balancer of the server's cluster test
 set -euo pipefail
 
 packages=(
@@ -19,15 +20,17 @@ packages=(
 for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --cluster) packages+=(haproxy curl) ;;
     --bench)
       # The peer tools the benchmarks and the server's load and browser runs are compared with or
       # driven by. Node and npm may come from elsewhere (nvm, NodeSource); Debian's packages would
       # conflict with those, so they are asked for only when the commands are missing.
       packages+=(hyperfine libvips-tools libgif-dev python3-pil wrk nginx-light chromium slowhttptest)
+      packages+=(haproxy curl)
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
       ;;
-    *) echo "usage: scripts/setup.sh [--fuzz] [--bench]" >&2; exit 2 ;;
+    *) echo "usage: scripts/setup.sh [--fuzz] [--bench] [--cluster]" >&2; exit 2 ;;
   esac
 done
 
