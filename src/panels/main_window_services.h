@@ -6,12 +6,14 @@
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
 #include "imaging/bitmap.h"
+#include "text/settings_store.h"
 
 class QWidget;
 
 namespace quelda {
 
 class Dialogs;
+class Shell;
 class TLang;
 class TPage2;
 class TUserInfo;
@@ -38,6 +40,10 @@ class MainWindowServices {
   virtual TUserInfo& Info() = 0;
   virtual const TLang& Texts() const = 0;
   virtual Dialogs& GetDialogs() = 0;
+  // Opens addresses in the person's browser or mail program.
+  virtual Shell& GetShell() = 0;
+  // Where the service server, the product web site and the street-map service are.
+  virtual const ServiceAddresses& Addresses() const = 0;
   virtual QWidget* MainWidget() = 0;
   // 1 full edition, 2 short-title edition.
   virtual int Edition() const = 0;

@@ -64,6 +64,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   TUserInfo& Info() override { return *info_; }
   const TLang& Texts() const override { return *texts_; }
   Dialogs& GetDialogs() override { return *env_.dialogs; }
+  Shell& GetShell() override { return *env_.shell; }
   QWidget* MainWidget() override { return this; }
   int Edition() const override { return edition_; }
   int TextSize() const override { return textSize_; }
@@ -173,7 +174,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   QLabel* StatusPanel() const { return statusPanel_; }
   ColourStrip* NavigationStrip() const { return navigationStrip_; }
   SettingsStore& Settings() { return *settings_; }
-  const ServiceAddresses& Addresses() const { return addresses_; }
+  const ServiceAddresses& Addresses() const override { return addresses_; }
   int SetupOrigin() const { return setupOrigin_; }
   bool TerminateRequested() const { return terminateRequested_; }
   const Bitmap& PictureSource() const { return pictureSource_; }
