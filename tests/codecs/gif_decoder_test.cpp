@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codecs/gif_lzw.h"
+#include "codecs/picture_file.h"
 #include "support/little_endian_bytes.h"
 
 namespace quelda {
@@ -153,6 +154,21 @@ TEST(GifDecoder, ReportsTransparentAndUncoveredPixelsAndFillsThemWithTheTranspar
                                                             1, 0, 0, 1}));
   EXPECT_TRUE(result.IsTransparent(2, 1));
   EXPECT_FALSE(result.IsTransparent(1, 1));
+}
+
+TEST(GifDecoder, AnImportedPictureShowsTheBackdropWhereTheGifIsTransparent) {
+  GifRecipe recipe;
+  recipe.screen_width = 2;
+  recipe.screen_height = 1;
+  recipe.width = 2;
+  recipe.height = 1;
+  recipe.transparent_index = 3;
+  recipe.indices = {3, 1};
+  const ColorRef backdrop = MakeColorRef(10, 200, 30);
+  const PictureReadResult read =
+      DecodeRasterPicture(BuildGif(recipe), ImageFileType::kGif, backdrop);
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(PixelsOf(*read.bitmap), (std::vector<ColorRef>{backdrop, kGreen}));
 }
 
 TEST(GifDecoder, CutsOffWhatLiesOutsideTheScreen) {
