@@ -13,6 +13,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <random>
 
@@ -287,10 +288,12 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   // from a trusted balancer the client it names (the balancer itself when it names none).
   std::string ClientOf(const http::request<http::string_body>& message) const {
     if (!fromProxy_) return group_;
-    const auto forwarded = message.find("X-Forwarded-For");
-    if (forwarded == message.end()) return address_;
+    // A balancer may add a header line of its own after the client's: the last line counts.
+    const auto [first, end] = message.equal_range("X-Forwarded-For");
+    if (first == end) return address_;
+    const auto last = std::prev(end);
     const auto client =
-        ForwardedClient(std::string_view(forwarded->value().data(), forwarded->value().size()));
+        ForwardedClient(std::string_view(last->value().data(), last->value().size()));
     return client ? ClientGroupOf(*client) : address_;
   }
 

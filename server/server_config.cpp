@@ -97,6 +97,8 @@ std::string ServerUsage() {
          "  --max-connections N     open connections in all (default 10000, kept below the\n"
          "                          descriptor limit)\n"
          "  --max-per-address N     open connections from one address (default 256)\n"
+         "  --max-registrations N   accounts created from one address in a day (default 5; more\n"
+         "                          where many people share an address, or for load tests)\n"
          "  --image-cache-mb N      memory for card images (default 64)\n"
          "  --tls-cert FILE         serve HTTPS with this PEM certificate chain (needs --tls-key)\n"
          "  --tls-key FILE          the certificate's PEM private key\n"
@@ -165,6 +167,10 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       if (!ParseWhole(value, number) || number < 1 || number > 1000000)
         result.error = "bad --max-per-address: " + value;
       config.limits.maxConnectionsPerAddress = static_cast<std::size_t>(number);
+    } else if (option == "--max-registrations") {
+      if (!ParseWhole(value, number) || number > 1000000)
+        result.error = "bad --max-registrations: " + value;
+      config.limits.registrationsPerAddress = static_cast<int>(number);
     } else if (option == "--image-cache-mb") {
       if (!ParseWhole(value, number) || number > 1024 * 1024)
         result.error = "bad --image-cache-mb: " + value;

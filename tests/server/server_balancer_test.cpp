@@ -34,6 +34,17 @@ TEST_P(Balanced, ATrustedBalancersClientsAreCountedApart) {
   EXPECT_EQ(RegisterFrom("carol", "127.0.0.7, 127.0.0.8").substr(0, 5), "CAROL");
 }
 
+TEST_P(Balanced, TheBalancersOwnHeaderLineCountsNotTheClients) {
+  EXPECT_EQ(RegisterFrom("ann", "127.0.0.7").substr(0, 3), "ANN");
+  // The client wrote a line of its own; the balancer added its line after it.
+  const std::string answer =
+      SendRaw("GET " + AccountTarget("register", "bob", "secret7") +
+                  " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: 127.0.0.99\r\n"
+                  "X-Forwarded-For: 127.0.0.7\r\nConnection: close\r\n\r\n",
+              false);
+  EXPECT_NE(answer.find("- refused"), std::string::npos) << answer;
+}
+
 TEST_P(Balanced, AnyoneElsesForwardedHeaderIsIgnored) {
   trusted_ = false;
   StopServer();

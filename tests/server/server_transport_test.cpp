@@ -145,7 +145,7 @@ TEST_F(Logged, TheLogNamesRequestsWithoutTheirQueryStrings) {
 TEST(ServerOptions, ReadTheTransportAndLimitSettings) {
   const ParsedOptions parsed = ParseServerOptions(
       {"--tls-cert", "c.pem", "--tls-key", "k.pem", "--access-log", "a.log", "--max-connections",
-       "500", "--max-per-address", "20", "--image-cache-mb", "8"});
+       "500", "--max-per-address", "20", "--image-cache-mb", "8", "--max-registrations", "40"});
   ASSERT_TRUE(parsed.config) << parsed.error;
   EXPECT_EQ(parsed.config->tlsCertificate, "c.pem");
   EXPECT_EQ(parsed.config->tlsKey, "k.pem");
@@ -153,11 +153,13 @@ TEST(ServerOptions, ReadTheTransportAndLimitSettings) {
   EXPECT_EQ(parsed.config->limits.maxConnections, 500u);
   EXPECT_EQ(parsed.config->limits.maxConnectionsPerAddress, 20u);
   EXPECT_EQ(parsed.config->limits.imageCacheBytes, 8u * 1024 * 1024);
+  EXPECT_EQ(parsed.config->limits.registrationsPerAddress, 40);
   for (const std::vector<std::string>& bad :
        std::vector<std::vector<std::string>>{{"--tls-cert", "c.pem"},
                                              {"--tls-key", "k.pem"},
                                              {"--max-connections", "0"},
-                                             {"--max-per-address", "x"}}) {
+                                             {"--max-per-address", "x"},
+                                             {"--max-registrations", "-1"}}) {
     EXPECT_FALSE(ParseServerOptions(bad).config) << bad[0];
   }
 }
