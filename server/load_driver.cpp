@@ -1,9 +1,12 @@
-// The mixed load of server/scripts/mixed_load.sh: some clients re-deploy their cards in a loop
-// (card picture, description, a highlight picture) while many mail readers fetch random cards.
-// Every fetched card must come back with status 200 and decode as a GIF of the card's size stamped
-// with the account's name; every deploy step must be answered with the account name. Talks to
-// 127.0.0.1 only, runs for a bounded time, prints requests/s for each side and the errors, and
-// exits non-zero on any error.
+// The mixed load of server/scripts/mixed_load.sh and cluster_test.sh: some clients re-deploy their
+// cards in a loop (card picture, description, a highlight picture) while many mail readers fetch
+// random cards. Every fetched card must come back with status 200 and decode as a GIF of the
+// card's size stamped with the account's name; every deploy step must be answered with the account
+// name. Each card picture carries a new version: no fetch may get a card older than one confirmed
+// more than kFreshness before it asked, whether through the server (or balancer) or from the
+// replicas watched directly (--watch). At the end every account's last confirmed card must be
+// served everywhere. Talks to 127.0.0.1 only, runs for a bounded time, prints requests/s for each
+// side and the errors, and exits non-zero on any error.
 // clang-format off
 #include <utility>  // before Asio, whose awaitable.hpp needs std::exchange
 
@@ -26,10 +29,12 @@
 #include <random>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codecs/gif_decoder.h"
 #include "document/card_stamp.h"
+#include "server/load_card_versions.h"
 
 namespace {
 
@@ -45,13 +50,23 @@ constexpr int kMaxClients = 5000;
 constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
 constexpr std::size_t kMaxLatencySamples = 10'000'000;
 constexpr int kErrorsShown = 5;
+// How long after a confirmed upload any replica may still serve the card before it.
+constexpr std::chrono::seconds kFreshness{1};
+// A watched replica that is away (killed) is asked again after this pause.
+constexpr std::chrono::milliseconds kAwayPause{100};
+// Clients watching each replica directly.
+constexpr int kWatchersPerReplica = 2;
 // The deploy steps, in the order the program sends them, and the file each uploads.
 constexpr std::array<std::pair<const char*, const char*>, 3> kDeploySteps = {
     {{"gifimage", "card.gif"}, {"gifinfo", "card.info"}, {"hlight73", "hlight73.gif"}}};
 
+using quelda::server::load::VersionLog;
+
 struct Options {
   std::uint16_t port = 0;
-  std::filesystem::path accounts;  // one folder per account, as quelda-server-demo writes them
+  std::vector<std::uint16_t> watch;  // replicas asked directly, besides the balancer at `port`
+  bool replicaMayDie = false;        // deploys left unanswered are counted, not errors
+  std::filesystem::path accounts;    // one folder per account, as quelda-server-demo writes them
   int deployers = 20;
   int readers = 200;
   int seconds = 20;
@@ -60,12 +75,17 @@ struct Options {
 struct Account {
   std::string name, id;
   std::array<std::string, kDeploySteps.size()> uploads;
+  quelda::Bitmap card;
   int width = 0, height = 0;
+  std::uint32_t versionsSent = 0;
+  VersionLog confirmed;
 };
 
 struct Side {
   std::uint64_t requests = 0;
   std::uint64_t errors = 0;
+  std::uint64_t tolerated = 0;  // unanswered deploys, or a watched replica away
+  Clock::duration maxStale{};
   std::vector<std::uint32_t> latencyMicros;
 
   void Record(Clock::duration took, bool ok, const std::string& what) {
@@ -95,8 +115,9 @@ std::optional<quelda::Bitmap> Decoded(const std::string& bytes) {
 class Client : public std::enable_shared_from_this<Client> {
  public:
   Client(asio::io_context& io, tcp::endpoint server, Clock::time_point end, Side& side)
-      : stream_(io), server_(server), end_(end), side_(side) {}
+      : stream_(io), pause_(io), server_(server), end_(end), side_(side) {}
   virtual ~Client() = default;
+  void SetSource(asio::ip::address_v4 source) { source_ = source; }
 
   void Next() {
     if (Clock::now() >= end_) return Close();
@@ -107,6 +128,14 @@ class Client : public std::enable_shared_from_this<Client> {
     started_ = Clock::now();
     stream_.expires_after(kExchangeTimeout);
     if (connected_) return Write();
+    if (source_) {
+      // From an address of its own, as a person at another computer: the server's per-address
+      // limits count each deployer apart, directly or through the balancer's X-Forwarded-For.
+      beast::error_code error;
+      stream_.socket().open(tcp::v4(), error);
+      if (!error) stream_.socket().bind(tcp::endpoint(*source_, 0), error);
+      if (error) return Fail("bind: " + error.message());
+    }
     stream_.async_connect(server_, [self = shared_from_this()](beast::error_code error) {
       if (error) return self->Fail("connect: " + error.message());
       self->connected_ = true;
@@ -118,6 +147,10 @@ class Client : public std::enable_shared_from_this<Client> {
   virtual http::request<http::string_body> MakeRequest() = 0;
   // Empty when the answer is right, else what is wrong with it.
   virtual std::string Check(const http::response<http::string_body>& answer) = 0;
+  // Whether a failed exchange is expected now and then (a replica killed on purpose).
+  virtual bool ToleratesFailure() const { return false; }
+  Clock::time_point Started() const { return started_; }
+  Side& SideOf() { return side_; }
 
  private:
   void Write() {
@@ -143,9 +176,14 @@ class Client : public std::enable_shared_from_this<Client> {
   }
 
   void Fail(const std::string& what) {
-    side_.Record(Clock::now() - started_, false, what);
     Close();
-    Next();
+    if (!ToleratesFailure()) {
+      side_.Record(Clock::now() - started_, false, what);
+      return Next();
+    }
+    ++side_.tolerated;
+    pause_.expires_after(kAwayPause);
+    pause_.async_wait([self = shared_from_this()](beast::error_code) { self->Next(); });
   }
 
   void Close() {
@@ -157,6 +195,8 @@ class Client : public std::enable_shared_from_this<Client> {
   }
 
   beast::tcp_stream stream_;
+  asio::steady_timer pause_;
+  std::optional<asio::ip::address_v4> source_;
   tcp::endpoint server_;
   Clock::time_point end_;
   Side& side_;
@@ -171,8 +211,8 @@ class Client : public std::enable_shared_from_this<Client> {
 class Reader : public Client {
  public:
   Reader(asio::io_context& io, tcp::endpoint server, Clock::time_point end, Side& side,
-         const std::vector<Account>& accounts, unsigned seed)
-      : Client(io, server, end, side), accounts_(accounts), random_(seed) {}
+         const std::vector<Account>& accounts, unsigned seed, bool watcher = false)
+      : Client(io, server, end, side), accounts_(accounts), random_(seed), watcher_(watcher) {}
 
  private:
   http::request<http::string_body> MakeRequest() override {
@@ -193,11 +233,22 @@ class Reader : public Client {
     const std::vector<std::uint8_t> stamp = quelda::ReadCodeRow(*card, card->Height() - 1);
     if (std::string(stamp.begin(), stamp.end()) != current_->name)
       return "card of " + current_->name + ": not its card";
+    const std::uint32_t version = quelda::server::load::CardVersion(*card);
+    const Clock::duration stale = current_->confirmed.StaleFor(version, Started());
+    SideOf().maxStale = std::max(SideOf().maxStale, stale);
+    if (stale > kFreshness) {
+      return "card of " + current_->name + ": version " + std::to_string(version) + " served " +
+             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(stale).count()) +
+             " ms after a newer one was confirmed";
+    }
     return {};
   }
+  // A watched replica may be the one killed: it is asked again when it is back, if ever.
+  bool ToleratesFailure() const override { return watcher_; }
 
   const std::vector<Account>& accounts_;
   std::mt19937 random_;
+  bool watcher_;
   const Account* current_ = nullptr;
 };
 
@@ -205,8 +256,8 @@ class Reader : public Client {
 class Deployer : public Client {
  public:
   Deployer(asio::io_context& io, tcp::endpoint server, Clock::time_point end, Side& side,
-           const Account& account)
-      : Client(io, server, end, side), account_(account) {}
+           Account& account, bool replicaMayDie)
+      : Client(io, server, end, side), account_(account), replicaMayDie_(replicaMayDie) {}
 
  private:
   http::request<http::string_body> MakeRequest() override {
@@ -216,7 +267,12 @@ class Deployer : public Client {
         "/?" + std::string(kDeploySteps[step_].first) + "=" + account_.name + "&id=" + account_.id,
         11};
     request.set(http::field::content_type, "application/x-www-form-urlencoded");
-    request.body() = account_.uploads[step_];
+    if (step_ == 0) {
+      version_ = ++account_.versionsSent;
+      request.body() = quelda::server::load::VersionedCard(account_.card, version_);
+    } else {
+      request.body() = account_.uploads[step_];
+    }
     return request;
   }
 
@@ -225,14 +281,25 @@ class Deployer : public Client {
     const auto start = page.find("<body>");
     const bool named = start != std::string::npos &&
                        page.compare(start + 6, account_.name.size(), account_.name) == 0;
-    if (answer.result_int() == 200 && named) return {};
+    if (answer.result_int() == 200 && named) {
+      if (step_ == 0) account_.confirmed.Confirmed(version_, Clock::now());
+      return {};
+    }
+    if (replicaMayDie_) {
+      ++SideOf().tolerated;
+      return {};
+    }
     return std::string(kDeploySteps[step_].first) + " of " + account_.name + ": status " +
            std::to_string(answer.result_int()) + ", " +
            page.substr(start == std::string::npos ? 0 : start, 80);
   }
 
-  const Account& account_;
+  bool ToleratesFailure() const override { return replicaMayDie_; }
+
+  Account& account_;
+  bool replicaMayDie_;
   std::size_t step_ = kDeploySteps.size() - 1;
+  std::uint32_t version_ = 0;
 };
 
 bool ParseCount(const char* text, int low, int high, int& out) {
@@ -241,6 +308,19 @@ bool ParseCount(const char* text, int low, int high, int& out) {
   if (end == text || *end != '\0' || value < low || value > high) return false;
   out = static_cast<int>(value);
   return true;
+}
+
+// "8701,8702,8703"
+bool ParsePorts(const std::string& text, std::vector<std::uint16_t>& ports) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto comma = std::min(text.find(',', start), text.size());
+    int port = 0;
+    if (!ParseCount(text.substr(start, comma - start).c_str(), 1, 65535, port)) return false;
+    ports.push_back(static_cast<std::uint16_t>(port));
+    start = comma + 1;
+  }
+  return !ports.empty();
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -259,6 +339,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = ParseCount(argv[i + 1], 0, kMaxClients, options.readers);
     } else if (option == "--seconds") {
       ok = ParseCount(argv[i + 1], 1, kMaxSeconds, options.seconds);
+    } else if (option == "--watch") {
+      ok = ParsePorts(argv[i + 1], options.watch);
+    } else if (option == "--replica-may-die") {
+      int yes = 0;
+      ok = ParseCount(argv[i + 1], 0, 1, yes);
+      options.replicaMayDie = yes == 1;
     } else {
       ok = false;
     }
@@ -276,7 +362,7 @@ std::vector<Account> LoadAccounts(const std::filesystem::path& folder) {
   }
   std::sort(folders.begin(), folders.end());
   for (const std::filesystem::path& path : folders) {
-    Account account{ReadFile(path / "name"), ReadFile(path / "id"), {}, 0, 0};
+    Account account{ReadFile(path / "name"), ReadFile(path / "id"), {}, {}, 0, 0, 0, {}};
     for (std::size_t i = 0; i < kDeploySteps.size(); ++i)
       account.uploads[i] = ReadFile(path / kDeploySteps[i].second);
     const std::optional<quelda::Bitmap> card = Decoded(account.uploads[0]);
@@ -286,6 +372,7 @@ std::vector<Account> LoadAccounts(const std::filesystem::path& folder) {
     }
     account.width = card->Width();
     account.height = card->Height();
+    account.card = std::move(*card);
     accounts.push_back(std::move(account));
   }
   return accounts;
@@ -302,10 +389,62 @@ double Percentile(std::vector<std::uint32_t>& samples, double fraction) {
 void Report(const char* label, Side& side, double seconds) {
   const double p50 = Percentile(side.latencyMicros, 0.5),
                p99 = Percentile(side.latencyMicros, 0.99);
-  std::printf("%-8s %9llu requests %10.1f req/s  p50 %7.2f ms  p99 %7.2f ms  errors %llu\n", label,
-              static_cast<unsigned long long>(side.requests),
-              static_cast<double>(side.requests) / seconds, p50, p99,
-              static_cast<unsigned long long>(side.errors));
+  std::printf(
+      "%-8s %9llu requests %10.1f req/s  p50 %7.2f ms  p99 %7.2f ms  errors %llu  tolerated %llu  "
+      "oldest card %lld ms\n",
+      label, static_cast<unsigned long long>(side.requests),
+      static_cast<double>(side.requests) / seconds, p50, p99,
+      static_cast<unsigned long long>(side.errors), static_cast<unsigned long long>(side.tolerated),
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(side.maxStale).count()));
+}
+
+// One GET on a fresh connection; nothing when the server cannot be reached.
+std::optional<http::response<http::string_body>> FetchOnce(std::uint16_t port,
+                                                           const std::string& target) {
+  asio::io_context io;
+  beast::tcp_stream stream(io);
+  beast::error_code error;
+  stream.expires_after(kExchangeTimeout);
+  stream.connect(tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port), error);
+  if (error) return std::nullopt;
+  http::request<http::string_body> request{http::verb::get, target, 11};
+  request.set(http::field::host, "127.0.0.1");
+  http::write(stream, request, error);
+  beast::flat_buffer buffer;
+  http::response_parser<http::string_body> parser;
+  parser.body_limit(kMaxAnswerBytes);
+  if (!error) http::read(stream, buffer, parser, error);
+  if (error) return std::nullopt;
+  return parser.release();
+}
+
+// After the run (and the freshness allowance), every account's last confirmed card must be what
+// the balancer and every watched replica still up serve: a confirmed upload is never lost.
+int CountLostUploads(const std::vector<Account>& accounts, const Options& options) {
+  std::this_thread::sleep_for(kFreshness);
+  std::vector<std::uint16_t> ports = {options.port};
+  ports.insert(ports.end(), options.watch.begin(), options.watch.end());
+  int lost = 0;
+  for (std::uint16_t port : ports) {
+    for (const Account& account : accounts) {
+      const auto answer = FetchOnce(port, "/?bizcard=" + account.name);
+      if (!answer && port != options.port) {
+        std::printf("port %u is away; its cards are not checked\n", port);
+        break;
+      }
+      const std::optional<quelda::Bitmap> card =
+          answer && answer->result_int() == 200 ? Decoded(answer->body()) : std::nullopt;
+      const std::uint32_t version = card ? quelda::server::load::CardVersion(*card) : 0;
+      if (version >= account.confirmed.Latest()) continue;
+      if (lost++ < kErrorsShown) {
+        std::cerr << "error: port " << port << " serves version " << version << " of "
+                  << account.name << ", confirmed " << account.confirmed.Latest() << "\n";
+      }
+    }
+  }
+  std::printf("confirmed uploads lost: %d\n", lost);
+  return lost;
 }
 
 }  // namespace
@@ -314,27 +453,43 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::cerr << "usage: quelda-server-load --port PORT --accounts DIR [--deployers N] [--readers "
-                 "N] [--seconds S]\n"
-                 "  DIR holds one folder per deployed account, as quelda-server-demo writes them\n";
+                 "N] [--seconds S] [--watch PORT,...] [--replica-may-die 0|1]\n"
+                 "  DIR holds one folder per deployed account, as quelda-server-demo writes them;\n"
+                 "  --watch: replicas behind the balancer at PORT, also asked directly\n";
     return 2;
   }
-  const std::vector<Account> accounts = LoadAccounts(options.accounts);
+  std::vector<Account> accounts = LoadAccounts(options.accounts);
   if (accounts.empty()) {
     std::cerr << "quelda-server-load: no accounts in " << options.accounts.string() << "\n";
+    return 2;
+  }
+  // Versions are told apart by their order, which one deployer per account keeps.
+  if (static_cast<std::size_t>(options.deployers) > accounts.size()) {
+    std::cerr << "quelda-server-load: more deployers than accounts\n";
     return 2;
   }
   asio::io_context io(1);
   const tcp::endpoint server(asio::ip::make_address_v4("127.0.0.1"), options.port);
   const Clock::time_point begin = Clock::now();
   const Clock::time_point end = begin + std::chrono::seconds(options.seconds);
-  Side deploys, fetches;
+  Side deploys, fetches, watches;
   for (int i = 0; i < options.deployers; ++i) {
-    const Account& account = accounts[static_cast<std::size_t>(i) % accounts.size()];
-    std::make_shared<Deployer>(io, server, end, deploys, account)->Next();
+    Account& account = accounts[static_cast<std::size_t>(i)];
+    auto deployer =
+        std::make_shared<Deployer>(io, server, end, deploys, account, options.replicaMayDie);
+    // 127.0.1.1, 127.0.1.2, ...: all of 127/8 is loopback.
+    deployer->SetSource(asio::ip::address_v4(0x7F000100u + static_cast<std::uint32_t>(i) + 1));
+    deployer->Next();
   }
   for (int i = 0; i < options.readers; ++i) {
     std::make_shared<Reader>(io, server, end, fetches, accounts, static_cast<unsigned>(i) + 1)
         ->Next();
+  }
+  unsigned seed = 1000;
+  for (std::uint16_t port : options.watch) {
+    const tcp::endpoint replica(asio::ip::make_address_v4("127.0.0.1"), port);
+    for (int i = 0; i < kWatchersPerReplica; ++i)
+      std::make_shared<Reader>(io, replica, end, watches, accounts, ++seed, true)->Next();
   }
   io.run();
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
@@ -342,7 +497,9 @@ int main(int argc, char** argv) {
               static_cast<int>(accounts.size()), seconds);
   Report("deploys", deploys, seconds);
   Report("fetches", fetches, seconds);
-  const std::uint64_t errors = deploys.errors + fetches.errors;
+  if (!options.watch.empty()) Report("watches", watches, seconds);
+  const int lost = CountLostUploads(accounts, options);
+  const std::uint64_t errors = deploys.errors + fetches.errors + watches.errors + lost;
   std::printf("errors: %llu\n", static_cast<unsigned long long>(errors));
   // A side that had clients but got nothing done is a failure too.
   const bool stalled = (options.deployers > 0 && deploys.requests == 0) ||

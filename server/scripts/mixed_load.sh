@@ -15,7 +15,7 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); pr
 root="http://127.0.0.1:$port/"
 ulimit -n 4096 2>/dev/null || true
 "$build/server/quelda-server" --listen "127.0.0.1:$port" --root "$root" --data "$work/data" \
-  --hash-ops 1 --hash-mem 8192 > "$work/server.log" 2>&1 &
+  --hash-ops 1 --hash-mem 8192 --max-registrations "$deployers" > "$work/server.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do curl -s -o /dev/null "$root?page=1409" && break; sleep 0.1; done
