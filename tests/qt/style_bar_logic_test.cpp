@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "panels/colour_list.h"
 #include "editor/style/font_name_list.h"
 #include "editor/style/picture_bar_state.h"
 #include "editor/style/picture_rescaling.h"
 #include "editor/style/picture_scale.h"
+#include "panels/colour_list.h"
 
 namespace quelda {
 namespace {

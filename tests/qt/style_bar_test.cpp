@@ -10,10 +10,10 @@
 #include "document/object_ids.h"
 #include "document/picture.h"
 #include "editor/canvas/card_canvas.h"
-#include "panels/colour_combo.h"
 #include "editor/style/picture_rescaling.h"
 #include "editor/style/style_bar_widget.h"
 #include "main_window_fixture.h"
+#include "panels/colour_combo.h"
 
 namespace quelda {
 namespace {

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "controllers/document_change.h"
-#include "panels/colour_combo.h"
-#include "panels/colour_list.h"
 #include "editor/style/font_name_list.h"
 #include "editor/style/line_style.h"
 #include "editor/style/picture_bar_state.h"
 #include "editor/style/picture_rescaling.h"
 #include "editor/style/style_bar.h"
 #include "editor/style/style_editor.h"
+#include "panels/colour_combo.h"
+#include "panels/colour_list.h"
 #include "panels/panel_button.h"
 
 namespace quelda {
