@@ -1,0 +1,193 @@
+#include "online/deployed_card_page.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
+#include <random>
+
+#include "codecs/gif_decoder.h"
+#include "document/user_info.h"
+#include "imaging/qt/qimage_conversion.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
+#include "platform/shell.h"
+#include "text/credential.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kButtonGap = 8;
+constexpr int kButtonPadding = 16;
+constexpr int kButtonExtraHeight = 7;
+constexpr int kMargin = 8;
+constexpr int kHelpHeight = 110;
+constexpr int kRandomLimit = 99999;  // random numbers from 0 to 99998
+
+constexpr int kTextRedeploy = 318;
+constexpr int kTextTest = 305;
+constexpr int kTextPersonalPage = 306;
+
+int SystemRandom() {
+  static std::mt19937 generator{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, kRandomLimit - 1)(generator);
+}
+
+}  // namespace
+
+TFrame23::TFrame23(MainWindowServices& services, QWidget* parent)
+    : QWidget(parent), services_(services), random(SystemRandom) {
+  const WindowColours& colours = services_.Info().windowColours;
+  const TLang& texts = services_.Texts();
+  PaintBackground(*this, colours.Get(118));
+  setMouseTracking(true);
+  redeploy_ = new PanelButton(colours.Get(122), this);
+  test_ = new PanelButton(colours.Get(122), this);
+  personalPage_ = new PanelButton(colours.Get(122), this);
+  redeploy_->SetCaption(TextOf(texts, kTextRedeploy));
+  test_->SetCaption(TextOf(texts, kTextTest));
+  personalPage_->SetCaption(TextOf(texts, kTextPersonalPage));
+  const std::pair<PanelButton*, int> buttons[] = {
+      {redeploy_, kTopicRedeploy}, {test_, kTopicTest}, {personalPage_, kTopicPersonalPage}};
+  for (const auto& [button, topic] : buttons) {
+    button->SetBold(true);
+    looks_.Add(*button);
+    topicOf_[button] = topic;
+    button->installEventFilter(this);
+  }
+  redeploy_->onClick = [this] { RedeployClick(); };
+  test_->onClick = [this] { TestClick(); };
+  personalPage_->onClick = [this] { ShowPersonalPageClick(); };
+
+  help_ = new QLabel(this);
+  help_->setWordWrap(true);
+  help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  cardArea_ = new QWidget(this);
+  cardArea_->installEventFilter(this);
+  card_ = new QLabel(cardArea_);
+  ShowCardPicture(true);
+  installEventFilter(this);
+  HoverTopic(kTopicRedeploy);
+}
+
+// Three buttons as wide as the widest bold caption + 16, stacked 8 apart at the left; the help
+// area beside them; the card below.
+void TFrame23::LayOut() {
+  QFont bold = redeploy_->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int buttonWidth = 0;
+  for (PanelButton* button : {redeploy_, test_, personalPage_})
+    buttonWidth = std::max(buttonWidth, metrics.horizontalAdvance(button->Caption()));
+  buttonWidth += kButtonPadding;
+  const int buttonHeight = metrics.height() + kButtonExtraHeight;
+  int top = kMargin;
+  for (PanelButton* button : {redeploy_, test_, personalPage_}) {
+    button->setGeometry(kMargin, top, buttonWidth, buttonHeight);
+    top += buttonHeight + kButtonGap;
+  }
+  const int helpLeft = kMargin + buttonWidth + kMargin;
+  const int upperHeight = std::max(top, kHelpHeight);
+  help_->setGeometry(helpLeft, kMargin, std::max(0, width() - helpLeft - kMargin),
+                     upperHeight - kMargin);
+  cardArea_->setGeometry(0, upperHeight, width(), std::max(0, height() - upperHeight));
+}
+
+// The card at its own size, centred in the lower area but never above or left of it.
+void TFrame23::PlaceCard() {
+  const QSize size = card_->pixmap().size();
+  card_->setGeometry(std::max(0, (cardArea_->width() - size.width()) / 2),
+                     std::max(0, (cardArea_->height() - size.height()) / 2), size.width(),
+                     size.height());
+}
+
+void TFrame23::ShowCardPicture(bool shown) {
+  const std::vector<std::uint8_t>& upload = services_.Deploy().uploadImage;
+  const GifDecodeResult decoded = upload.empty() ? GifDecodeResult{} : DecodeGif(upload);
+  card_->setPixmap(decoded ? QPixmap::fromImage(ToQImage(*decoded.bitmap)) : QPixmap());
+  card_->setVisible(shown && decoded);
+  PlaceCard();
+}
+
+bool TFrame23::CardPictureShown() const { return !card_->isHidden(); }
+
+QPixmap TFrame23::CardPicture() const { return card_->pixmap(); }
+
+void TFrame23::ResetRedeployLook() { redeploy_->SetLook(PanelButton::Look::kNormal); }
+
+QString TFrame23::HelpShown() const { return help_->text(); }
+
+std::string TFrame23::AccountName() const { return NormaliseUserName(services_.AccountName()); }
+
+void TFrame23::RedeployClick() {
+  redeploy_->SetLook(PanelButton::Look::kNormal);
+  services_.Deploy().PrepareRedeploy();
+  services_.ShowPanel(panel_kind::kDeployOptions);
+}
+
+// The full edition shows the card on the service server, made fresh by a random number; the
+// short-title edition shows it on the product web site.
+void TFrame23::TestClick() {
+  const ServiceAddresses& addresses = services_.Addresses();
+  if (services_.Edition() == kShortTitleEdition)
+    services_.GetShell().Open(addresses.webSiteRoot + "?dispcard=" + AccountName());
+  else
+    services_.GetShell().Open(addresses.serverRoot + "?card=" + AccountName() +
+                              "&refresh=" + std::to_string(random()));
+}
+
+void TFrame23::ShowPersonalPageClick() {
+  const ServiceAddresses& addresses = services_.Addresses();
+  const std::string& root =
+      services_.Edition() == kShortTitleEdition ? addresses.webSiteRoot : addresses.serverRoot;
+  services_.GetShell().Open(root + "?info=" + AccountName());
+}
+
+QString TFrame23::TopicText(int topic) const {
+  const TLang& texts = services_.Texts();
+  auto text = [&texts](int id) { return texts.LookupText(id); };
+  switch (topic) {
+    case kTopicTest:
+      return ShownText(text(503) + " " + text(504) + " " + text(1592));
+    case kTopicPersonalPage:
+      return ShownText(text(1590) + " " + text(1591) + " " + text(1592));
+    default:
+      return ShownText(text(501) + " " + text(502));
+  }
+}
+
+// Help topics belong to the full edition; a topic is rewritten only when it changes.
+void TFrame23::HoverTopic(int topic) {
+  if (services_.Edition() != kFullEdition || topic == topic_) return;
+  topic_ = topic;
+  help_->setText(TopicText(topic));
+}
+
+bool TFrame23::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+    if (const auto found = topicOf_.find(watched); found != topicOf_.end())
+      HoverTopic(found->second);
+  }
+  if (event->type() == QEvent::Resize) {
+    if (watched == this) LayOut();
+    if (watched == cardArea_) PlaceCard();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+TFrame23* FindDeployedCardPage(MainWindowServices& services) {
+  QWidget* main = services.MainWidget();
+  if (!main) return nullptr;
+  for (QWidget* child : main->findChildren<QWidget*>())
+    if (auto* page = dynamic_cast<TFrame23*>(child)) return page;
+  return nullptr;
+}
+
+QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
+  return new TFrame23(services, parent);
+}
+
+}  // namespace quelda

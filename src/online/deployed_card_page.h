@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "panels/panel_button.h"
+
+class QLabel;
+
+namespace quelda {
+
+class MainWindowServices;
+
+// The deployed-card page on the right of page two: Re-deploy, Test the card in a browser and
+// Show personal Web page beside a help area, and below them the card as it was last prepared
+// for upload.
+class TFrame23 final : public QWidget {
+ public:
+  enum Topic { kTopicRedeploy = 1, kTopicTest = 2, kTopicPersonalPage = 3 };
+
+  TFrame23(MainWindowServices& services, QWidget* parent = nullptr);
+
+  void RedeployClick();
+  void TestClick();
+  void ShowPersonalPageClick();
+  void HoverTopic(int topic);
+
+  // The deploy options window hides the card while it is open.
+  void ShowCardPicture(bool shown);
+  bool CardPictureShown() const;
+  // After a re-deploy the button looks normal again.
+  void ResetRedeployLook();
+  PanelButton& RedeployButton() const { return *redeploy_; }
+  QString HelpShown() const;
+  // The card shown below the buttons (empty when there is no upload image).
+  QPixmap CardPicture() const;
+  QWidget& CardArea() const { return *cardArea_; }
+
+  // The random part of the test address, 0 .. 99998 (tests fix it).
+  std::function<int()> random;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LayOut();
+  void PlaceCard();
+  std::string AccountName() const;
+  QString TopicText(int topic) const;
+
+  MainWindowServices& services_;
+  PanelButton* redeploy_ = nullptr;
+  PanelButton* test_ = nullptr;
+  PanelButton* personalPage_ = nullptr;
+  QLabel* help_ = nullptr;
+  QWidget* cardArea_ = nullptr;
+  QLabel* card_ = nullptr;
+  ButtonLooks looks_;
+  std::map<QObject*, int> topicOf_;
+  int topic_ = 0;
+};
+
+// The deployed-card page that page two shows, if it shows one.
+TFrame23* FindDeployedCardPage(MainWindowServices& services);
+
+// Builds the page for page two's step pane (the deploy page).
+QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent);
+
+}  // namespace quelda
