@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   libsqlite3-dev libjpeg62-turbo-dev libpng-dev libsodium-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
