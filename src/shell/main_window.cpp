@@ -12,6 +12,7 @@
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
+#include "online/deployed_card_page.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
@@ -44,6 +45,7 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
   if (!env_.frames.canvas) env_.frames.canvas = BuildCanvas;
   if (!env_.frames.informationPane) env_.frames.informationPane = BuildInformationPaneFrame;
   if (!env_.frames.bannerPane) env_.frames.bannerPane = BuildBannerPaneFrame;
+  if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
   FormCreate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/colours_panel.h"
 #include "editor/picture/insert_picture_panel.h"
+#include "online/deploy_options_panel.h"
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
 #include "panels/main_window_services.h"
@@ -20,6 +21,12 @@ void RegisterProgramPanels(TFormX& popup, MainWindowServices& services) {
       return new TInspict1(
           services, [&services] { services.HidePopup(); }, host);
     });
+  popup.RegisterPanel(panel_kind::kDeployOptions, [&popup, &services](int, QWidget* host) {
+    TDeploy1::HostActions actions;
+    actions.startDeploy = [&popup] { popup.StartActionTimer(panel_kind::kUploadCardImage); };
+    actions.close = [&popup] { popup.ClosePanel(false, 0); };
+    return new TDeploy1(services, std::move(actions), host);
+  });
 }
 
 }  // namespace quelda
