@@ -3,11 +3,15 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 #include "online/panel_kinds.h"
 #include "online/progress_panel.h"
+#include "online/request_engine.h"
 #include "panels/hosted_panel.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
@@ -114,8 +118,38 @@ HostedPanel* TFormX::CreatePanel(int kind) {
   return panel;
 }
 
+int TFormX::RequestState() const { return engine_ ? engine_->RequestState() : requestState_; }
+
+void TFormX::SetRequestState(int state) {
+  if (engine_)
+    engine_->SetRequestState(state);
+  else
+    requestState_ = state;
+}
+
+void TFormX::SetSendGauge(int position) {
+  if (TProgress1* progress = Progress()) progress->progressBar1().setValue(position);
+}
+
+void TFormX::SetReceiveGauge(std::int64_t position, std::int64_t maximum) {
+  TProgress1* progress = Progress();
+  if (!progress) return;
+  QProgressBar& gauge = progress->progressBar2();
+  if (maximum > 0)
+    gauge.setMaximum(
+        static_cast<int>(std::min<std::int64_t>(maximum, std::numeric_limits<int>::max())));
+  gauge.setValue(position < 0
+                     ? gauge.maximum()
+                     : static_cast<int>(std::min<std::int64_t>(position, gauge.maximum())));
+  gauge.repaint();
+}
+
 void TFormX::ShowPanel(int kind) {
-  requestState_ = 0;
+  // Opening any panel abandons the answer under way.
+  if (engine_)
+    engine_->AbandonRequest();
+  else
+    requestState_ = 0;
   setFont(services_.MainWidget()->font());
   hide();
   panelKind_ = kind;
@@ -176,8 +210,13 @@ void TFormX::ClosePanel(bool stopRequest, int kind) {
   if (kind == panel_kind::kPrintProgress) {
     printCancelRequested = true;
   } else if (stopRequest) {
-    if (stopNavigation) stopNavigation();
-    requestState_ = 0;
+    if (engine_)
+      engine_->StopRequest();
+    else
+      requestState_ = 0;
+  } else if (engine_) {
+    // Close: the request goes on and its answer is still handled.
+    engine_->LeaveRequestRunning();
   }
   timer1_.start();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "online/request_client.h"
+
 class QMenu;
 class QAction;
 
@@ -15,12 +17,16 @@ namespace quelda {
 class HostFileMenuClient;
 class HostedPanel;
 class MainWindowServices;
+class RequestEngine;
 class TProgress1;
 
 // The pop-up host window: every secondary window of the program is a panel that this window
 // shows, one at a time, by a numeric panel kind. It disposes what it held, creates the panel for
 // the kind, sizes itself around it, captions itself and shows itself on top.
-class TFormX final : public QMainWindow {
+//
+// It is also the window of the request engine: the engine shows its progress panels here, and a
+// panel shown by anyone else abandons the answer the engine waits for.
+class TFormX final : public QMainWindow, public RequestWindow {
  public:
   using PanelFactory = std::function<HostedPanel*(int kind, QWidget* parent)>;
   static constexpr int kTimer1Ms = 200;
@@ -37,12 +43,17 @@ class TFormX final : public QMainWindow {
   void SetActionStep(int kind, std::function<void()> step) { actionSteps_[kind] = std::move(step); }
   // The caption of the signature template kinds 11 and 12 (the signature file's name).
   std::function<std::string(int kind)> signatureCaption;
-  // Stops the request under way (the request engine sets it).
-  std::function<void()> stopNavigation;
+  // The request engine whose requests this window shows; its request state is the window's.
+  void AttachEngine(RequestEngine* engine) { engine_ = engine; }
+  RequestEngine* Engine() const { return engine_; }
 
-  void ShowPanel(int kind);
+  void ShowPanel(int kind) override;
   void ClosePanel(bool stopRequest, int kind);
-  void DisposePanel();
+  void DisposePanel() override;
+  // RequestWindow.
+  void HideWindow() override { hide(); }
+  void SetSendGauge(int position) override;
+  void SetReceiveGauge(std::int64_t position, std::int64_t maximum) override;
   // A panel hands over to the next panel kind without doing it inside its own handler.
   void StartActionTimer(int nextPanelKind);
   void ActionTimerFired();
@@ -51,8 +62,8 @@ class TFormX final : public QMainWindow {
   void fx_OnDeactivate();
 
   int PanelKind() const { return panelKind_; }
-  int RequestState() const { return requestState_; }
-  void SetRequestState(int state) { requestState_ = state; }
+  int RequestState() const;
+  void SetRequestState(int state);
   int NextPanelKind() const { return nextPanelKind_; }
   HostedPanel* CurrentPanel() const { return panels_.empty() ? nullptr : panels_.back(); }
   // The open panel that answers the File menu, if any.
@@ -74,12 +85,14 @@ class TFormX final : public QMainWindow {
   void FormHide();
 
   MainWindowServices& services_;
+  RequestEngine* engine_ = nullptr;
   std::map<int, PanelFactory> factories_;
   std::map<int, std::function<void()>> actionSteps_;
   std::vector<HostedPanel*> panels_;
   QWidget* host_;
   QMenu* fileMenu_;
   int panelKind_ = 0;
+  // The request state while no engine is attached.
   int requestState_ = 0;
   int nextPanelKind_ = 0;
   QTimer timer1_;

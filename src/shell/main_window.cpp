@@ -12,11 +12,11 @@
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
-#include "online/deployed_card_page.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
+#include "shell/online_wiring.h"
 #include "shell/panel_registrations.h"
 #include "text/countries.h"
 #include "text/lang.h"
@@ -45,7 +45,19 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
   if (!env_.frames.canvas) env_.frames.canvas = BuildCanvas;
   if (!env_.frames.informationPane) env_.frames.informationPane = BuildInformationPaneFrame;
   if (!env_.frames.bannerPane) env_.frames.bannerPane = BuildBannerPaneFrame;
-  if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
+  // The account frames come from the online wiring, which exists once the pop-up host does.
+  if (!env_.frames.accountSteps)
+    env_.frames.accountSteps = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
+      return online_ ? online_->BuildAccountSteps(parent) : nullptr;
+    };
+  if (!env_.frames.accountPage)
+    env_.frames.accountPage = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
+      return online_ ? online_->BuildAccountPage(parent) : nullptr;
+    };
+  if (!env_.frames.accountIntro)
+    env_.frames.accountIntro = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
+      return online_ ? online_->BuildAccountIntro(parent) : nullptr;
+    };
   FormCreate();
 }
 
@@ -62,6 +74,7 @@ TForm1::~TForm1() {
 
 void TForm1::AttachPopupHost(TFormX& popup) {
   popup_ = &popup;
+  online_ = std::make_unique<OnlineWiring>(*this, popup, env_.browser, env_.timers);
   RegisterProgramPanels(popup, *this);
 }
 

@@ -26,6 +26,7 @@ namespace quelda {
 
 class ColourStrip;
 class DdeServer;
+class OnlineWiring;
 class QtTextPainter;
 class TControls1;
 class TFormX;
@@ -58,6 +59,8 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   // The pop-up host window, created by the entry after this window.
   void AttachPopupHost(TFormX& popup);
   TFormX* Popup() const { return popup_; }
+  // The request engine's wiring, once the pop-up host is attached.
+  OnlineWiring* Online() const { return online_.get(); }
 
   // MainWindowServices.
   DocumentController& Document() override { return *document_; }
@@ -235,6 +238,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
 
   MainWindowEnvironment env_;
   TFormX* popup_ = nullptr;
+  std::unique_ptr<OnlineWiring> online_;
 
   // Owned shared objects.
   std::unique_ptr<TLang> texts_;

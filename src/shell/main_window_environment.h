@@ -12,6 +12,8 @@ namespace quelda {
 class Dialogs;
 class Registry;
 class Shell;
+class TimerSource;
+class WebBrowser;
 
 // What the main window needs from outside; the program entry gives the real ones, tests give
 // scripted dialogs, an in-memory registry, a chosen screen size and so on.
@@ -31,6 +33,10 @@ struct MainWindowEnvironment {
   std::function<bool()> uninstall;
   // The local socket on which a second start hands files over; empty: none.
   std::string ddeSocketName;
+  // The HTTP client of the request engine and the source of its timers; null means the real
+  // ones (tests give a scripted browser or hand-driven timers).
+  WebBrowser* browser = nullptr;
+  TimerSource* timers = nullptr;
   // Builders of the page frames; an unset builder leaves its frame out (the canvas falls back to
   // the card preview).
   PageFrames frames;

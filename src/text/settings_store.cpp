@@ -127,6 +127,25 @@ void SettingsStore::WriteSignIn(const std::string& userName, const std::string& 
     key.DeleteValue("Password");
 }
 
+void SettingsStore::WriteSignInChoice(const std::string& userName, bool remember) {
+  RegistryKey key = registry_.CreateKey(Hive::kCurrentUser, ProductKey());
+  const std::string previous = key.ReadString("LastUser").value_or("");
+  key.WriteString("LastUser", userName);
+  if (remember)
+    key.DeleteValue("Uncheck");
+  else
+    key.WriteInteger("Uncheck", 1);
+  if (!remember || NormaliseUserName(previous) != NormaliseUserName(userName))
+    key.DeleteValue("Password");
+}
+
+void SettingsStore::RememberSignedInPassword(const std::string& userName,
+                                             const std::string& password) {
+  const SignIn stored = ReadSignIn();
+  if (!stored.remember || NormaliseUserName(stored.userName) != NormaliseUserName(userName)) return;
+  WriteSignIn(stored.userName, password, true);
+}
+
 SignIn SettingsStore::ReadSignIn() {
   SignIn signIn;
   RegistryKey key = registry_.OpenKey(Hive::kCurrentUser, ProductKey());

@@ -65,6 +65,12 @@ class SettingsStore {
 
   void WriteSignIn(const std::string& userName, const std::string& password, bool remember);
   SignIn ReadSignIn();
+  // The sign-in panel's choice, before the server has said whether the password is right:
+  // "LastUser" and "Uncheck" are written; a remembered password goes when it is no longer to be
+  // remembered or belongs to another name, and is otherwise kept until the sign-in succeeds.
+  void WriteSignInChoice(const std::string& userName, bool remember);
+  // After a successful sign-in: the password is remembered when "Uncheck" does not forbid it.
+  void RememberSignedInPassword(const std::string& userName, const std::string& password);
 
   // The colour dialog's custom colours as lines "colorA=value".
   std::vector<std::string> ReadCustomColours();

@@ -49,6 +49,8 @@ class MainWindowTest : public ::testing::Test {
     environment.applicationTitle = std::move(title);
     environment.screenSize = screen;
     environment.terminate = [this] { ++terminations_; };
+    environment.browser = browser_;
+    environment.timers = timers_;
     form_ = std::make_unique<TForm1>(std::move(environment));
     popup_ = std::make_unique<TFormX>(*form_);
     form_->AttachPopupHost(*popup_);
@@ -72,6 +74,9 @@ class MainWindowTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   RecordingShell shell_;
   int terminations_ = 0;
+  // The request engine's browser and timers; null gives the real ones.
+  WebBrowser* browser_ = nullptr;
+  TimerSource* timers_ = nullptr;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<TFormX> popup_;
 };

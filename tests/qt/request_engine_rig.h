@@ -41,6 +41,8 @@ struct RecordingListener final : RequestListener {
   void CardDeployed() override { ++cardsDeployed; }
   void BannerDeployed() override { ++bannersDeployed; }
   void ChainFailed(int text) override { failures.push_back(text); }
+  void RequestSent(int, const std::string&) override { ++sent; }
+  void AnswerReceived(int, bool) override { ++answered; }
   std::vector<bool> menus;
   int signIns = 0;
   int signOuts = 0;
@@ -48,6 +50,8 @@ struct RecordingListener final : RequestListener {
   int cardsDeployed = 0;
   int bannersDeployed = 0;
   std::vector<int> failures;
+  int sent = 0;
+  int answered = 0;
 };
 
 // A small card picture as GIF bytes.
@@ -61,7 +65,11 @@ inline std::vector<std::uint8_t> SmallGif(ColorRef colour = 0x00FF00) {
 // Everything the engine needs, with hand-driven timers; the browser is the test's.
 template <class Browser>
 struct EngineRig {
-  explicit EngineRig(std::string root = "http://127.0.0.1:8617/") {
+  // The browser is built from `browserArguments` (a silence limit for the network browser).
+  template <class... BrowserArguments>
+  explicit EngineRig(std::string root = "http://127.0.0.1:8617/",
+                     BrowserArguments... browserArguments)
+      : browser(browserArguments...) {
     texts.LoadBuiltInTexts();
     engine = std::make_unique<RequestEngine>(RequestEngine::Parts{
         browser, timers, dialogs, texts, session, info, deploy, window, listener, std::move(root)});

@@ -1,0 +1,74 @@
+#include "online/account_intro_frame.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "document/user_info.h"
+#include "online/online_services.h"
+#include "online/popup_host.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextWhy = 217;
+constexpr int kTextIdentified = 218;
+constexpr int kTextCreate = 215;
+constexpr int kTextSignIn = 216;
+constexpr int kSpacing = 8;
+
+}  // namespace
+
+TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
+    : QWidget(parent),
+      online_(online),
+      text_(new QPlainTextEdit(this)),
+      create_(new PanelButton(0, this)),
+      signIn_(new PanelButton(0, this)) {
+  MainWindowServices& main = online_.Main();
+  const TLang& texts = main.Texts();
+  const WindowColours& colours = main.Info().windowColours;
+  PaintBackground(*this, colours.Get(118));
+  text_->setReadOnly(true);
+  text_->setPlainText(
+      ShownText(texts.LookupText(kTextWhy) + " " + texts.LookupText(kTextIdentified)));
+  create_->SetCaption(TextOf(texts, kTextCreate));
+  signIn_->SetCaption(TextOf(texts, kTextSignIn));
+  const int buttonHeight = QFontMetrics(font()).height() + 9;
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(kSpacing);
+  layout->addWidget(text_, 1);
+  for (PanelButton* button : {create_, signIn_}) {
+    button->SetFace(colours.Get(122));
+    button->setFixedHeight(buttonHeight);
+    looks_.Add(*button);
+    layout->addWidget(button);
+  }
+  create_->onClick = [this] { CreateClick(); };
+  signIn_->onClick = [this] { SignInClick(); };
+}
+
+void TFrame4::Choose(PanelButton& chosen, PanelButton& other) {
+  const WindowColours& colours = online_.Main().Info().windowColours;
+  chosen.SetFace(colours.Get(123));
+  chosen.SetBold(true);
+  other.SetFace(colours.Get(122));
+  other.SetBold(false);
+}
+
+void TFrame4::CreateClick() {
+  online_.Popup().hide();
+  online_.Popup().DisposePanel();
+  Choose(*create_, *signIn_);
+}
+
+void TFrame4::SignInClick() {
+  Choose(*signIn_, *create_);
+  online_.Popup().ShowPanel(panel_kind::kSignIn);
+}
+
+}  // namespace quelda

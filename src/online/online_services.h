@@ -1,0 +1,37 @@
+#pragma once
+
+class QWidget;
+
+namespace quelda {
+
+class AccountSession;
+class MainWindowServices;
+class RequestEngine;
+class SettingsStore;
+class TFormX;
+
+// What the sign-in, account and reminder windows reach beyond the main window's services: the
+// request engine and its window, the account, the remembered credentials, and page two's frames.
+// The program's wiring implements it; the frames never see the main window class.
+class OnlineServices {
+ public:
+  virtual ~OnlineServices() = default;
+  virtual MainWindowServices& Main() = 0;
+  virtual RequestEngine& Engine() = 0;
+  virtual TFormX& Popup() = 0;
+  virtual AccountSession& Session() = 0;
+  virtual SettingsStore& Settings() = 0;
+  // The main window's remember-password flag (true after the account state reset).
+  virtual bool RememberPassword() const = 0;
+  virtual void SetRememberPassword(bool remember) = 0;
+  virtual void SetSignedInMenus(bool signedIn) = 0;
+  // Page two's operations; they do nothing while page two is not shown.
+  virtual void ShowAccountFrame(bool signedIn) = 0;
+  virtual void RefreshStep1() = 0;
+  // Step 1's sign-in button gets its normal look back (sign-in panel closed, sign-in failed).
+  virtual void RestoreSignInButton() = 0;
+  // Step 2 in Step 1's lower area, or null while the program has none.
+  virtual QWidget* CreateStep2(QWidget* parent) = 0;
+};
+
+}  // namespace quelda

@@ -1,0 +1,146 @@
+#include "online/password_reminder_panel.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "base/trim.h"
+#include "controllers/account_session.h"
+#include "document/user_info.h"
+#include "online/online_services.h"
+#include "online/popup_host.h"
+#include "online/stored_text.h"
+#include "panels/colour_strip.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
+#include "text/credential.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextSetAddress = 188;
+constexpr int kTextSendPassword = 189;
+constexpr int kTextCancel = 394;
+constexpr int kTextAddressLabel = 1043;
+constexpr int kTextUserNameLabel = 1044;
+constexpr int kTextAddressHelp = 1041;
+constexpr int kTextSendHelp = 1042;
+constexpr int kReminderAddressValue = 1750;
+// The progress kinds that carry out the two requests.
+constexpr int kReminderAddressRequest = 43;
+constexpr int kSendPasswordRequest = 44;
+
+constexpr int kMargin = 12;
+constexpr int kEditWidth = 220;
+constexpr int kHelpWidth = 220;
+constexpr int kHelpHeight = 90;
+constexpr int kButtonPadding = 32;
+constexpr int kButtonExtraHeight = 9;
+constexpr int kCancelGap = 10;
+constexpr int kStripExtra = 16;
+
+// A text cut before its first "...".
+std::string CutAtEllipsis(const std::string& text) { return text.substr(0, text.find("...")); }
+
+}  // namespace
+
+TPassHelp1::TPassHelp1(OnlineServices& online, QWidget* parent)
+    : HostedPanel(parent),
+      online_(online),
+      label1_(new QLabel(this)),
+      edit1_(new QLineEdit(this)),
+      memo1_(new QLabel(this)),
+      strip_(new ColourStrip(0, this)),
+      main_(new PanelButton(0, strip_)),
+      cancel_(new PanelButton(0, strip_)),
+      third_(new PanelButton(0, strip_)) {
+  setMouseTracking(true);
+  memo1_->setWordWrap(true);
+  memo1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  main_->SetBold(true);
+  third_->hide();
+  for (PanelButton* button : {main_, cancel_}) looks_.Add(*button);
+  main_->onClick = [this] { MainButtonClick(); };
+  cancel_->onClick = [this] { CancelClick(); };
+  connect(edit1_, &QLineEdit::returnPressed, this, [this] { MainButtonClick(); });
+}
+
+void TPassHelp1::InitialisePanel(int kind) {
+  HostedPanel::InitialisePanel(kind);
+  MainWindowServices& main = online_.Main();
+  const TLang& texts = main.Texts();
+  const WindowColours& colours = main.Info().windowColours;
+  PaintBackground(*this, colours.Get(118));
+  PaintBackground(*memo1_, colours.Get(119));
+  strip_->SetColour(colours.Get(127));
+  for (PanelButton* button : {main_, cancel_}) button->SetFace(colours.Get(128));
+  const bool setAddress = kind == panel_kind::kSetReminderAddress;
+  label1_->setText(TextOf(texts, setAddress ? kTextAddressLabel : kTextUserNameLabel));
+  edit1_->setText(ShownText(setAddress ? main.Info().GetAccountValue(kReminderAddressValue)
+                                       : online_.Session().Name()));
+  main_->SetCaption(
+      ShownText(CutAtEllipsis(texts.LookupText(setAddress ? kTextSetAddress : kTextSendPassword))));
+  cancel_->SetCaption(TextOf(texts, kTextCancel));
+  memo1_->setText(TextOf(texts, setAddress ? kTextAddressHelp : kTextSendHelp));
+  LayoutWidgets();
+}
+
+void TPassHelp1::LayoutWidgets() {
+  const int editHeight = edit1_->sizeHint().height();
+  label1_->setGeometry(kMargin, kMargin, kEditWidth, editHeight);
+  edit1_->setGeometry(kMargin, kMargin + editHeight, kEditWidth, editHeight);
+  memo1_->setGeometry(2 * kMargin + kEditWidth, kMargin, kHelpWidth, kHelpHeight);
+  const int panelWidth = 3 * kMargin + kEditWidth + kHelpWidth;
+  const int y = kMargin + kHelpHeight + kMargin;
+
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics boldMetrics(bold);
+  const QFontMetrics metrics(font());
+  const int buttonHeight = boldMetrics.height() + kButtonExtraHeight;
+  const int mainWidth = std::max({boldMetrics.horizontalAdvance(main_->Caption()),
+                                  boldMetrics.horizontalAdvance(cancel_->Caption())}) +
+                        kButtonPadding;
+  const int cancelWidth = metrics.horizontalAdvance(cancel_->Caption()) + kButtonPadding;
+  const int stripHeight = buttonHeight + kStripExtra;
+  strip_->setGeometry(0, y, panelWidth, stripHeight);
+  const int top = (stripHeight - buttonHeight) / 2;
+  const int left = std::max(kMargin, (panelWidth - mainWidth - kCancelGap - cancelWidth) / 2);
+  main_->setGeometry(left, top, mainWidth, buttonHeight);
+  cancel_->setGeometry(left + mainWidth + kCancelGap, top, cancelWidth, buttonHeight);
+  setFixedSize(panelWidth, y + stripHeight);
+}
+
+void TPassHelp1::MainButtonClick() {
+  TFormX& popup = online_.Popup();
+  if (Kind() == panel_kind::kSetReminderAddress) {
+    const std::string address(Trim(StoredText(*edit1_)));
+    edit1_->setText(ShownText(address));
+    online_.Main().Info().SetAccountValue(kReminderAddressValue, address);
+    popup.StartActionTimer(kReminderAddressRequest);
+    return;
+  }
+  const std::string name = NormaliseUserName(StoredText(*edit1_));
+  online_.Session().SetPasswordReminder(name);
+  if (name.size() < kMinimumAccountName) {
+    popup.hide();
+    online_.Session().SetPasswordReminder({});
+    return;
+  }
+  popup.StartActionTimer(kSendPasswordRequest);
+}
+
+void TPassHelp1::CancelClick() {
+  online_.Session().SetPasswordReminder({});
+  online_.Popup().ClosePanel(false, 0);
+}
+
+void TPassHelp1::mouseMoveEvent(QMouseEvent* event) {
+  looks_.ResetAll();
+  HostedPanel::mouseMoveEvent(event);
+}
+
+}  // namespace quelda

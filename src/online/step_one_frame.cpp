@@ -1,0 +1,185 @@
+#include "online/step_one_frame.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "controllers/account_session.h"
+#include "controllers/deploy_progress.h"
+#include "document/user_info.h"
+#include "online/online_services.h"
+#include "online/popup_host.h"
+#include "panels/colour_strip.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
+#include "text/credential.h"
+#include "text/lang.h"
+#include "text/settings_store.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextStep1 = 315;
+constexpr int kTextCreate = 215;
+constexpr int kTextSignIn = 216;
+constexpr int kTextSignedInAs = 302;
+// Help topics: 0 the frame, 3 the create button, 4 the sign-in button.
+constexpr int kTopicFrame = 0;
+constexpr int kTopicCreate = 3;
+constexpr int kTopicSignIn = 4;
+
+constexpr int kMargin = 6;
+constexpr int kWidth = 260;
+constexpr int kHeaderHeight = 26;
+
+}  // namespace
+
+TFrame21::TFrame21(OnlineServices& online, QWidget* parent)
+    : QWidget(parent),
+      online_(online),
+      header_(new ColourStrip(0, this)),
+      caption_(new QLabel(header_)),
+      create_(new PanelButton(0, this)),
+      signIn_(new PanelButton(0, this)),
+      memo1_(new QPlainTextEdit(this)),
+      lower_(new QWidget(this)) {
+  memo1_->setReadOnly(true);
+  new QVBoxLayout(lower_);
+  lower_->layout()->setContentsMargins(0, 0, 0, 0);
+  for (PanelButton* button : {create_, signIn_}) {
+    looks_.Add(*button);
+    button->installEventFilter(this);
+  }
+  create_->onClick = [this] { Panel3Click(); };
+  signIn_->onClick = [this] { Panel4Click(); };
+  header_->onPress = [this] {
+    if (SignedIn()) Panel3Click();
+  };
+  RefreshStep1();
+  ShowTopic(kTopicFrame);
+  // A first-time user of the full edition meets the e-mail tutorial.
+  if (online_.Main().Edition() == kFullEdition &&
+      NormaliseUserName(online_.Settings().ReadSignIn().userName).size() < kMinimumAccountName)
+    online_.Popup().ShowPanel(panel_kind::kTutorialEmail);
+}
+
+bool TFrame21::SignedIn() const { return online_.Session().HasAccount(); }
+
+void TFrame21::SetChosen(PanelButton& button, bool chosen) {
+  const WindowColours& colours = online_.Main().Info().windowColours;
+  button.SetFace(colours.Get(chosen ? 123 : 122));
+  button.SetBold(chosen);
+  button.SetLook(chosen ? PanelButton::Look::kSunk : PanelButton::Look::kNormal);
+}
+
+void TFrame21::RefreshStep1() {
+  MainWindowServices& main = online_.Main();
+  const TLang& texts = main.Texts();
+  const WindowColours& colours = main.Info().windowColours;
+  PaintBackground(*this, colours.Get(118));
+  header_->SetColour(colours.Get(117));
+  caption_->setText(TextOf(texts, kTextStep1));
+  if (!SignedIn()) {
+    create_->SetCaption(TextOf(texts, kTextCreate));
+    signIn_->SetCaption(TextOf(texts, kTextSignIn));
+    SetChosen(*create_, false);
+    SetChosen(*signIn_, false);
+    signIn_->show();
+    memo1_->show();
+    delete step2_;
+    step2_ = nullptr;
+    LayoutWidgets();
+    return;
+  }
+  create_->SetCaption(
+      ShownText(texts.LookupText(kTextSignedInAs) + " " + online_.Session().Name()));
+  create_->SetFace(colours.Get(123));
+  create_->SetBold(false);
+  create_->SetLook(PanelButton::Look::kRisen);
+  signIn_->hide();
+  if (main.PageTwo()) online_.ShowAccountFrame(true);
+  delete step2_;
+  step2_ = online_.CreateStep2(lower_);
+  if (step2_) {
+    lower_->layout()->addWidget(step2_);
+    memo1_->hide();
+  }
+  LayoutWidgets();
+}
+
+void TFrame21::LayoutWidgets() {
+  const int buttonHeight = QFontMetrics(font()).height() + 9;
+  header_->setGeometry(0, 0, kWidth, kHeaderHeight);
+  caption_->setGeometry(kMargin, 0, kWidth - 2 * kMargin, kHeaderHeight);
+  int y = kHeaderHeight + kMargin;
+  create_->setGeometry(kMargin, y, kWidth - 2 * kMargin, buttonHeight);
+  y += buttonHeight + kMargin;
+  if (signIn_->isVisible() || !SignedIn()) {
+    signIn_->setGeometry(kMargin, y, kWidth - 2 * kMargin, buttonHeight);
+    y += buttonHeight + kMargin;
+  }
+  memo1_->setGeometry(kMargin, y, kWidth - 2 * kMargin, 120);
+  lower_->setGeometry(0, y, kWidth, step2_ ? step2_->sizeHint().height() : 0);
+  setMinimumSize(kWidth, y + std::max(120, lower_->height()));
+}
+
+void TFrame21::Panel3Click() {
+  MainWindowServices& main = online_.Main();
+  if (SignedIn()) {
+    online_.ShowAccountFrame(true);
+    header_->SetColour(main.Info().windowColours.Get(117));
+    main.Info().navigation.page = kAccountPage;
+    main.RefreshNavigation();
+    return;
+  }
+  online_.Popup().hide();
+  online_.Popup().DisposePanel();
+  SetChosen(*create_, true);
+  SetChosen(*signIn_, false);
+  online_.ShowAccountFrame(false);
+  main.Info().navigation.page = kAccountPage;
+}
+
+void TFrame21::Panel4Click() {
+  if (SignedIn()) return;
+  SetChosen(*signIn_, true);
+  SetChosen(*create_, false);
+  MainWindowServices& main = online_.Main();
+  main.Deploy().enteredFromDeployButton = true;
+  online_.ShowAccountFrame(false);
+  online_.Popup().ShowPanel(panel_kind::kSignIn);
+}
+
+void TFrame21::RestoreSignInButton() { SetChosen(*signIn_, false); }
+
+void TFrame21::ShowTopic(int topic) {
+  if (topic == shownTopic_ || SignedIn()) return;
+  shownTopic_ = topic;
+  MainWindowServices& main = online_.Main();
+  const TLang& texts = main.Texts();
+  const bool shortTitle = main.Edition() == kShortTitleEdition;
+  std::string text;
+  if (topic == kTopicFrame)
+    text = shortTitle ? std::string() : texts.LookupText(280) + " " + texts.LookupText(281);
+  else if (topic == kTopicCreate)
+    text = texts.LookupText(shortTitle ? 3231 : 276);
+  else
+    text =
+        shortTitle ? texts.LookupText(3232) : texts.LookupText(278) + " " + texts.LookupText(279);
+  memo1_->setPlainText(ShownText(text));
+}
+
+bool TFrame21::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter) {
+    auto* button = static_cast<PanelButton*>(watched);
+    // A button with the chosen look shows no topic.
+    if (!button->font().bold() && button->Face() != online_.Main().Info().windowColours.Get(123))
+      ShowTopic(watched == create_ ? kTopicCreate : kTopicSignIn);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quelda

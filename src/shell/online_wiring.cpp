@@ -1,0 +1,126 @@
+#include "shell/online_wiring.h"
+
+#include "editor/page_two.h"
+#include "online/account_frame.h"
+#include "online/account_intro_frame.h"
+#include "online/password_reminder_panel.h"
+#include "online/popup_host.h"
+#include "online/request_engine.h"
+#include "online/sign_in_panel.h"
+#include "online/step_one_frame.h"
+#include "panels/panel_kind_ids.h"
+#include "platform/qt_timers.h"
+#include "platform/qt_web_browser.h"
+#include "shell/main_window.h"
+
+namespace quelda {
+
+namespace {
+
+// The next panel kinds whose ActionTimer step is a request.
+constexpr int kReminderAddressRequest = 43;
+constexpr int kSendPasswordRequest = 44;
+constexpr int kBannerImageRequest = 86;
+
+}  // namespace
+
+OnlineWiring::OnlineWiring(TForm1& form, TFormX& popup, WebBrowser* browser, TimerSource* timers)
+    : form_(form), popup_(popup) {
+  if (!browser) {
+    ownBrowser_ = std::make_unique<QtWebBrowser>();
+    browser = ownBrowser_.get();
+  }
+  if (!timers) {
+    ownTimers_ = std::make_unique<QtTimerSource>();
+    timers = ownTimers_.get();
+  }
+  engine_ = std::make_unique<RequestEngine>(
+      RequestEngine::Parts{*browser, *timers, form.GetDialogs(), form.Texts(), form.Session(),
+                           form.Info(), form.Deploy(), popup, *this, form.Addresses().serverRoot});
+  popup.AttachEngine(engine_.get());
+  RegisterPanels();
+}
+
+void OnlineWiring::RegisterPanels() {
+  popup_.RegisterPanel(panel_kind::kSignIn, [this](int, QWidget* host) -> HostedPanel* {
+    return new TDownload1(*this, host);
+  });
+  for (const int kind : {panel_kind::kSetReminderAddress, panel_kind::kSendPassword})
+    popup_.RegisterPanel(
+        kind, [this](int, QWidget* host) -> HostedPanel* { return new TPassHelp1(*this, host); });
+  for (const int kind : {kReminderAddressRequest, kSendPasswordRequest})
+    popup_.SetActionStep(kind, [this, kind] { engine_->SendReminderRequest(kind); });
+  popup_.SetActionStep(panel_kind::kUploadCardImage, [this] { engine_->UploadCardImage(); });
+  popup_.SetActionStep(kBannerImageRequest, [this] { engine_->UploadBannerImage(); });
+}
+
+QWidget* OnlineWiring::BuildAccountSteps(QWidget* parent) { return new TFrame21(*this, parent); }
+
+QWidget* OnlineWiring::BuildAccountPage(QWidget* parent) {
+  auto* frame = new TFrame22(*this, parent);
+  frame->Initialise(Session().HasAccount());
+  return frame;
+}
+
+QWidget* OnlineWiring::BuildAccountIntro(QWidget* parent) { return new TFrame4(*this, parent); }
+
+// The pop-up host goes before the main window that owns this wiring: it is not touched here.
+OnlineWiring::~OnlineWiring() = default;
+
+MainWindowServices& OnlineWiring::Main() { return form_; }
+
+AccountSession& OnlineWiring::Session() { return form_.Session(); }
+
+SettingsStore& OnlineWiring::Settings() { return form_.Settings(); }
+
+void OnlineWiring::SetSignedInMenus(bool signedIn) { form_.SetSignedInMenus(signedIn); }
+
+void OnlineWiring::ShowAccountFrame(bool signedIn) {
+  TPage2* page = form_.PageTwo();
+  if (!page) return;
+  auto* frame = dynamic_cast<TFrame22*>(page->StepFrame());
+  if (!frame) {
+    page->ShowStepPage(TPage2::Step::kAccount);
+    frame = dynamic_cast<TFrame22*>(page->StepFrame());
+  }
+  if (frame && frame->SignedInForm() != signedIn) frame->Initialise(signedIn);
+}
+
+void OnlineWiring::RefreshStep1() {
+  if (TPage2* page = form_.PageTwo())
+    if (auto* step1 = dynamic_cast<TFrame21*>(page->StepsFrame())) step1->RefreshStep1();
+}
+
+void OnlineWiring::RestoreSignInButton() {
+  if (TPage2* page = form_.PageTwo())
+    if (auto* step1 = dynamic_cast<TFrame21*>(page->StepsFrame())) step1->RestoreSignInButton();
+}
+
+QWidget* OnlineWiring::CreateStep2(QWidget* parent) {
+  return step2Builder ? step2Builder(parent) : nullptr;
+}
+
+void OnlineWiring::SignInSucceeded(const std::string& name, const std::string& password) {
+  form_.Settings().RememberSignedInPassword(name, password);
+  if (!form_.PageTwo()) return;
+  ShowAccountFrame(true);
+  RefreshStep1();
+}
+
+void OnlineWiring::SignedOut() {
+  RestoreSignInButton();
+  // The account signed in before goes with everything that belonged to it.
+  if (form_.Session().HasAccount()) form_.ResetAccountState();
+}
+
+void OnlineWiring::RegisterAnswer(const std::string& answer) {
+  if (TPage2* page = form_.PageTwo())
+    if (auto* frame = dynamic_cast<TFrame22*>(page->StepFrame()))
+      frame->HandleRegisterAnswer(answer);
+}
+
+void OnlineWiring::CardDeployed() {
+  if (cardDeployed) cardDeployed();
+}
+
+}  // namespace quelda

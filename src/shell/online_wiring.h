@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "online/online_services.h"
+#include "online/request_client.h"
+
+namespace quelda {
+
+class QtTimerSource;
+class QtWebBrowser;
+class TForm1;
+class TimerSource;
+class WebBrowser;
+
+// Joins the request engine to the program: the engine talks through the pop-up host window and
+// tells the main window and page two what happened; the sign-in, account and reminder windows
+// reach the engine and the account through it.
+class OnlineWiring final : public OnlineServices, public RequestListener {
+ public:
+  // A null browser or timer source means the real ones.
+  OnlineWiring(TForm1& form, TFormX& popup, WebBrowser* browser, TimerSource* timers);
+  ~OnlineWiring() override;
+
+  // OnlineServices.
+  MainWindowServices& Main() override;
+  RequestEngine& Engine() override { return *engine_; }
+  TFormX& Popup() override { return popup_; }
+  AccountSession& Session() override;
+  SettingsStore& Settings() override;
+  bool RememberPassword() const override { return rememberPassword_; }
+  void SetRememberPassword(bool remember) override { rememberPassword_ = remember; }
+  void SetSignedInMenus(bool signedIn) override;
+  void ShowAccountFrame(bool signedIn) override;
+  void RefreshStep1() override;
+  void RestoreSignInButton() override;
+  QWidget* CreateStep2(QWidget* parent) override;
+
+  // RequestListener.
+  void SignedInChanged(bool signedIn) override { SetSignedInMenus(signedIn); }
+  void SignInSucceeded(const std::string& name, const std::string& password) override;
+  void SignedOut() override;
+  void RegisterAnswer(const std::string& answer) override;
+  void CardDeployed() override;
+
+  // The frames of this wiring's windows, for page one and page two.
+  QWidget* BuildAccountSteps(QWidget* parent);
+  QWidget* BuildAccountPage(QWidget* parent);
+  QWidget* BuildAccountIntro(QWidget* parent);
+
+  // Step 2 of page two (the deploy step) and what the end of the card deploy chain does; set by
+  // the deploy step's wiring.
+  std::function<QWidget*(QWidget* parent)> step2Builder;
+  std::function<void()> cardDeployed;
+
+ private:
+  void RegisterPanels();
+
+  TForm1& form_;
+  TFormX& popup_;
+  std::unique_ptr<QtWebBrowser> ownBrowser_;
+  std::unique_ptr<QtTimerSource> ownTimers_;
+  std::unique_ptr<RequestEngine> engine_;
+  bool rememberPassword_ = true;
+};
+
+}  // namespace quelda

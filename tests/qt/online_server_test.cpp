@@ -1,0 +1,136 @@
+// The request engine against the repository's service server, and against servers that cannot
+// be reached, close the connection mid-answer or never answer: over the real network client.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "local_service_server.h"
+#include "platform/qt_web_browser.h"
+#include "request_engine_rig.h"
+
+namespace quelda {
+namespace {
+
+// The rig's engine on Qt's network client, with hand-driven chain timers.
+struct NetworkRig : EngineRig<QtWebBrowser> {
+  explicit NetworkRig(std::string root, int silenceLimitMs = kNavigationTimeoutMs)
+      : EngineRig<QtWebBrowser>(std::move(root), silenceLimitMs) {}
+
+  // Waits until the request under way has been answered.
+  bool AwaitAnswer() {
+    return QTest::qWaitFor([this] { return listener.answered == listener.sent; }, 20000);
+  }
+  void SignIn(const std::string& name, const std::string& password) {
+    engine->BeginSignIn(name, password);
+    timers.Advance(RequestEngine::kSignInDelayMs);
+    ASSERT_TRUE(AwaitAnswer());
+  }
+  // Answers come from the network, the next steps from the hand-driven timers.
+  void RunChain() {
+    for (int guard = 0; guard < 40; ++guard) {
+      ASSERT_TRUE(AwaitAnswer());
+      if (!timers.FireNext()) return;
+    }
+    FAIL() << "the chain does not end";
+  }
+};
+
+std::vector<std::uint8_t> CardGif(ColorRef colour) {
+  Bitmap card(336, 192, 0xFFFFFF);
+  for (int y = 40; y < 80; ++y)
+    for (int x = 30; x < 200; ++x) card.SetPixel(x, y, colour);
+  return EncodeGif(card);
+}
+
+class OnlineServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(server.Error(), ""); }
+  LocalServiceServer server;
+};
+
+TEST_F(OnlineServerTest, RegisterSignInAndDeployWithTwoHighlights) {
+  NetworkRig rig(server.Root());
+  ASSERT_TRUE(rig.engine->SendAccountRequest(1, "johndoe", "secretx"));
+  ASSERT_TRUE(rig.AwaitAnswer());
+  ASSERT_EQ(rig.listener.registerAnswers.size(), 1u);
+  EXPECT_TRUE(rig.listener.registerAnswers[0].starts_with("JOHNDOE"))
+      << rig.listener.registerAnswers[0];
+
+  // The same name again is refused with the refusal code.
+  ASSERT_TRUE(rig.engine->SendAccountRequest(1, "JohnDoe", "otherpw"));
+  ASSERT_TRUE(rig.AwaitAnswer());
+  EXPECT_EQ(rig.listener.registerAnswers.back(), "1653");
+
+  rig.SignIn("  john doe ", "secretx");
+  EXPECT_EQ(rig.listener.signIns, 1);
+  EXPECT_EQ(rig.session.Name(), "john doe");
+  EXPECT_FALSE(rig.info.AccountValues().empty());
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+
+  rig.deploy.uploadImage = CardGif(0x000000);
+  rig.deploy.highlightImages[1] = CardGif(0x0000FF);
+  rig.deploy.highlightImages[8] = CardGif(0xFF0000);
+  rig.engine->UploadCardImage();
+  rig.RunChain();
+  EXPECT_EQ(rig.listener.failures, std::vector<int>{});
+  EXPECT_EQ(rig.listener.cardsDeployed, 1);
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+TEST_F(OnlineServerTest, WrongPasswordIsIncorrectAndUploadsOfAStrangerAreRefused) {
+  NetworkRig rig(server.Root());
+  ASSERT_TRUE(rig.engine->SendAccountRequest(1, "janedoe", "secretx"));
+  ASSERT_TRUE(rig.AwaitAnswer());
+  rig.SignIn("janedoe", "wrongpw");
+  EXPECT_EQ(rig.Messages(), std::vector<std::string>{rig.Joined(300, 301)});
+
+  rig.SignedInAs("janedoe", "wrongpw");
+  rig.deploy.uploadImage = CardGif(0);
+  rig.engine->UploadCardImage();
+  rig.RunChain();
+  EXPECT_EQ(rig.listener.cardsDeployed, 0);
+  EXPECT_EQ(rig.listener.failures, std::vector<int>{307});
+}
+
+TEST(OnlineFailures, UnreachableClosingAndSilentServersGiveClearMessagesAndMarkNothing) {
+  MisbehavingServer closing(MisbehavingServer::Mode::kCloseMidAnswer);
+  MisbehavingServer silent(MisbehavingServer::Mode::kSilent);
+  struct Case {
+    const char* name;
+    std::string root;
+  };
+  const Case cases[] = {{"unreachable", UnreachableRoot()},
+                        {"closes mid-answer", closing.Root()},
+                        {"never answers", silent.Root()}};
+  for (const Case& c : cases) {
+    // A short silence limit stands in for the minute a person would wait.
+    NetworkRig rig(c.root, 300);
+    rig.SignIn("john doe", "secretx");
+    EXPECT_EQ(rig.Messages(), std::vector<std::string>{rig.Joined(990, 991)}) << c.name;
+    EXPECT_EQ(rig.session.Name(), "") << c.name;
+
+    rig.dialogs.messages.clear();
+    rig.SignedInAs("john doe", "secretx");
+    rig.deploy.uploadImage = CardGif(0);
+    rig.engine->UploadCardImage();
+    rig.RunChain();
+    EXPECT_EQ(rig.listener.cardsDeployed, 0) << c.name;
+    EXPECT_EQ(rig.Messages(), std::vector<std::string>{"Error deploying the card."}) << c.name;
+  }
+}
+
+TEST(OnlineFailures, StopEndsAWaitForAServerThatNeverAnswers) {
+  MisbehavingServer silent(MisbehavingServer::Mode::kSilent);
+  NetworkRig rig(silent.Root());
+  rig.engine->BeginSignIn("john doe", "secretx");
+  rig.timers.Advance(RequestEngine::kSignInDelayMs);
+  EXPECT_EQ(rig.engine->RequestState(), request_state::kSignIn);
+  rig.engine->StopRequest();
+  EXPECT_EQ(rig.engine->RequestState(), request_state::kIdle);
+  QTest::qWait(50);
+  EXPECT_TRUE(rig.dialogs.messages.empty());
+  EXPECT_EQ(rig.listener.signIns, 0);
+}
+
+}  // namespace
+}  // namespace quelda
