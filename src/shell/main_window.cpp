@@ -12,6 +12,7 @@
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
+#include "online/deployed_card_page.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
@@ -58,6 +59,7 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
     env_.frames.accountIntro = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
       return online_ ? online_->BuildAccountIntro(parent) : nullptr;
     };
+  if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
   FormCreate();
 }
 
