@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/codepage.h"
+#include "card_deploy.h"
 #include "card_dump.h"
 #include "card_fonts.h"
 #include "codecs/picture_file.h"
@@ -41,7 +42,8 @@ int Usage() {
       "       quelda-card credential decode HEX KEY\n"
       "       quelda-card render CARD OUT.bmp|gif|jpg|jpeg\n"
       "       quelda-card stamp IN.gif OUT.gif NAME HOST\n"
-      "       quelda-card rescale IN OUT WIDTH HEIGHT METHOD\n",
+      "       quelda-card rescale IN OUT WIDTH HEIGHT METHOD\n"
+      "       quelda-card deploy CARD --server URL --name NAME --password PASSWORD [--register]\n",
       stderr);
   return 2;
 }
@@ -214,5 +216,7 @@ int main(int argc, char** argv) {
   if (args.size() == 6 && args[0] == "rescale")
     return RescaleFile(args[1], args[2], args[3], args[4], args[5]);
   if (args.size() == 4 && args[0] == "credential") return Credential(args[1], args[2], args[3]);
+  if (!args.empty() && args[0] == "deploy")
+    return quelda::DeployCard(std::vector<std::string>(args.begin() + 1, args.end()));
   return Usage();
 }

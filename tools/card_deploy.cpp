@@ -1,0 +1,197 @@
+#include "card_deploy.h"
+
+#include <QEventLoop>
+#include <cstdio>
+#include <optional>
+
+#include "base/codepage.h"
+#include "card_fonts.h"
+#include "controllers/account_session.h"
+#include "controllers/deploy_progress.h"
+#include "document/deploy_preview.h"
+#include "document/user_info.h"
+#include "online/account_answer.h"
+#include "online/request_client.h"
+#include "online/request_engine.h"
+#include "platform/file_io.h"
+#include "platform/qt_timers.h"
+#include "platform/qt_web_browser.h"
+#include "platform/scripted_dialogs.h"
+#include "text/credential.h"
+#include "text/lang.h"
+#include "text/program_texts.h"
+
+namespace quelda {
+
+namespace {
+
+struct DeployArguments {
+  std::string card;
+  std::string server;
+  std::string name;
+  std::string password;
+  bool registerAccount = false;
+  bool allowHttp = false;
+};
+
+std::optional<DeployArguments> ParseArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  DeployArguments parsed;
+  parsed.card = arguments[0];
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (option == "--register") {
+      parsed.registerAccount = true;
+    } else if (option == "--allow-http") {
+      parsed.allowHttp = true;
+    } else if (hasValue && (option == "--server" || option == "--name" || option == "--password")) {
+      std::string& target = option == "--server" ? parsed.server
+                            : option == "--name" ? parsed.name
+                                                 : parsed.password;
+      target = arguments[++i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (parsed.server.empty() || parsed.name.empty() || parsed.password.empty()) return std::nullopt;
+  if (!parsed.server.ends_with('/')) parsed.server += '/';
+  return parsed;
+}
+
+// No window: the engine's panels show nothing.
+struct NoWindow final : RequestWindow {
+  void ShowPanel(int) override {}
+  void HideWindow() override {}
+  void DisposePanel() override {}
+  void SetSendGauge(int) override {}
+  void SetReceiveGauge(std::int64_t, std::int64_t) override {}
+};
+
+const char* StepName(int state) {
+  switch (state) {
+    case request_state::kRegister:
+      return "register";
+    case request_state::kSignIn:
+      return "sign in";
+    case request_state::kCardImage:
+      return "card image";
+    default:
+      return "description or highlight image";
+  }
+}
+
+// Prints each step and ends the wait when the account step or the chain is over.
+struct PrintingListener final : RequestListener {
+  void RequestSent(int state, const std::string& what) override {
+    std::printf("sending %s: %s\n", StepName(state), what.c_str());
+  }
+  void AnswerReceived(int state, bool confirmed) override {
+    std::printf("  %s: %s\n", StepName(state), confirmed ? "confirmed" : "NOT confirmed");
+    if (state == request_state::kRegister || state == request_state::kSignIn) {
+      accountConfirmed = confirmed;
+      loop.quit();
+    }
+  }
+  void RegisterAnswer(const std::string& answer) override { registerAnswer = answer; }
+  void CardDeployed() override {
+    deployed = true;
+    loop.quit();
+  }
+  void ChainFailed(int) override { loop.quit(); }
+
+  QEventLoop loop;
+  bool accountConfirmed = false;
+  bool deployed = false;
+  std::string registerAnswer;
+};
+
+void PrintMessages(const ScriptedDialogs& dialogs) {
+  for (const MessageRequest& message : dialogs.messages) {
+    std::string text = Windows1252ToUtf8(message.text);
+    for (char& c : text)
+      if (c == '\r') c = ' ';
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+}  // namespace
+
+int DeployCard(const std::vector<std::string>& arguments) {
+  const std::optional<DeployArguments> parsed = ParseArguments(arguments);
+  if (!parsed) {
+    std::fputs(
+        "usage: quelda-card deploy CARD --server URL --name NAME --password PASSWORD "
+        "[--register] [--allow-http]\n",
+        stderr);
+    return 2;
+  }
+  TUserInfo info;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(parsed->card, bytes) ||
+      !info.ReadDocument(bytes.data(), bytes.size(), false)) {
+    std::fprintf(stderr, "cannot read the card %s\n", parsed->card.c_str());
+    return 1;
+  }
+  CardFonts fonts;
+  info.SetTextPainter(fonts.Painter());
+  DeployProgress deploy;
+  DeployPreview preview(info);
+  deploy.uploadImage = preview.RenderPreview();
+  const HighlightImages highlights = preview.BuildHighlights(info.deployOptions);
+  for (std::size_t slot = 0; slot < highlights.size() && slot < deploy.highlightImages.size();
+       ++slot)
+    deploy.highlightImages[slot] = highlights[slot];
+  if (deploy.uploadImage.empty()) {
+    std::fputs("the card could not be drawn\n", stderr);
+    return 1;
+  }
+
+  TLang texts;
+  LoadProgramTexts(texts);
+  AccountSession session(info);
+  ScriptedDialogs dialogs;
+  dialogs.QueueMessageAnswer(parsed->allowHttp ? DialogAnswer::kYes : DialogAnswer::kNo);
+  QtWebBrowser browser;
+  QtTimerSource timers;
+  NoWindow window;
+  PrintingListener listener;
+  RequestEngine engine(RequestEngine::Parts{browser, timers, dialogs, texts, session, info, deploy,
+                                            window, listener, parsed->server});
+
+  const std::string name = Utf8ToWindows1252(parsed->name);
+  const std::string password = Utf8ToWindows1252(parsed->password);
+  const int code = parsed->registerAccount ? request_state::kRegister : request_state::kSignIn;
+  if (!engine.SendAccountRequest(code, name, password)) {
+    PrintMessages(dialogs);
+    std::fputs("nothing was sent (the name needs 3 letters or digits)\n", stderr);
+    return 1;
+  }
+  listener.loop.exec();
+  if (code == request_state::kRegister && listener.accountConfirmed) {
+    // The program's new-account form does this with the registration answer.
+    session.SetName(name);
+    session.SetPassword(password);
+    ReadAccountAnswer(info, listener.registerAnswer, NormaliseUserName(name));
+  } else if (code == request_state::kRegister) {
+    std::fprintf(stderr, "%s\n",
+                 IsRefusal(listener.registerAnswer) ? "the name is already registered"
+                                                    : "the server did not register the account");
+  }
+  if (!listener.accountConfirmed) {
+    PrintMessages(dialogs);
+    return 1;
+  }
+
+  engine.UploadCardImage();
+  if (engine.RequestState() == request_state::kIdle) {
+    PrintMessages(dialogs);
+    return 1;
+  }
+  listener.loop.exec();
+  PrintMessages(dialogs);
+  std::puts(listener.deployed ? "card deployed" : "card NOT deployed");
+  return listener.deployed ? 0 : 1;
+}
+
+}  // namespace quelda
