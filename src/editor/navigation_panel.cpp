@@ -5,6 +5,7 @@
 #include "document/user_info.h"
 #include "editor/navigation_pictures.h"
 #include "editor/page_two.h"
+#include "panels/deploy_step.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "text/credential.h"
@@ -131,10 +132,16 @@ void TControls1::NextClick() {
   } else if (navigation.page == kLastInformationPage) {
     StartDeployWalk();
   } else if (navigation.page == kAccountPage) {
-    if (HasAccount() && pageTwo) {
-      services_.Deploy().enteredFromDeployButton = false;
+    DeployProgress& progress = services_.Deploy();
+    DeployStep* step = pageTwo ? FindDeployStep(pageTwo) : nullptr;
+    if (HasAccount() && pageTwo && (!step || progress.enteredFromDeployButton)) {
+      // The deploy page first; the next Next starts the deploy.
+      progress.enteredFromDeployButton = false;
       pageTwo->ShowStepPage(TPage2::Step::kDeploy);
       navigation.page = kDeployPage;
+    } else if (HasAccount() && step) {
+      progress.continueToStepThree = true;
+      step->PressDeployButton();
     } else if (pageTwo) {
       pageTwo->ShowStepPage(TPage2::Step::kAccount);
     }

@@ -2,7 +2,13 @@
 // that deploy again, and signing out.
 #include "controllers/deploy_progress.h"
 #include "editor/navigation_panel.h"
+#include "editor/page_two.h"
 #include "main_window_fixture.h"
+#include "online/deploy_step_frame.h"
+#include "online/deployed_card_page.h"
+#include "panels/colour_strip.h"
+#include "panels/panel_kind_ids.h"
+#include "text/lang.h"
 
 namespace quelda {
 namespace {
@@ -81,6 +87,93 @@ TEST_F(MainWindowTest, SigningOutForgetsTheDeployOfTheAccountBefore) {
   form_->Navigation()->DeployClick();
   EXPECT_EQ(form_->Info().navigation.page, kAccountPage);
   EXPECT_TRUE(progress.enteredFromDeployButton);
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// Step 2 below Step 1, with hooks that count what page two is asked to show.
+class DeployWalkTest : public MainWindowTest {
+ protected:
+  TFrame31& SignedInWithStepTwo() {
+    Start({}, "Full edition");
+    form_->SetAccountName("JOE");
+    form_->Navigation()->DeployClick();
+    step_ = new TFrame31(*form_, form_->PageTwo());
+    step_->createStepThree = [this](QWidget* parent) {
+      ++stepThreeBuilt_;
+      return new QWidget(parent);
+    };
+    step_->showEmailPage = [this] { ++emailPageShown_; };
+    return *step_;
+  }
+  TFrame31* step_ = nullptr;
+  int stepThreeBuilt_ = 0;
+  int emailPageShown_ = 0;
+};
+
+TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPage) {
+  TFrame31& step = SignedInWithStepTwo();
+  TControls1& nav = *form_->Navigation();
+  EXPECT_TRUE(form_->Deploy().enteredFromDeployButton);
+  nav.NextClick();  // entered from Deploy: the deploy page first
+  EXPECT_EQ(form_->Info().navigation.page, kDeployPage);
+  EXPECT_NE(FindDeployedCardPage(*form_), nullptr);
+  nav.BackClick();
+  nav.NextClick();  // now Next starts the deploy
+  EXPECT_TRUE(form_->Deploy().continueToStepThree);
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+
+  MarkCardDeployed(*form_);  // the chain ended with every answer confirmed
+  EXPECT_TRUE(form_->Deploy().cardDeployed);
+  EXPECT_FALSE(form_->Deploy().continueToStepThree);
+  EXPECT_EQ(stepThreeBuilt_, 1);
+  EXPECT_EQ(emailPageShown_, 1);
+  EXPECT_NE(step.StepThree(), nullptr);
+  EXPECT_EQ(step.Button().Caption().toStdString(), form_->Texts().LookupText(319));
+  EXPECT_EQ(form_->Info().navigation.page, kEmailProgramPage);
+
+  // Deploying again from the menu only refreshes "Card deployed" and keeps the page.
+  form_->Menus().deployTheCard->trigger();
+  MarkCardDeployed(*form_);
+  EXPECT_EQ(stepThreeBuilt_, 1);
+  EXPECT_EQ(emailPageShown_, 1);
+}
+
+TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
+  TFrame31& step = SignedInWithStepTwo();
+  form_->Deploy().cardDeployed = true;
+  form_->PageTwo()->ShowStepPage(TPage2::Step::kDeploy);
+  TFrame23* page = FindDeployedCardPage(*form_);
+  ASSERT_NE(page, nullptr);
+  page->RedeployClick();
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_TRUE(form_->Deploy().returnToDeployedPage);
+  page->RedeployButton().SetLook(PanelButton::Look::kSunk);
+
+  MarkCardDeployed(*form_);
+  EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
+  EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
+  EXPECT_EQ(step.Header().Colour(), form_->Info().windowColours.Get(117));
+  EXPECT_EQ(emailPageShown_, 0);
+  EXPECT_EQ(FindDeployedCardPage(*form_), page);
+}
+
+TEST_F(DeployWalkTest, TestAndPersonalPageOpenTheEditionsAddresses) {
+  SignedInWithStepTwo();
+  form_->PageTwo()->ShowStepPage(TPage2::Step::kDeploy);
+  TFrame23* page = FindDeployedCardPage(*form_);
+  ASSERT_NE(page, nullptr);
+  page->random = [] { return 4711; };
+  page->TestClick();
+  page->ShowPersonalPageClick();
+  const std::string root = form_->Addresses().serverRoot;
+  ASSERT_EQ(shell_.requests.size(), 2u);
+  EXPECT_EQ(shell_.requests[0], "open " + root + "?card=JOE&refresh=4711");
+  EXPECT_EQ(shell_.requests[1], "open " + root + "?info=JOE");
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#include "online/deploy_step_frame.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "document/user_info.h"
+#include "online/deployed_card_page.h"
+#include "panels/colour_strip.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_button.h"
+#include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextStep2 = 316;
+constexpr int kTextDeploy = 304;
+constexpr int kTextDeployed = 319;
+constexpr int kButtonPadding = 16;
+constexpr int kButtonExtraHeight = 7;
+constexpr int kMinimumLeft = 4;
+constexpr int kMargin = 4;
+constexpr int kCheckMarkSize = 14;
+
+// The check mark beside "Card deployed".
+QPixmap CheckMark() {
+  QPixmap mark(kCheckMarkSize, kCheckMarkSize);
+  mark.fill(Qt::transparent);
+  QPainter painter(&mark);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0, 128, 0), 2.5));
+  painter.drawPolyline(QPolygonF({QPointF(2, 7), QPointF(6, 11), QPointF(12, 3)}));
+  return mark;
+}
+
+}  // namespace
+
+TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
+    : QWidget(parent), services_(services) {
+  const WindowColours& colours = services_.Info().windowColours;
+  header_ = new ColourStrip(colours.Get(118), this);
+  header_->onPress = [this] { HeaderClick(); };
+  caption_ = new QLabel(TextOf(services_.Texts(), kTextStep2), header_);
+  QFont bold = caption_->font();
+  bold.setBold(true);
+  caption_->setFont(bold);
+  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  button_ = new PanelButton(colours.Get(122), header_);
+  button_->onClick = [this] { DeployButtonClick(); };
+  lower_ = new QWidget(this);
+  auto* lowerLayout = new QVBoxLayout(lower_);
+  lowerLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  help_ = new QLabel(lower_);
+  help_->setWordWrap(true);
+  help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lowerLayout->addWidget(help_);
+  for (QWidget* watched : std::initializer_list<QWidget*>{header_, lower_, help_, button_}) {
+    watched->setMouseTracking(true);
+    watched->installEventFilter(this);
+  }
+  installEventFilter(this);
+  CreateStep2();
+}
+
+void TFrame31::CreateStep2() {
+  const WindowColours& colours = services_.Info().windowColours;
+  services_.Deploy().returnToDeployedPage = false;
+  header_->SetColour(colours.Get(118));
+  PaintBackground(*lower_, colours.Get(118));
+  button_->SetCaption(TextOf(services_.Texts(), kTextDeploy));
+  button_->SetFace(colours.Get(122));
+  button_->SetPictures(QPixmap(), QPixmap(), PanelButton::PictureSide::kLeft);
+  button_->SetLook(PanelButton::Look::kNormal);
+  help_->clear();
+  topic_ = 0;
+  if (services_.Deploy().cardDeployed) {
+    ShowDeployedButton();
+    CreateStepThree();
+  }
+  LayOut();
+}
+
+void TFrame31::ShowDeployedButton() {
+  button_->SetCaption(TextOf(services_.Texts(), kTextDeployed));
+  button_->SetFace(services_.Info().windowColours.Get(123));
+  const QPixmap mark = CheckMark();
+  button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
+  button_->SetLook(PanelButton::Look::kNormal);
+  LayOut();
+}
+
+void TFrame31::CreateStepThree() {
+  if (!createStepThree) return;
+  delete stepThree_;
+  stepThree_ = createStepThree(lower_);
+  if (!stepThree_) return;
+  help_->hide();
+  lower_->layout()->addWidget(stepThree_);
+}
+
+// The button is as wide as its bold caption + 16 (and the check mark), centred in the header
+// with at least 4 pixels on its left.
+void TFrame31::LayOut() {
+  QFont bold = button_->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const bool deployed = services_.Deploy().cardDeployed;
+  const int width = metrics.horizontalAdvance(button_->Caption()) + kButtonPadding +
+                    (deployed ? kCheckMarkSize : 0);
+  const int height = metrics.height() + kButtonExtraHeight;
+  const int captionHeight = caption_->sizeHint().height();
+  const int headerHeight = captionHeight + height + 3 * kMargin;
+  header_->setGeometry(0, 0, this->width(), headerHeight);
+  caption_->setGeometry(kMargin, kMargin, this->width() - 2 * kMargin, captionHeight);
+  button_->setGeometry(std::max(kMinimumLeft, (this->width() - width) / 2),
+                       captionHeight + 2 * kMargin, width, height);
+  lower_->setGeometry(0, headerHeight, this->width(), std::max(0, this->height() - headerHeight));
+  setMinimumWidth(width + 2 * kMinimumLeft);
+}
+
+// Deploying goes through the deploy options window; a deployed card shows no pressed look.
+void TFrame31::DeployButtonClick() {
+  if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
+  services_.ShowPanel(panel_kind::kDeployOptions);
+  services_.RefreshNavigation();
+  if (colourOtherHeaders) colourOtherHeaders(services_.Info().windowColours.Get(118));
+}
+
+void TFrame31::HeaderClick() {
+  const WindowColours& colours = services_.Info().windowColours;
+  button_->SetLook(PanelButton::Look::kNormal);
+  if (showDeployedPage) showDeployedPage();
+  if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
+  header_->SetColour(colours.Get(117));
+  services_.Info().navigation.page = kEmailProgramPage;
+}
+
+void TFrame31::MarkCardDeployed() {
+  DeployProgress& progress = services_.Deploy();
+  const WindowColours& colours = services_.Info().windowColours;
+  if (!progress.cardDeployed) header_->SetColour(colours.Get(118));
+  const DeployProgress::Deployed deployed = progress.MarkDeployed();
+  ShowDeployedButton();
+  switch (deployed.next) {
+    case DeployProgress::AfterDeploy::kStepThree:
+      CreateStepThree();
+      if (showEmailPage) showEmailPage();
+      break;
+    case DeployProgress::AfterDeploy::kDeployedPage:
+      if (TFrame23* page = FindDeployedCardPage(services_)) page->ResetRedeployLook();
+      header_->SetColour(colours.Get(117));
+      break;
+    case DeployProgress::AfterDeploy::kEmailPage:
+      if (showEmailPage) showEmailPage();
+      if (deployed.createStepThree) CreateStepThree();
+      break;
+  }
+  services_.Info().navigation.page = kEmailProgramPage;
+  services_.RefreshNavigation();
+}
+
+QString TFrame31::HelpShown() const { return help_->text(); }
+
+// Help topics belong to the full edition; the deploy button explains itself until the card is
+// deployed.
+void TFrame31::HoverTopic(int topic) {
+  if (services_.Edition() != kFullEdition || topic == topic_ || help_->isHidden()) return;
+  if (topic == kTopicDeployButton && services_.Deploy().cardDeployed) return;
+  topic_ = topic;
+  const TLang& texts = services_.Texts();
+  const bool button = topic == kTopicDeployButton;
+  help_->setText(
+      ShownText(texts.LookupText(button ? 507 : 505) + " " + texts.LookupText(button ? 508 : 506)));
+}
+
+bool TFrame31::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+    HoverTopic(watched == button_ ? kTopicDeployButton : kTopicStep);
+  if (watched == this && event->type() == QEvent::Resize) LayOut();
+  return QWidget::eventFilter(watched, event);
+}
+
+void MarkCardDeployed(MainWindowServices& services) {
+  QWidget* main = services.MainWidget();
+  if (!main) return;
+  for (QWidget* child : main->findChildren<QWidget*>()) {
+    if (auto* step = dynamic_cast<TFrame31*>(child)) {
+      step->MarkCardDeployed();
+      return;
+    }
+  }
+}
+
+}  // namespace quelda

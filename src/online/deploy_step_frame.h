@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "imaging/bitmap.h"
+#include "panels/deploy_step.h"
+
+class QLabel;
+
+namespace quelda {
+
+class ColourStrip;
+class MainWindowServices;
+class PanelButton;
+
+// Step 2 of page two, below Step 1 once the person is signed in: a "Step 2" header with the
+// deploy button, and below it a help area, or Step 3 once the card is deployed.
+class TFrame31 final : public QWidget, public DeployStep {
+ public:
+  enum Topic { kTopicStep = 1, kTopicDeployButton = 2 };
+
+  TFrame31(MainWindowServices& services, QWidget* parent = nullptr);
+
+  // What page two does around this step; each may be unset while the program lacks it.
+  // The deployed-card page on the right of page two.
+  std::function<void()> showDeployedPage;
+  // The modify-settings page on the right of page two.
+  std::function<void()> showEmailPage;
+  // Step 3, built in the lower area in place of the help area.
+  std::function<QWidget*(QWidget* parent)> createStepThree;
+  // The header colours of Step 1 and Step 3 when this step takes or gives up the highlight.
+  std::function<void(ColorRef colour)> colourOtherHeaders;
+
+  // Step 2's initialisation.
+  void CreateStep2();
+  void DeployButtonClick();
+  void HeaderClick();
+  void PressDeployButton() override { DeployButtonClick(); }
+  // The card deploy chain ended with every answer confirmed.
+  void MarkCardDeployed();
+  void HoverTopic(int topic);
+
+  ColourStrip& Header() const { return *header_; }
+  PanelButton& Button() const { return *button_; }
+  QWidget* StepThree() const { return stepThree_; }
+  QString HelpShown() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LayOut();
+  void ShowDeployedButton();
+  void CreateStepThree();
+
+  MainWindowServices& services_;
+  ColourStrip* header_ = nullptr;
+  QLabel* caption_ = nullptr;
+  PanelButton* button_ = nullptr;
+  QWidget* lower_ = nullptr;
+  QLabel* help_ = nullptr;
+  QWidget* stepThree_ = nullptr;
+  int topic_ = 0;
+};
+
+// The end of the card deploy chain: marks the card deployed on Step 2 when page two shows it.
+void MarkCardDeployed(MainWindowServices& services);
+
+}  // namespace quelda
