@@ -1,0 +1,123 @@
+#include "print/sheet_pictures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/object_ids.h"
+#include "document/user_info.h"
+#include "imaging/rescale.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kSplineFilter = static_cast<int>(RescaleMethod::Spline);
+constexpr double kPercent = 100;
+
+// A copy of the top-left width x height pixels of a picture.
+Bitmap Cut(const Bitmap& source, int width, int height) {
+  Bitmap cut(width, height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(cut.Row(y), source.Row(y), static_cast<std::size_t>(width) * 3);
+  return cut;
+}
+
+// A full-size copy's pixels, cut to the copy's recorded size when the bitmap is larger.
+Bitmap FullSizePixels(const CardObject& copy) {
+  const Bitmap& bitmap = copy.picture->bitmap;
+  const int width = copy.width > 0 ? std::min(copy.width, bitmap.Width()) : bitmap.Width();
+  const int height = copy.height > 0 ? std::min(copy.height, bitmap.Height()) : bitmap.Height();
+  if (width == bitmap.Width() && height == bitmap.Height()) return bitmap;
+  return Cut(bitmap, width, height);
+}
+
+const CardObject* WithPicture(const CardObject* object) {
+  return object && object->picture && !object->picture->bitmap.Empty() ? object : nullptr;
+}
+
+// The full-size copy resampled at its scale (left field) with its filter (top field).
+Bitmap ResampledCopy(const CardObject& copy, double scaleX) {
+  const Bitmap pixels = FullSizePixels(copy);
+  const double factor = scaleX * copy.left / kPercent;
+  return Rescale(pixels, RoundHalfEven(factor * (copy.width - 1)),
+                 RoundHalfEven(factor * (copy.height - 1)), copy.top);
+}
+
+// The picture's own pixels repeated to printer size, only over `part` (image-relative).
+Bitmap NearestPixels(const Bitmap& source, double scaleX, double scaleY, const PixelRect& part) {
+  Bitmap result(part.right - part.left + 1, part.bottom - part.top + 1);
+  std::vector<int> sourceColumn(static_cast<std::size_t>(result.Width()));
+  for (int i = 0; i < result.Width(); ++i)
+    sourceColumn[static_cast<std::size_t>(i)] =
+        std::min(RoundHalfEven((part.left + i) / scaleX), source.Width() - 1);
+  for (int j = 0; j < result.Height(); ++j) {
+    const int sourceRow = std::min(RoundHalfEven((part.top + j) / scaleY), source.Height() - 1);
+    const std::uint8_t* from = source.Row(sourceRow);
+    std::uint8_t* to = result.Row(j);
+    for (int i = 0; i < result.Width(); ++i)
+      std::memcpy(to + 3 * i, from + 3 * sourceColumn[static_cast<std::size_t>(i)], 3);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::optional<SheetImage> BackgroundTile(const TUserInfo& info, double scaleX) {
+  const CardObject* background = WithPicture(info.FindObject(object_id::kBackgroundPicture));
+  if (!background || scaleX <= 0) return std::nullopt;
+  Bitmap tile;
+  if (const CardObject* copy = WithPicture(info.FindObject(object_id::kBackgroundFullSize))) {
+    tile = ResampledCopy(*copy, scaleX);
+  } else {
+    const Bitmap& own = background->picture->bitmap;
+    tile = Rescale(own, RoundHalfEven(scaleX * (own.Width() - 1)),
+                   RoundHalfEven(scaleX * (own.Height() - 1)), kSplineFilter);
+  }
+  if (tile.Width() < 2 || tile.Height() < 2) return std::nullopt;
+  return SheetImage{NextSheetImageId(), std::move(tile), std::nullopt};
+}
+
+std::optional<PlacedPicture> PreparePicture(const TUserInfo& info, const CardObject& picture,
+                                            const SheetPixels& sheet) {
+  if (!WithPicture(&picture) || sheet.scaleX <= 0 || sheet.scaleY <= 0) return std::nullopt;
+  PlacedPicture placed;
+  placed.offsetX = RoundHalfEven(sheet.scaleX * picture.left);
+  placed.offsetY = RoundHalfEven(sheet.scaleY * picture.top);
+  const PixelRect card{0, 0, sheet.cardWidth - 1, sheet.cardHeight - 1};
+  if (picture.picture->transparent) placed.image.transparent = picture.colour;
+  placed.columnByColumn = picture.picture->transparent;
+
+  const CardObject* copy =
+      WithPicture(info.FindObject(picture.id + object_id::kFullSizeCopyOffset));
+  if (copy) {
+    placed.image.bitmap = ResampledCopy(*copy, sheet.scaleX);
+    const PixelRect rectangle{placed.offsetX, placed.offsetY,
+                              placed.offsetX + RoundHalfEven(sheet.scaleX * picture.width) - 1,
+                              placed.offsetY + RoundHalfEven(sheet.scaleY * picture.height) - 1};
+    placed.visible = Intersect(rectangle, card);
+  } else {
+    placed.columnByColumn = true;
+    const Bitmap& own = picture.picture->bitmap;
+    const PixelRect whole{placed.offsetX, placed.offsetY,
+                          placed.offsetX + RoundHalfEven(own.Width() * sheet.scaleX) - 1,
+                          placed.offsetY + RoundHalfEven(own.Height() * sheet.scaleY) - 1};
+    placed.visible = Intersect(whole, card);
+    if (IsEmpty(placed.visible)) return std::nullopt;
+    // Only the part inside the card is made: a large picture would otherwise take gigabytes.
+    const PixelRect part{placed.visible.left - placed.offsetX, placed.visible.top - placed.offsetY,
+                         placed.visible.right - placed.offsetX,
+                         placed.visible.bottom - placed.offsetY};
+    placed.image.bitmap = NearestPixels(own, sheet.scaleX, sheet.scaleY, part);
+    placed.offsetX = placed.visible.left;
+    placed.offsetY = placed.visible.top;
+  }
+  const PixelRect image{placed.offsetX, placed.offsetY,
+                        placed.offsetX + placed.image.bitmap.Width() - 1,
+                        placed.offsetY + placed.image.bitmap.Height() - 1};
+  placed.visible = Intersect(placed.visible, image);
+  if (placed.image.bitmap.Empty() || IsEmpty(placed.visible)) return std::nullopt;
+  placed.image.id = NextSheetImageId();
+  return placed;
+}
+
+}  // namespace quelda
