@@ -15,6 +15,8 @@
 #include <boost/beast/http.hpp>
 // clang-format on
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -498,6 +500,12 @@ int main(int argc, char** argv) {
   Report("deploys", deploys, seconds);
   Report("fetches", fetches, seconds);
   if (!options.watch.empty()) Report("watches", watches, seconds);
+  // What the driver itself took of the machine, which it shares with the servers it measures.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("driver cpu %.1f s\n",
+              static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
   const int lost = CountLostUploads(accounts, options);
   const std::uint64_t errors = deploys.errors + fetches.errors + watches.errors + lost;
   std::printf("errors: %llu\n", static_cast<unsigned long long>(errors));
