@@ -7,11 +7,11 @@ src=${1:?usage: layering_test.sh SOURCE_DIR}/src
 
 declare -A layer=(
   [base]=0 [platform_base]=1 [imaging]=2 [codecs]=3 [metafile]=4 [document]=4 [text]=5
-  [controllers]=6 [platform]=6 [panels]=7 [editor]=8 [online]=8 [print]=8 [shell]=9
+  [controllers]=6 [mailsetup]=6 [platform]=6 [panels]=7 [editor]=8 [online]=8 [print]=8 [shell]=9
 )
 # The plain part of platform (no Qt) sits just above base.
 plain_platform='^(file_io|paths|registry|registry_file)$'
-qt_free="base imaging codecs metafile document text controllers print"
+qt_free="base imaging codecs metafile document text controllers mailsetup print"
 failures=0
 
 # The library a header or source belongs to: its top folder, or platform_base for the plain part.

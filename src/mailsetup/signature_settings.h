@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quelda {
+
+// The number that marks what the program itself created (the marker file beside an Outlook
+// signature set, the own Outlook Express signature key), so that a later run reuses it.
+inline constexpr std::int32_t kProductId = 2384597;
+
+// The e-mail programs of the e-mail program page, by choice number.
+enum class MailProgram : int {
+  kNone = 0,
+  kOutlookExpress = 1,
+  kOutlook = 2,
+  kEarthLink = 3,
+  kOther = 4,
+  kHotmail = 5,
+  kYahoo = 6,
+};
+
+// Where a set-up was started from: it decides whether the card is forced into the signature.
+enum class SetupOrigin : int { kStartUp = 0, kAccountMenu = 1, kBannerMenu = 2 };
+
+// The e-mail signature state of the main window, reset with the account state. Paths are as the
+// program composes them (Windows-1252, "\" separators, drive letters; see platform/paths.h).
+struct SignatureSettings {
+  std::string DisplayName;  // shown as the card's hint in a message; empty after a reset
+  bool ShowCard = true;     // false: the signature shows the small icon
+  bool AddToReplies = true;
+  SetupOrigin Origin = SetupOrigin::kStartUp;
+  MailProgram Program = MailProgram::kNone;
+  std::string OutlookSignaturePath;  // the ".html" page of the Outlook signature set
+  std::string OutlookSignatureText;  // the page found there, or the text last saved in the editor
+  std::string ExpressSignaturePath;
+  std::string ExpressSignatureText;
+};
+
+}  // namespace quelda
