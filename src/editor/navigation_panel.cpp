@@ -135,10 +135,10 @@ void TControls1::NextClick() {
     DeployProgress& progress = services_.Deploy();
     DeployStep* step = pageTwo ? FindDeployStep(pageTwo) : nullptr;
     if (HasAccount() && pageTwo && (!step || progress.enteredFromDeployButton)) {
-      // The deploy page first; the next Next starts the deploy.
+      // The deploy page first; the walk stays on the account step, so the next Next starts the
+      // deploy.
       progress.enteredFromDeployButton = false;
       pageTwo->ShowStepPage(TPage2::Step::kDeploy);
-      navigation.page = kDeployPage;
     } else if (HasAccount() && step) {
       progress.continueToStepThree = true;
       step->PressDeployButton();

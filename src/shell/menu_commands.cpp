@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "shell/main_window.h"
+#include "shell/online_wiring.h"
 #include "text/credential.h"
 #include "text/lang.h"
 
@@ -119,7 +120,7 @@ void TForm1::NewAccountClick() {
   ResetAccountState();
   EnterPageTwo();
   info_->navigation.page = kAccountPage;
-  // The account step of page two shows the new-account form.
+  if (online_) online_->StartNewAccountForm();
   RefreshNavigation();
 }
 

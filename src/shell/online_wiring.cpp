@@ -3,11 +3,13 @@
 #include "editor/page_two.h"
 #include "online/account_frame.h"
 #include "online/account_intro_frame.h"
+#include "online/deploy_step_frame.h"
 #include "online/password_reminder_panel.h"
 #include "online/popup_host.h"
 #include "online/request_engine.h"
 #include "online/sign_in_panel.h"
 #include "online/step_one_frame.h"
+#include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_web_browser.h"
@@ -21,6 +23,15 @@ namespace {
 constexpr int kReminderAddressRequest = 43;
 constexpr int kSendPasswordRequest = 44;
 constexpr int kBannerImageRequest = 86;
+
+void ShowStepPage(TForm1& form, TPage2::Step step) {
+  if (TPage2* page = form.PageTwo()) page->ShowStepPage(step);
+}
+
+TFrame21* StepOne(TForm1& form) {
+  TPage2* page = form.PageTwo();
+  return page ? dynamic_cast<TFrame21*>(page->StepsFrame()) : nullptr;
+}
 
 }  // namespace
 
@@ -39,6 +50,27 @@ OnlineWiring::OnlineWiring(TForm1& form, TFormX& popup, WebBrowser* browser, Tim
                            form.Info(), form.Deploy(), popup, *this, form.Addresses().serverRoot});
   popup.AttachEngine(engine_.get());
   RegisterPanels();
+  WireDeployStep();
+}
+
+// Step 2 shows its pages on the right of page two and takes the highlight from Step 1; the end of
+// the card deploy chain marks the card deployed on it.
+void OnlineWiring::WireDeployStep() {
+  step2Builder = [this](QWidget* parent) -> QWidget* {
+    auto* step = new TFrame31(form_, parent);
+    step->showDeployedPage = [this] { ShowStepPage(form_, TPage2::Step::kDeploy); };
+    // Until the program has its e-mail program page, the deployed card is what follows a deploy.
+    step->showEmailPage = [this] {
+      ShowStepPage(form_, TPage2::Step::kEmailProgram);
+      if (form_.PageTwo() && !form_.PageTwo()->StepFrame())
+        ShowStepPage(form_, TPage2::Step::kDeploy);
+    };
+    step->colourOtherHeaders = [this](ColorRef colour) {
+      if (TFrame21* step1 = StepOne(form_)) step1->Header().SetColour(colour);
+    };
+    return step;
+  };
+  cardDeployed = [this] { MarkCardDeployed(form_); };
 }
 
 void OnlineWiring::RegisterPanels() {
@@ -87,13 +119,18 @@ void OnlineWiring::ShowAccountFrame(bool signedIn) {
 }
 
 void OnlineWiring::RefreshStep1() {
-  if (TPage2* page = form_.PageTwo())
-    if (auto* step1 = dynamic_cast<TFrame21*>(page->StepsFrame())) step1->RefreshStep1();
+  if (TFrame21* step1 = StepOne(form_)) step1->RefreshStep1();
 }
 
 void OnlineWiring::RestoreSignInButton() {
-  if (TPage2* page = form_.PageTwo())
-    if (auto* step1 = dynamic_cast<TFrame21*>(page->StepsFrame())) step1->RestoreSignInButton();
+  if (TFrame21* step1 = StepOne(form_)) step1->RestoreSignInButton();
+}
+
+void OnlineWiring::StartNewAccountForm() {
+  if (TFrame21* step1 = StepOne(form_))
+    step1->Panel3Click();
+  else
+    ShowAccountFrame(false);
 }
 
 QWidget* OnlineWiring::CreateStep2(QWidget* parent) {

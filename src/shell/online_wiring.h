@@ -48,14 +48,18 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   QWidget* BuildAccountSteps(QWidget* parent);
   QWidget* BuildAccountPage(QWidget* parent);
   QWidget* BuildAccountIntro(QWidget* parent);
+  // My Account > New Account: page two's account step with the new-account form, as Step 1's
+  // create button shows it.
+  void StartNewAccountForm();
 
-  // Step 2 of page two (the deploy step) and what the end of the card deploy chain does; set by
-  // the deploy step's wiring.
+  // Step 2 of page two (the deploy step) and what the end of the card deploy chain does; the
+  // wiring sets both to Step 2 on page two, tests may replace them.
   std::function<QWidget*(QWidget* parent)> step2Builder;
   std::function<void()> cardDeployed;
 
  private:
   void RegisterPanels();
+  void WireDeployStep();
 
   TForm1& form_;
   TFormX& popup_;

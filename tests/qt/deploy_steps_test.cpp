@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
+#include "online/step_one_frame.h"
 #include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
 #include "text/lang.h"
@@ -102,7 +103,11 @@ class DeployWalkTest : public MainWindowTest {
     Start({}, "Full edition");
     form_->SetAccountName("JOE");
     form_->Navigation()->DeployClick();
-    step_ = new TFrame31(*form_, form_->PageTwo());
+    // Step 1 holds Step 2 once signed in; its page hooks are counted here.
+    auto* stepOne = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
+    EXPECT_NE(stepOne, nullptr);
+    step_ = stepOne ? dynamic_cast<TFrame31*>(stepOne->Step2()) : nullptr;
+    EXPECT_NE(step_, nullptr);
     step_->createStepThree = [this](QWidget* parent) {
       ++stepThreeBuilt_;
       return new QWidget(parent);
@@ -119,10 +124,10 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   TFrame31& step = SignedInWithStepTwo();
   TControls1& nav = *form_->Navigation();
   EXPECT_TRUE(form_->Deploy().enteredFromDeployButton);
-  nav.NextClick();  // entered from Deploy: the deploy page first
-  EXPECT_EQ(form_->Info().navigation.page, kDeployPage);
+  nav.NextClick();  // entered from Deploy: the deploy page first, still on the account step
+  EXPECT_EQ(form_->Info().navigation.page, kAccountPage);
   EXPECT_NE(FindDeployedCardPage(*form_), nullptr);
-  nav.BackClick();
+  EXPECT_NE(popup_->PanelKind(), panel_kind::kDeployOptions);
   nav.NextClick();  // now Next starts the deploy
   EXPECT_TRUE(form_->Deploy().continueToStepThree);
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);

@@ -4,8 +4,10 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -52,10 +54,13 @@ class LocalServiceServer {
 };
 
 // A misbehaving server on loopback, on the test's own event loop: it reads a request and then
-// either sends the start of an answer and closes the connection, or never answers at all.
+// either sends the start of an answer and closes the connection, or never answers at all, or
+// answers "JOHNDOE" (the success of the account "john doe") only after a delay, or answers the
+// first request at once and none after it.
 class MisbehavingServer {
  public:
-  enum class Mode { kCloseMidAnswer, kSilent };
+  enum class Mode { kCloseMidAnswer, kSilent, kSlow, kSilentAfterFirst };
+  static constexpr int kSlowAnswerMs = 1500;
   explicit MisbehavingServer(Mode mode) : mode_(mode) {
     listener_.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&listener_, &QTcpServer::newConnection, [this] {
@@ -71,7 +76,18 @@ class MisbehavingServer {
  private:
   void Reply(QTcpSocket& socket) {
     socket.readAll();
-    if (mode_ == Mode::kSilent) return;
+    // A request's body may come in several reads: one answer per connection.
+    if (!answered_.insert(&socket).second) return;
+    if (mode_ == Mode::kSilent || (mode_ == Mode::kSilentAfterFirst && answered_.size() > 1))
+      return;
+    if (mode_ == Mode::kSlow) {
+      QTimer::singleShot(kSlowAnswerMs, &socket, [&socket] { Succeed(socket); });
+      return;
+    }
+    if (mode_ == Mode::kSilentAfterFirst) {
+      Succeed(socket);
+      return;
+    }
     // An answer that promises more than it sends, starting with the account name.
     socket.write(
         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 400\r\n\r\n"
@@ -80,8 +96,19 @@ class MisbehavingServer {
     socket.disconnectFromHost();
   }
 
+  static void Succeed(QTcpSocket& socket) {
+    const QByteArray body = "<html><body>JOHNDOE</body></html>";
+    socket.write(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+        "Content-Length: " +
+        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket.flush();
+    socket.disconnectFromHost();
+  }
+
   Mode mode_;
   QTcpServer listener_;
+  std::set<QTcpSocket*> answered_;
 };
 
 // A loopback address where nothing listens.

@@ -1,0 +1,252 @@
+// A person's whole deploy walk in the main window, over the network: the navigation's Deploy,
+// a new account, Next to the deploy page and on into the deploy options window, its Deploy, the
+// card deploy chain and the deployed-card page; against the repository's service server and
+// against servers that cannot be reached, close the connection mid-answer or never answer.
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include "document/object_ids.h"
+#include "editor/navigation_panel.h"
+#include "editor/page_two.h"
+#include "local_service_server.h"
+#include "main_window_fixture.h"
+#include "online/account_frame.h"
+#include "online/deploy_options_panel.h"
+#include "online/deploy_step_frame.h"
+#include "online/deployed_card_page.h"
+#include "online/progress_panel.h"
+#include "online/request_engine.h"
+#include "online/step_one_frame.h"
+#include "panels/colour_strip.h"
+#include "panels/panel_kind_ids.h"
+#include "platform/qt_web_browser.h"
+#include "text/lang.h"
+
+namespace quelda {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The body of a GET, or "" when it fails.
+QByteArray Fetch(const std::string& address) {
+  QNetworkAccessManager network;
+  QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QString::fromStdString(address))));
+  QTest::qWaitFor([reply] { return reply->isFinished(); }, kWaitMs);
+  const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : "";
+  reply->deleteLater();
+  return body;
+}
+
+class DeployWalkOnline : public MainWindowTest {
+ protected:
+  // The program with its real browser and timers, speaking to `root` for the service server and
+  // the product web site.
+  void StartAgainst(const std::string& root) {
+    ::setenv("QUELDA_SERVER_ROOT", root.c_str(), 1);
+    ::setenv("QUELDA_WEBSITE_ROOT", root.c_str(), 1);
+    Start();
+    ::unsetenv("QUELDA_SERVER_ROOT");
+    ::unsetenv("QUELDA_WEBSITE_ROOT");
+    // A card with a name, an e-mail address and a web address.
+    TUserInfo& info = form_->Info();
+    info.ClearObjects();
+    info.SetObject(object_id::kCardGeometry, "12,10,336,192");
+    Line(1, "Jo Walker", 10, 10);
+    Line(73, "jo@example.com", 10, 60);
+    Line(76, "www.example.com", 10, 100);
+  }
+  void Line(std::int32_t id, const char* text, int left, int top) {
+    CardObject* line = form_->Info().SetObject(id, text);
+    line->left = left;
+    line->top = top;
+  }
+  TFrame21& StepOne() {
+    auto* step = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
+    EXPECT_NE(step, nullptr);
+    return *step;
+  }
+  TFrame31* StepTwo() { return dynamic_cast<TFrame31*>(StepOne().Step2()); }
+  // The deploy options window that the pop-up host shows.
+  TDeploy1* OptionsWindow() { return dynamic_cast<TDeploy1*>(popup_->CurrentPanel()); }
+  bool AwaitIdle() {
+    return QTest::qWaitFor([this] { return popup_->RequestState() == request_state::kIdle; },
+                           kWaitMs);
+  }
+  // The options window's Deploy, and the chain until its end.
+  void DeployFromOptions() {
+    TDeploy1* window = OptionsWindow();
+    ASSERT_NE(window, nullptr);
+    window->DeployClick();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return popup_->RequestState() == request_state::kCardImage; }, kWaitMs));
+    // The chain's steps follow one another through timers; it has ended when nothing is awaited
+    // for longer than one step.
+    for (;;) {
+      ASSERT_TRUE(AwaitIdle());
+      QTest::qWait(RequestEngine::kChainStepMs * 2);
+      if (popup_->RequestState() == request_state::kIdle) return;
+    }
+  }
+  // Deploy on the navigation panel, then a new account from Step 1.
+  void RegisterThroughTheWalk(const char* name) {
+    form_->Navigation()->DeployClick();
+    ASSERT_EQ(form_->PageLevel(), 2);
+    StepOne().Panel3Click();
+    auto* frame = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->SignedInForm());
+    frame->Edit1().setText(QString::fromLatin1(name));
+    frame->Edit2().setText(QStringLiteral("secret1"));
+    frame->Edit3().setText(QStringLiteral("secret1"));
+    frame->RegisterClick();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !form_->Session().Name().empty() || !dialogs_.messages.empty(); },
+        kWaitMs));
+    ASSERT_TRUE(AwaitIdle());
+  }
+  // The browsers of the program runs of one test, each with its own silence limit.
+  std::vector<std::unique_ptr<QtWebBrowser>> browsers_;
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> shown;
+    for (const MessageRequest& request : dialogs_.messages) shown.push_back(request.text);
+    return shown;
+  }
+};
+
+TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPage) {
+  LocalServiceServer server;
+  ASSERT_EQ(server.Error(), "");
+  StartAgainst(server.Root());
+  RegisterThroughTheWalk("jowalker");
+  ASSERT_EQ(form_->Session().Name(), "jowalker") << testing::PrintToString(Messages());
+  EXPECT_TRUE(dialogs_.messages.empty());
+
+  // Signed in, Step 1 holds Step 2 with its deploy button, and Step 2 takes room to be seen.
+  TFrame31* step = StepTwo();
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->Button().Caption().toStdString(), form_->Texts().LookupText(304));
+  EXPECT_GT(step->height(), step->Button().height());
+  EXPECT_TRUE(step->isVisibleTo(&StepOne()));
+
+  // Step 2 is there already, so Next opens the deploy options window.
+  form_->Navigation()->NextClick();
+  ASSERT_NE(OptionsWindow(), nullptr);
+  EXPECT_TRUE(form_->Deploy().continueToStepThree);
+  EXPECT_FALSE(form_->Deploy().highlightImages[0].empty());  // the e-mail address
+  EXPECT_FALSE(form_->Deploy().highlightImages[1].empty());  // the web address
+
+  DeployFromOptions();
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_TRUE(form_->Deploy().cardDeployed);
+  EXPECT_FALSE(form_->Deploy().continueToStepThree);
+  ASSERT_EQ(StepTwo(), step);
+  EXPECT_EQ(step->Button().Caption().toStdString(), form_->Texts().LookupText(319));
+  EXPECT_EQ(form_->Info().navigation.page, kEmailProgramPage);
+  EXPECT_FALSE(popup_->isVisible());
+
+  // The deployed card is live: the test button's page shows it, the personal page its e-mail.
+  TFrame23* page = FindDeployedCardPage(*form_);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->CardPicture().isNull());
+  page->TestClick();
+  page->ShowPersonalPageClick();
+  ASSERT_EQ(shell_.requests.size(), 2u);
+  EXPECT_EQ(shell_.requests[0], "open " + server.Root() + "?dispcard=JOWALKER");
+  EXPECT_TRUE(Fetch(server.Root() + "?dispcard=JOWALKER").contains("?bizcard=JOWALKER"));
+  EXPECT_TRUE(Fetch(server.Root() + "?bizcard=JOWALKER").startsWith("GIF8"));
+  EXPECT_TRUE(Fetch(server.Root() + "?info=JOWALKER").contains("jo@example.com"));
+
+  // Re-deploy from the deployed-card page: the person stays there.
+  page->RedeployClick();
+  EXPECT_TRUE(form_->Deploy().returnToDeployedPage);
+  DeployFromOptions();
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+  EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
+  EXPECT_EQ(FindDeployedCardPage(*form_), page);
+  EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
+  EXPECT_EQ(step->Header().Colour(), form_->Info().windowColours.Get(117));
+}
+
+TEST_F(DeployWalkOnline, NewAccountMenuShowsTheNewAccountForm) {
+  StartAgainst(UnreachableRoot());
+  form_->Menus().newAccount->trigger();
+  ASSERT_EQ(form_->PageLevel(), 2);
+  EXPECT_EQ(form_->Info().navigation.page, kAccountPage);
+  auto* frame = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->SignedInForm());
+  EXPECT_TRUE(StepOne().Panel3().font().bold());  // Step 1's create button is the chosen one
+}
+
+// A deploy that the server does not confirm leaves the card undeployed and Step 2 as it was; a
+// slow server is waited for; Stop on the progress panel ends a wait that would not end, with no
+// message.
+TEST_F(DeployWalkOnline, FailingAndSlowServers) {
+  MisbehavingServer closing(MisbehavingServer::Mode::kCloseMidAnswer);
+  MisbehavingServer silent(MisbehavingServer::Mode::kSilent);
+  MisbehavingServer slow(MisbehavingServer::Mode::kSlow);
+  MisbehavingServer silentAfterImage(MisbehavingServer::Mode::kSilentAfterFirst);
+  enum class Outcome { kError, kStopped, kDeployed };
+  struct Case {
+    const char* name;
+    std::string root;
+    Outcome outcome;
+    int silenceLimitMs;
+  };
+  const Case cases[] = {
+      {"unreachable", UnreachableRoot(), Outcome::kError, kNavigationTimeoutMs},
+      {"closes mid-answer", closing.Root(), Outcome::kError, kNavigationTimeoutMs},
+      // A short silence limit stands in for the minute a person would wait.
+      {"never answers", silent.Root(), Outcome::kError, 300},
+      {"answers slowly", slow.Root(), Outcome::kDeployed, kNavigationTimeoutMs},
+      {"silent after the image, stopped", silentAfterImage.Root(), Outcome::kStopped,
+       kNavigationTimeoutMs},
+  };
+  for (const Case& c : cases) {
+    browser_ = browsers_.emplace_back(std::make_unique<QtWebBrowser>(c.silenceLimitMs)).get();
+    StartAgainst(c.root);
+    dialogs_.messages.clear();
+    form_->Navigation()->DeployClick();
+    form_->Session().SetName("john doe");
+    form_->Session().SetPassword("secret1");
+    form_->SetSignedInMenus(true);
+    StepOne().RefreshStep1();
+    TFrame31* step = StepTwo();
+    ASSERT_NE(step, nullptr) << c.name;
+    step->DeployButtonClick();
+    TDeploy1* window = OptionsWindow();
+    ASSERT_NE(window, nullptr) << c.name;
+    window->DeployClick();
+    if (c.outcome == Outcome::kStopped) {
+      // The description step waits on the progress panel.
+      ASSERT_TRUE(QTest::qWaitFor(
+          [this] { return popup_->RequestState() == request_state::kUpload; }, kWaitMs))
+          << c.name;
+      ASSERT_NE(popup_->Progress(), nullptr) << c.name;
+      popup_->Progress()->Panel4().onClick();  // Stop
+      EXPECT_EQ(popup_->RequestState(), request_state::kIdle) << c.name;
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return form_->Deploy().cardDeployed || !dialogs_.messages.empty() ||
+                 (c.outcome == Outcome::kStopped && popup_->RequestState() == 0);
+        },
+        kWaitMs))
+        << c.name;
+    QTest::qWait(RequestEngine::kChainStepMs * 2);
+    EXPECT_EQ(popup_->RequestState(), request_state::kIdle) << c.name;
+    const bool deployed = c.outcome == Outcome::kDeployed;
+    const std::vector<std::string> deployError{form_->Texts().LookupText(307)};
+    EXPECT_EQ(Messages(), c.outcome == Outcome::kError ? deployError : std::vector<std::string>{})
+        << c.name;
+    EXPECT_EQ(form_->Deploy().cardDeployed, deployed) << c.name;
+    EXPECT_EQ(step->Button().Caption().toStdString(),
+              form_->Texts().LookupText(deployed ? 319 : 304))
+        << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quelda
