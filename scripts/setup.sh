@@ -15,6 +15,7 @@ packages=(
   libpq-dev postgresql
   fonts-liberation2 fontconfig
   xvfb xauth imagemagick giflib-tools
+  poppler-utils
 )
 
 for option in "$@"; do

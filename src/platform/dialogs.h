@@ -8,6 +8,8 @@
 #include "document/font.h"
 #include "imaging/bitmap.h"
 
+class QPrinter;
+
 namespace quelda {
 
 // The common dialogs behind one interface: the Qt implementation asks a person, the scripted one
@@ -84,6 +86,10 @@ class Dialogs {
   virtual std::optional<ColorRef> ChooseColour(ColourRequest& request) = 0;
   // The number of copies, or nothing when cancelled.
   virtual std::optional<int> ChoosePrint(int copies) = 0;
+  // The print dialog for a printer: the person chooses the printer (or a file), the copies and
+  // the printer's own settings, which the dialog leaves in `printer`. False when cancelled or
+  // when no copy is asked for.
+  virtual bool ChoosePrinter(QPrinter& printer) = 0;
   // The text typed, or nothing when cancelled.
   virtual std::optional<std::string> InputBox(const InputRequest& request) = 0;
 

@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +153,11 @@ std::optional<int> QtDialogs::ChoosePrint(int copies) {
                                           QStringLiteral("Copies"), copies, 1, kMaxCopies, 1, &ok);
   if (!ok) return std::nullopt;
   return chosen;
+}
+
+bool QtDialogs::ChoosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent_);
+  return dialog.exec() == QDialog::Accepted && printer.copyCount() >= 1;
 }
 
 std::optional<std::string> QtDialogs::InputBox(const InputRequest& request) {

@@ -18,6 +18,7 @@ class QtDialogs final : public Dialogs {
   std::optional<Font> ChooseFont(const Font& initial) override;
   std::optional<ColorRef> ChooseColour(ColourRequest& request) override;
   std::optional<int> ChoosePrint(int copies) override;
+  bool ChoosePrinter(QPrinter& printer) override;
   std::optional<std::string> InputBox(const InputRequest& request) override;
 
  private:

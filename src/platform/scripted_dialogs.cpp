@@ -1,5 +1,7 @@
 #include "platform/scripted_dialogs.h"
 
+#include <QPrinter>
+
 namespace quelda {
 
 DialogAnswer ScriptedDialogs::Message(const MessageRequest& request) {
@@ -27,6 +29,17 @@ std::optional<ColorRef> ScriptedDialogs::ChooseColour(ColourRequest& request) {
 
 std::optional<int> ScriptedDialogs::ChoosePrint(int) { return Take(copies_); }
 
+bool ScriptedDialogs::ChoosePrinter(QPrinter& printer) {
+  ++printerRequests;
+  const std::optional<PrinterChoice> choice = Take(printers_);
+  if (!choice || choice->copies < 1) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(choice->pdfPath));
+  printer.setResolution(choice->resolution);
+  printer.setCopyCount(choice->copies);
+  return true;
+}
+
 std::optional<std::string> ScriptedDialogs::InputBox(const InputRequest& request) {
   inputRequests.push_back(request);
   return Take(inputs_);
@@ -34,7 +47,7 @@ std::optional<std::string> ScriptedDialogs::InputBox(const InputRequest& request
 
 bool ScriptedDialogs::AllAnswersUsed() const {
   return messageAnswers_.empty() && files_.empty() && fonts_.empty() && colours_.empty() &&
-         copies_.empty() && inputs_.empty();
+         copies_.empty() && printers_.empty() && inputs_.empty();
 }
 
 }  // namespace quelda

@@ -9,6 +9,13 @@
 
 namespace quelda {
 
+// How a scripted print dialog answers: the sheet goes to a PDF file at this resolution.
+struct PrinterChoice {
+  std::string pdfPath;
+  int copies = 1;
+  int resolution = 600;
+};
+
 // Dialogs that answer from queues and record what was asked, for tests. An answer that was not
 // queued is the cancel of that dialog.
 class ScriptedDialogs final : public Dialogs {
@@ -19,6 +26,7 @@ class ScriptedDialogs final : public Dialogs {
   void QueueFont(std::optional<Font> font) { fonts_.push_back(std::move(font)); }
   void QueueColour(std::optional<ColorRef> colour) { colours_.push_back(colour); }
   void QueuePrint(std::optional<int> copies) { copies_.push_back(copies); }
+  void QueuePrinter(std::optional<PrinterChoice> choice) { printers_.push_back(std::move(choice)); }
   void QueueInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
 
   DialogAnswer Message(const MessageRequest& request) override;
@@ -26,6 +34,7 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<Font> ChooseFont(const Font& initial) override;
   std::optional<ColorRef> ChooseColour(ColourRequest& request) override;
   std::optional<int> ChoosePrint(int copies) override;
+  bool ChoosePrinter(QPrinter& printer) override;
   std::optional<std::string> InputBox(const InputRequest& request) override;
 
   // What was asked, in order.
@@ -33,6 +42,7 @@ class ScriptedDialogs final : public Dialogs {
   std::vector<FileDialogRequest> fileRequests;
   std::vector<ColourRequest> colourRequests;
   std::vector<InputRequest> inputRequests;
+  int printerRequests = 0;
 
   // True when every queued answer was used.
   bool AllAnswersUsed() const;
@@ -51,6 +61,7 @@ class ScriptedDialogs final : public Dialogs {
   std::deque<std::optional<Font>> fonts_;
   std::deque<std::optional<ColorRef>> colours_;
   std::deque<std::optional<int>> copies_;
+  std::deque<std::optional<PrinterChoice>> printers_;
   std::deque<std::optional<std::string>> inputs_;
 };
 
