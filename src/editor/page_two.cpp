@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/user_info.h"
 #include "editor/page_one.h"
@@ -39,8 +40,13 @@ void TPage2::BuildPageTwo() {
   ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
   delete steps_;
   steps_ = PlaceFrame(frames_.accountSteps, services_, *leftPanel_);
-  // The splitter may not make the steps narrower than they ask for.
+  // The splitter may not make the steps narrower than they ask for; the step pane takes the rest
+  // of the width, also when the window grows.
   if (steps_) leftPanel_->setMinimumWidth(steps_->sizeHint().width());
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes(
+      {leftPanel_->minimumWidth(), std::max(1, width() - leftPanel_->minimumWidth())});
 }
 
 void TPage2::ShowStepPage(Step step) {

@@ -168,6 +168,13 @@ void TFrame31::MarkCardDeployed() {
 
 QString TFrame31::HelpShown() const { return help_->text(); }
 
+QSize TFrame31::sizeHint() const {
+  constexpr int kHelpLines = 6;
+  const int lower = std::max(stepThree_ ? stepThree_->sizeHint().height() : 0,
+                             QFontMetrics(help_->font()).height() * kHelpLines + 2 * kMargin);
+  return {minimumWidth(), header_->height() + lower};
+}
+
 // Help topics belong to the full edition; the deploy button explains itself until the card is
 // deployed.
 void TFrame31::HoverTopic(int topic) {

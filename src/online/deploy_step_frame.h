@@ -45,6 +45,8 @@ class TFrame31 final : public QWidget, public DeployStep {
   PanelButton& Button() const { return *button_; }
   QWidget* StepThree() const { return stepThree_; }
   QString HelpShown() const;
+  // The header with its button above a help area of a few lines.
+  QSize sizeHint() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -127,8 +127,10 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   TFrame31* step = StepTwo();
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->Button().Caption().toStdString(), form_->Texts().LookupText(304));
-  EXPECT_GT(step->height(), step->Button().height());
-  EXPECT_TRUE(step->isVisibleTo(&StepOne()));
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  EXPECT_GT(step->height(), step->Header().height());
+  EXPECT_TRUE(step->isVisible());
 
   // Step 2 is there already, so Next opens the deploy options window.
   form_->Navigation()->NextClick();
