@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -34,6 +36,17 @@ constexpr int kTopicSignIn = 4;
 constexpr int kMargin = 6;
 constexpr int kWidth = 260;
 constexpr int kHeaderHeight = 26;
+
+// The check mark beside "Signed in as ...": a green tick drawn at the interface's picture size.
+QPixmap CheckMarkPicture() {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0, 128, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+  return picture;
+}
 
 }  // namespace
 
@@ -84,6 +97,7 @@ void TFrame21::RefreshStep1() {
   caption_->setText(TextOf(texts, kTextStep1));
   if (!SignedIn()) {
     create_->SetCaption(TextOf(texts, kTextCreate));
+    create_->SetPictures({}, {}, PanelButton::PictureSide::kLeft);
     signIn_->SetCaption(TextOf(texts, kTextSignIn));
     SetChosen(*create_, false);
     SetChosen(*signIn_, false);
@@ -99,6 +113,8 @@ void TFrame21::RefreshStep1() {
   create_->SetFace(colours.Get(123));
   create_->SetBold(false);
   create_->SetLook(PanelButton::Look::kRisen);
+  const QPixmap tick = CheckMarkPicture();
+  create_->SetPictures(tick, tick, PanelButton::PictureSide::kLeft);
   signIn_->hide();
   if (main.PageTwo()) online_.ShowAccountFrame(true);
   delete step2_;

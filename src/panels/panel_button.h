@@ -27,6 +27,7 @@ class PanelButton : public QWidget {
   void SetFace(ColorRef face);
   ColorRef Face() const { return face_; }
   void SetPictures(const QPixmap& normal, const QPixmap& dimmed, PictureSide side);
+  const QPixmap& Picture() const { return picture_; }
   void SetDimmed(bool dimmed);
   bool IsDimmed() const { return dimmed_; }
   void SetLook(Look look);

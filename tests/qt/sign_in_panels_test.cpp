@@ -285,6 +285,7 @@ TEST_F(SignInPanelsTest, SignInFromStepOneShowsTheAccountSignedInWithoutRebuildi
   form_->EnterPageTwo();
   auto* step1 = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
   ASSERT_NE(step1, nullptr);
+  EXPECT_TRUE(step1->Panel3().Picture().isNull());
   step1->Panel4Click();
   auto* panel = dynamic_cast<TDownload1*>(popup_->CurrentPanel());
   ASSERT_NE(panel, nullptr);
@@ -294,6 +295,7 @@ TEST_F(SignInPanelsTest, SignInFromStepOneShowsTheAccountSignedInWithoutRebuildi
   clock_.Advance(RequestEngine::kSignInDelayMs);
   scripted_.Answer("JOHNDOE");
   EXPECT_EQ(step1->Panel3().Caption(), QStringLiteral("Signed in as john doe"));
+  EXPECT_FALSE(step1->Panel3().Picture().isNull()) << "the check mark beside the name";
   EXPECT_FALSE(step1->Panel4().isVisible());
   auto* account = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
   ASSERT_NE(account, nullptr);
