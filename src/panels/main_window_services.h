@@ -5,6 +5,7 @@
 
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
+#include "controllers/print_settings.h"
 #include "imaging/bitmap.h"
 #include "text/settings_store.h"
 
@@ -69,6 +70,9 @@ class MainWindowServices {
   virtual void SetBannerGridRow(int row) = 0;
   // Page two while it is shown, else null.
   virtual TPage2* PageTwo() = 0;
+
+  // What the print window shows and the print run prints with.
+  virtual PrintSettings& Printing() = 0;
 
   virtual std::string AccountName() const = 0;
   virtual DeployProgress& Deploy() = 0;

@@ -27,6 +27,8 @@ inline constexpr int kFittingPicture = 61;
 inline constexpr int kInstallAtStart = 62;
 inline constexpr int kSelectTemplate = 63;
 inline constexpr int kPrint = 64;
+// Not a panel: the action timer runs the print for it.
+inline constexpr int kPrintRun = 65;
 inline constexpr int kPrintProgress = 66;
 inline constexpr int kDeployOptions = 67;
 inline constexpr int kUploadCardImage = 68;

@@ -17,6 +17,7 @@
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
+#include "print/print_settings_registry.h"
 #include "shell/online_wiring.h"
 #include "shell/panel_registrations.h"
 #include "text/countries.h"
@@ -207,6 +208,7 @@ void TForm1::ShowPanel(int kind) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (env_.registry) WritePrintSettings(*env_.registry, printSettings_);
   if (closeConfirmed_ || RunClosingSteps()) {
     closeConfirmed_ = true;
     event->accept();

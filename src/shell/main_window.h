@@ -81,6 +81,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   void ShowInformationPage(int page) override;
   void RefreshNavigation() override;
   TPage2* PageTwo() override { return page2_; }
+  PrintSettings& Printing() override { return printSettings_; }
   std::string AccountName() const override { return session_->Name(); }
   DeployProgress& Deploy() override { return deploy_; }
   bool SettingsRun() const override { return settingsRun_; }

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/qt_text_painter.h"
 #include "platform/registry.h"
+#include "print/print_settings_registry.h"
 #include "shell/command_line.h"
 #include "shell/hand_over.h"
 #include "shell/main_window.h"
@@ -168,6 +169,7 @@ void TForm1::SetPrintSheetDefaults() {
   printSettings_ = PrintSettings{};
   const int units = static_cast<int>(info_->units);
   printSettings_.millimetres = !(units == 0 || units == 1);
+  if (env_.registry) ReadPrintSettings(*env_.registry, printSettings_);
 }
 
 void TForm1::PlaceWindow() {

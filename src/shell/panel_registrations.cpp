@@ -6,6 +6,7 @@
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
 #include "panels/main_window_services.h"
+#include "shell/print_wiring.h"
 
 namespace quelda {
 
@@ -27,6 +28,7 @@ void RegisterProgramPanels(TFormX& popup, MainWindowServices& services) {
     actions.close = [&popup] { popup.ClosePanel(false, 0); };
     return new TDeploy1(services, std::move(actions), host);
   });
+  RegisterPrinting(popup, services);
 }
 
 }  // namespace quelda

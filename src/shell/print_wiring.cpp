@@ -1,0 +1,95 @@
+#include "shell/print_wiring.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QProgressBar>
+
+#include "editor/canvas/card_canvas.h"
+#include "online/popup_host.h"
+#include "online/progress_panel.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "print/print_monitor.h"
+#include "print/qt/print_panel.h"
+#include "print/qt/sheet_printing.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextJobTitle = 1750;
+// Pending window events are handled at most this often while a sheet is drawn, so that the
+// progress window stays responsive without slowing the drawing down.
+constexpr int kEventIntervalMs = 25;
+
+// The print run's progress in the pop-up host's progress window; its buttons set the host's
+// print-cancel flag.
+class ProgressWindowMonitor final : public PrintMonitor {
+ public:
+  explicit ProgressWindowMonitor(TFormX& popup) : popup_(popup) {}
+
+  void ShowCell(int ordinal, int cells) override {
+    if (TProgress1* progress = popup_.Progress()) {
+      progress->progressBar1().setMaximum(cells);
+      progress->progressBar1().setValue(ordinal);
+    }
+  }
+  void StartGraphics(int units) override {
+    if (TProgress1* progress = popup_.Progress()) {
+      progress->progressBar2().setRange(0, units);
+      progress->progressBar2().setValue(0);
+    }
+  }
+  void AdvanceGraphics() override {
+    if (TProgress1* progress = popup_.Progress())
+      progress->progressBar2().setValue(progress->progressBar2().value() + 1);
+  }
+  bool StopRequested() override {
+    // The first question always looks, so that a Stop pressed before the run began counts.
+    if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventIntervalMs) {
+      QCoreApplication::processEvents();
+      sinceEvents_.restart();
+    }
+    return popup_.printCancelRequested;
+  }
+
+ private:
+  TFormX& popup_;
+  QElapsedTimer sinceEvents_;
+};
+
+void RunPrint(TFormX& popup, MainWindowServices& services) {
+  QPrinter printer(QPrinter::HighResolution);
+  ProgressWindowMonitor monitor(popup);
+  PrintRunHooks hooks;
+  hooks.dropSelection = [&services] {
+    if (TFrame3* canvas = FindCanvas(services)) canvas->SelectCardObject(0);
+  };
+  hooks.showProgress = [&popup] {
+    popup.ShowPanel(panel_kind::kPrintProgress);
+    popup.printCancelRequested = false;
+  };
+  // The progress panel is disposed by the host's timer, after the run has returned.
+  hooks.hideProgress = [&popup] {
+    popup.ClosePanel(false, panel_kind::kPrintProgress);
+    popup.printCancelRequested = false;
+  };
+  PrintCardSheet(services.GetDialogs(), printer, services.Info(), services.Printing(), monitor,
+                 hooks, services.Texts().LookupText(kTextJobTitle));
+}
+
+}  // namespace
+
+void RegisterPrinting(TFormX& popup, MainWindowServices& services) {
+  popup.RegisterPanel(panel_kind::kPrint, [&popup, &services](int, QWidget* host) {
+    TPrint1::Actions actions;
+    actions.print = [&popup] { popup.StartActionTimer(panel_kind::kPrintRun); };
+    actions.close = [&popup] { popup.ClosePanel(false, panel_kind::kPrint); };
+    return new TPrint1(services, services.Printing(), std::move(actions), host);
+  });
+  popup.SetActionStep(panel_kind::kPrintRun, [&popup, &services] { RunPrint(popup, services); });
+}
+
+}  // namespace quelda
