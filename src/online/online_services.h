@@ -27,6 +27,8 @@ class OnlineServices {
   virtual void SetSignedInMenus(bool signedIn) = 0;
   // Page two's operations; they do nothing while page two is not shown.
   virtual void ShowAccountFrame(bool signedIn) = 0;
+  // Empties the right side of page two (while the sign-in panel asks for the account).
+  virtual void ClearStepPage() = 0;
   virtual void RefreshStep1() = 0;
   // Step 1's sign-in button gets its normal look back (sign-in panel closed, sign-in failed).
   virtual void RestoreSignInButton() = 0;

@@ -164,8 +164,8 @@ void TFrame21::Panel4Click() {
   SetChosen(*signIn_, true);
   SetChosen(*create_, false);
   MainWindowServices& main = online_.Main();
+  online_.ClearStepPage();
   main.Deploy().enteredFromDeployButton = true;
-  online_.ShowAccountFrame(false);
   online_.Popup().ShowPanel(panel_kind::kSignIn);
 }
 

@@ -133,6 +133,10 @@ void OnlineWiring::StartNewAccountForm() {
     ShowAccountFrame(false);
 }
 
+void OnlineWiring::ClearStepPage() {
+  if (TPage2* page = form_.PageTwo()) page->ShowStepPage(TPage2::Step::kNone);
+}
+
 QWidget* OnlineWiring::CreateStep2(QWidget* parent) {
   return step2Builder ? step2Builder(parent) : nullptr;
 }

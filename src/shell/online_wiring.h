@@ -33,6 +33,7 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   void SetRememberPassword(bool remember) override { rememberPassword_ = remember; }
   void SetSignedInMenus(bool signedIn) override;
   void ShowAccountFrame(bool signedIn) override;
+  void ClearStepPage() override;
   void RefreshStep1() override;
   void RestoreSignInButton() override;
   QWidget* CreateStep2(QWidget* parent) override;

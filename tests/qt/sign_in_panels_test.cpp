@@ -286,7 +286,9 @@ TEST_F(SignInPanelsTest, SignInFromStepOneShowsTheAccountSignedInWithoutRebuildi
   auto* step1 = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
   ASSERT_NE(step1, nullptr);
   EXPECT_TRUE(step1->Panel3().Picture().isNull());
+  form_->PageTwo()->ShowStepPage(TPage2::Step::kAccount);
   step1->Panel4Click();
+  EXPECT_EQ(form_->PageTwo()->StepFrame(), nullptr) << "the right side waits for the sign-in";
   auto* panel = dynamic_cast<TDownload1*>(popup_->CurrentPanel());
   ASSERT_NE(panel, nullptr);
   panel->Edit1().setText(QStringLiteral("john doe"));
