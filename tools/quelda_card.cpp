@@ -9,6 +9,7 @@
 #include "card_deploy.h"
 #include "card_dump.h"
 #include "card_fonts.h"
+#include "card_print.h"
 #include "codecs/picture_file.h"
 #include "document/card_export.h"
 #include "document/card_stamp.h"
@@ -41,6 +42,8 @@ int Usage() {
       "       quelda-card credential encode TEXT KEY\n"
       "       quelda-card credential decode HEX KEY\n"
       "       quelda-card render CARD OUT.bmp|gif|jpg|jpeg\n"
+      "       quelda-card print CARD OUT.pdf [--single] [--outlines] [--crop-marks]\n"
+      "                         [--text-only|--graphics-only]\n"
       "       quelda-card stamp IN.gif OUT.gif NAME HOST\n"
       "       quelda-card rescale IN OUT WIDTH HEIGHT METHOD\n"
       "       quelda-card deploy CARD --server URL --name NAME --password PASSWORD [--register]\n",
@@ -212,6 +215,11 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] == "texts") return PrintTexts();
   if (args.size() == 1 && args[0] == "countries") return PrintCountries();
   if (args.size() == 3 && args[0] == "render") return Render(args[1], args[2]);
+  if (!args.empty() && args[0] == "print") {
+    const int status =
+        quelda::PrintCardSheetCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    return status == 2 ? Usage() : status;
+  }
   if (args.size() == 5 && args[0] == "stamp") return Stamp(args[1], args[2], args[3], args[4]);
   if (args.size() == 6 && args[0] == "rescale")
     return RescaleFile(args[1], args[2], args[3], args[4], args[5]);

@@ -78,4 +78,27 @@ check "stamp keeps the size" "321x208" "$(identify -format '%wx%h' "$work/stampe
 check "rescale" "BMP 160x104" "$(identify -format '%m %wx%h' "$work/half.bmp" | sed 's/BMP3/BMP/')"
 "$tool" rescale "$work/card.JPEG" "$work/half.bmp" 160 104 9 2>/dev/null; check "unknown method" 2 "$?"
 
+# A sheet of cards as PDF at 600 dpi, with the print settings of a registry of its own.
+if command -v pdftocairo >/dev/null; then
+  export QUELDA_ROOT="$work/root"
+  "$tool" print "$work/new-in.ac" "$work/sheet.pdf" --outlines --crop-marks 2>/dev/null
+  check "print writes a PDF" 0 "$?"
+  pdftocairo -r 600 -antialias none -singlefile -png "$work/sheet.pdf" "$work/sheet"
+  check "sheet is US Letter at 600 dpi" "5100x6600" "$(identify -format '%wx%h' "$work/sheet.png")"
+  pixel() { convert "$work/sheet.png" -format "%[pixel:p{$1,$2}]" info:; }
+  check "outline of the last card" "srgb(0,0,0)" "$(pixel 4650 6000)"
+  check "inside the last card" "srgb(255,255,255)" "$(pixel 4640 6000)"
+  check "crop mark in the left margin" "srgb(0,0,0)" "$(pixel 40 300)"
+  "$tool" print "$work/new-in.ac" "$work/single.pdf" --single --outlines 2>/dev/null
+  pdftocairo -r 600 -antialias none -singlefile -png "$work/single.pdf" "$work/sheet"
+  check "single card has no second card" "srgb(255,255,255)" "$(pixel 4650 900)"
+  "$tool" print "$work/short.ac" "$work/bad.pdf" 2>/dev/null; check "damaged card" 1 "$?"
+  "$tool" print "$work/new-in.ac" "$work/x.pdf" --text-only --graphics-only 2>/dev/null
+  check "one pass at a time" 2 "$?"
+  "$tool" print "$work/new-in.ac" "$work/missing/x.pdf" 2>/dev/null; check "unwritable PDF" 1 "$?"
+  unset QUELDA_ROOT
+else
+  echo "skipped: quelda-card print (pdftocairo from poppler-utils is not installed)"
+fi
+
 [ "$failures" -eq 0 ]
