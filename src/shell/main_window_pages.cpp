@@ -11,6 +11,7 @@
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
+#include "print/print_settings_registry.h"
 #include "shell/main_window.h"
 #include "text/credential.h"
 #include "text/lang.h"
@@ -156,6 +157,8 @@ bool TForm1::RunClosingSteps() {
 }
 
 void TForm1::ExitClick() {
+  // Exit ends the program without closing the window, so it keeps the print settings itself.
+  if (env_.registry) WritePrintSettings(*env_.registry, printSettings_);
   if (!RunClosingSteps()) return;
   closeConfirmed_ = true;
   TerminateProgram();

@@ -91,6 +91,13 @@ TEST_F(PrintWindowTest, SwitchesAndValuesReachTheRegistryWhenTheWindowCloses) {
   EXPECT_EQ(PrintKey().ValueNames().size(), 25u);
 }
 
+TEST_F(PrintWindowTest, FileExitKeepsThePrintSettingsToo) {
+  Start();
+  OpenPrintWindow().SingleCardBox().click();
+  form_->ExitClick();
+  EXPECT_EQ(PrintKey().ReadString("printVarsOpt"), "01101");
+}
+
 TEST_F(PrintWindowTest, CommonSheetFillsTheValuesInItsUnit) {
   Start();
   TPrint1& window = OpenPrintWindow();
