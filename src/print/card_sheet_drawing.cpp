@@ -101,7 +101,7 @@ class SheetDrawer {
   // overlapping by one pixel.
   void DrawBackground(const PixelRect& cell) {
     if (!tileMade_) {
-      tile_ = BackgroundTile(info_, sheet_.scaleX);
+      tile_ = BackgroundTile(info_, sheet_);
       tileMade_ = true;
     }
     if (!tile_) return;

@@ -1,6 +1,7 @@
 #include "print/sheet_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "document/object_ids.h"
@@ -35,12 +36,36 @@ const CardObject* WithPicture(const CardObject* object) {
   return object && object->picture && !object->picture->bitmap.Empty() ? object : nullptr;
 }
 
+// Source pixels kept beyond the shown part, so that the widest filter (Lanczos3) still finds
+// real neighbours at the card's edge.
+constexpr int kFilterReach = 4;
+
+int SourcePixelsFor(int shown, int source, int target) {
+  const double needed = std::ceil(static_cast<double>(shown) * source / target) + kFilterReach;
+  return static_cast<int>(std::min<double>(source, needed));
+}
+
+// Rescale to width x height, of which only the top-left shownWidth x shownHeight can appear on
+// the card. A picture much larger than the card can ask for more than Rescale makes; then only
+// the source pixels of the shown part are resampled, at the same scale.
+Bitmap RescaleShown(const Bitmap& source, int width, int height, int method, int shownWidth,
+                    int shownHeight) {
+  Bitmap whole = Rescale(source, width, height, method);
+  if (!whole.Empty() || width <= 0 || height <= 0 || source.Empty()) return whole;
+  if (shownWidth <= 0 || shownHeight <= 0) return {};
+  const int columns = SourcePixelsFor(std::min(shownWidth, width), source.Width(), width);
+  const int rows = SourcePixelsFor(std::min(shownHeight, height), source.Height(), height);
+  const int partWidth = RoundHalfEven(static_cast<double>(columns) * width / source.Width());
+  const int partHeight = RoundHalfEven(static_cast<double>(rows) * height / source.Height());
+  return Rescale(Cut(source, columns, rows), partWidth, partHeight, method);
+}
+
 // The full-size copy resampled at its scale (left field) with its filter (top field).
-Bitmap ResampledCopy(const CardObject& copy, double scaleX) {
+Bitmap ResampledCopy(const CardObject& copy, double scaleX, int shownWidth, int shownHeight) {
   const Bitmap pixels = FullSizePixels(copy);
   const double factor = scaleX * copy.left / kPercent;
-  return Rescale(pixels, RoundHalfEven(factor * (copy.width - 1)),
-                 RoundHalfEven(factor * (copy.height - 1)), copy.top);
+  return RescaleShown(pixels, RoundHalfEven(factor * (copy.width - 1)),
+                      RoundHalfEven(factor * (copy.height - 1)), copy.top, shownWidth, shownHeight);
 }
 
 // The picture's own pixels repeated to printer size, only over `part` (image-relative).
@@ -62,16 +87,20 @@ Bitmap NearestPixels(const Bitmap& source, double scaleX, double scaleY, const P
 
 }  // namespace
 
-std::optional<SheetImage> BackgroundTile(const TUserInfo& info, double scaleX) {
+std::optional<SheetImage> BackgroundTile(const TUserInfo& info, const SheetPixels& sheet) {
   const CardObject* background = WithPicture(info.FindObject(object_id::kBackgroundPicture));
+  const double scaleX = sheet.scaleX;
   if (!background || scaleX <= 0) return std::nullopt;
+  // A tile covers the cell from its top-left corner, edges included.
+  const int shownWidth = sheet.cardWidth + 1, shownHeight = sheet.cardHeight + 1;
   Bitmap tile;
   if (const CardObject* copy = WithPicture(info.FindObject(object_id::kBackgroundFullSize))) {
-    tile = ResampledCopy(*copy, scaleX);
+    tile = ResampledCopy(*copy, scaleX, shownWidth, shownHeight);
   } else {
     const Bitmap& own = background->picture->bitmap;
-    tile = Rescale(own, RoundHalfEven(scaleX * (own.Width() - 1)),
-                   RoundHalfEven(scaleX * (own.Height() - 1)), kSplineFilter);
+    tile = RescaleShown(own, RoundHalfEven(scaleX * (own.Width() - 1)),
+                        RoundHalfEven(scaleX * (own.Height() - 1)), kSplineFilter, shownWidth,
+                        shownHeight);
   }
   if (tile.Width() < 2 || tile.Height() < 2) return std::nullopt;
   return SheetImage{NextSheetImageId(), std::move(tile), std::nullopt};
@@ -90,7 +119,8 @@ std::optional<PlacedPicture> PreparePicture(const TUserInfo& info, const CardObj
   const CardObject* copy =
       WithPicture(info.FindObject(picture.id + object_id::kFullSizeCopyOffset));
   if (copy) {
-    placed.image.bitmap = ResampledCopy(*copy, sheet.scaleX);
+    placed.image.bitmap = ResampledCopy(*copy, sheet.scaleX, sheet.cardWidth - placed.offsetX,
+                                        sheet.cardHeight - placed.offsetY);
     const PixelRect rectangle{placed.offsetX, placed.offsetY,
                               placed.offsetX + RoundHalfEven(sheet.scaleX * picture.width) - 1,
                               placed.offsetY + RoundHalfEven(sheet.scaleY * picture.height) - 1};

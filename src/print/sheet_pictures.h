@@ -13,8 +13,9 @@ struct CardObject;
 // copy's scale with the copy's filter, else the background picture itself with the B-spline
 // filter, both scaled by scaleX. Tiles are laid with one pixel of overlap, which is why a side
 // of n card pixels becomes scaleX * (n - 1). Nothing when the card has no background picture or
-// the tile would be under 2 pixels a side (it could not advance) or too large to make.
-std::optional<SheetImage> BackgroundTile(const TUserInfo& info, double scaleX);
+// the tile would be under 2 pixels a side (it could not advance). A tile too large to make whole
+// is made as far as one cell shows it.
+std::optional<SheetImage> BackgroundTile(const TUserInfo& info, const SheetPixels& sheet);
 
 // A picture object made ready for every cell: the image, where its top-left corner lies from
 // the cell's top-left, and the part of the cell it may cover (cell-relative, edges counted in).
@@ -30,8 +31,9 @@ struct PlacedPicture {
 
 // With a full-size copy (id + 10000) the copy is resampled at its scale and filter to printer
 // size; without one, the picture's own pixels are repeated to printer size (nearest pixel). Either
-// way the picture stays inside its rectangle on the card and inside the card. Nothing when no
-// part of it shows.
+// way the picture stays inside its rectangle on the card and inside the card, and a picture
+// too large to resample whole is resampled as far as the card shows it. Nothing when no part of
+// it shows.
 std::optional<PlacedPicture> PreparePicture(const TUserInfo& info, const CardObject& picture,
                                             const SheetPixels& sheet);
 

@@ -218,6 +218,25 @@ TEST_F(CardSheetDrawingTest, BackgroundTilesOverlapByOnePixelAndStayInsideTheCel
   EXPECT_EQ(monitor.advances, 16);
 }
 
+TEST_F(CardSheetDrawingTest, PicturesTooLargeToResampleWholeStillPrintWhatTheCardShows) {
+  // At 600 dpi the background's copy would become 12494 x 7494 pixels and the picture's 16869
+  // pixels wide, more than Rescale makes; the part the card shows is made instead.
+  AddPicture(object_id::kBackgroundPicture, Bitmap(336, 192, kBlue), 0, 0);
+  AddFullSizeCopy(object_id::kBackgroundFullSize, Bitmap(2000, 1200, kBlue), 100, 0);
+  AddPicture(10000, Bitmap(336, 10, kGreen), 0, 0)->width = 336;
+  AddFullSizeCopy(20000, Bitmap(2700, 100, kGreen), 100, 0);
+  settings.singleCard = true;
+  EXPECT_TRUE(Draw());
+
+  ASSERT_EQ(canvas.images.size(), 2u);
+  const auto& tile = canvas.images[0];
+  EXPECT_EQ(tile.visible, (PixelRect{450, 300, 2549, 1499}));
+  EXPECT_EQ(tile.bitmap.Pixel(2099, 1199), kBlue);
+  const auto& picture = canvas.images[1];
+  EXPECT_EQ(picture.visible, (PixelRect{450, 300, 2549, 300 + 61}));  // 10 card pixels high
+  EXPECT_EQ(picture.bitmap.Pixel(2099, 61), kGreen);
+}
+
 TEST_F(CardSheetDrawingTest, TextIsPlacedByTheScaleWithTagsAlignedRight) {
   const auto [tag, line] = SomeTagAndLine();
   ASSERT_NE(tag, 0);
