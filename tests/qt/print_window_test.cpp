@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -53,6 +55,13 @@ TEST_F(PrintWindowTest, FilePrintShowsTheStoredSettings) {
   EXPECT_TRUE(window.TextBox().isChecked());
   EXPECT_FALSE(window.CropMarksBox().isChecked());
   EXPECT_FALSE(window.SingleCardBox().isChecked());
+  EXPECT_EQ(window.Help().ShownTextId(), 1720);
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(&window.GraphicsBox(), &enter);
+  EXPECT_EQ(window.Help().ShownTextId(), 1722);
+  EXPECT_TRUE(window.Help().text().endsWith(QStringLiteral("already carries them.")))
+      << "the graphics help ends with the note about separate passes";
+  QCoreApplication::sendEvent(&window.Field(sheet_slot::kRows), &enter);
   EXPECT_EQ(window.Help().ShownTextId(), 1720);
 }
 

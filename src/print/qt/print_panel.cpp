@@ -110,6 +110,11 @@ void TPrint1::BuildWidgets() {
   help_->Attach(*cropMarks_, kHelpCropMarks);
   help_->Attach(*singleCard_, kHelpSingleCard);
   help_->Attach(*text_, kHelpText);
+  // Everything else shows the window's general help.
+  for (QWidget* other : {static_cast<QWidget*>(inches_), static_cast<QWidget*>(millimetres_),
+                         static_cast<QWidget*>(layouts_)})
+    help_->Attach(*other, kHelpGeneral);
+  for (QLineEdit* field : fields_) help_->Attach(*field, kHelpGeneral);
 
   strip_ = new ColourStrip(0, this);
   print_ = new PanelButton(0, strip_);
