@@ -4,9 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --bench
 build=build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELDA_TESTS=OFF -DQUELDA_GUI=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUELDA_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 for bench in "$build"/bench/*_bench; do
   echo "== $(basename "$bench")"
-  "$bench" --benchmark_repetitions=${REPETITIONS:-5} --benchmark_report_aggregates_only=true "$@"
+  # The canvas, keystroke and printing benchmarks draw with Qt, without a display.
+  QT_QPA_PLATFORM=offscreen "$bench" --benchmark_repetitions=${REPETITIONS:-5} --benchmark_report_aggregates_only=true "$@"
 done
