@@ -79,33 +79,6 @@ std::optional<std::string> WebLinkFromUtf8(std::string_view utf8, std::string_vi
 
 }  // namespace
 
-std::string EscapeHtml(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string CardTextHtml(std::string_view windows1252) {
   return EscapeHtml(Windows1252ToUtf8(windows1252));
 }

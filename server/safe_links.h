@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/html_escape.h"
+
 // Turning what a card owner typed into something a page can show or link safely.
 namespace quelda::server {
 
-// Escapes & < > " ' for element text and quoted attribute values.
-std::string EscapeHtml(std::string_view utf8);
+using ::quelda::EscapeHtml;
 // A card text (Windows-1252 bytes) as escaped UTF-8 for a page.
 std::string CardTextHtml(std::string_view windows1252);
 

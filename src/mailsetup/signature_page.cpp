@@ -1,5 +1,6 @@
 #include "mailsetup/signature_page.h"
 
+#include "base/html_escape.h"
 #include "mailsetup/page_template.h"
 #include "text/credential.h"
 #include "text/lang.h"
@@ -74,30 +75,6 @@ std::string RenderSignatureHtml(const SignatureSettings& settings, const Signatu
 }
 
 std::string RenderSignatureRtf() { return std::string(kRtfTemplate); }
-
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string EscapeUrlValue(std::string_view bytes) {
   constexpr char kHex[] = "0123456789ABCDEF";

@@ -31,9 +31,6 @@ std::string RenderSignatureHtml(const SignatureSettings& settings, const Signatu
 // The fixed RTF companion of an Outlook signature set.
 std::string RenderSignatureRtf();
 
-// Escapes the characters that would end an HTML attribute or start markup.
-std::string EscapeHtml(std::string_view text);
-
 // Escapes a query value byte by byte: A-Z a-z 0-9 - . _ ~ stay, every other byte becomes "%XX".
 std::string EscapeUrlValue(std::string_view bytes);
 
