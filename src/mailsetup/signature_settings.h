@@ -9,7 +9,8 @@ namespace quelda {
 // signature set, the own Outlook Express signature key), so that a later run reuses it.
 inline constexpr std::int32_t kProductId = 2384597;
 
-// The e-mail programs of the e-mail program page, by choice number.
+// The e-mail programs of the e-mail program page, by choice number. Thunderbird and Evolution,
+// the mail programs of Linux desktops, come after the specification's seven choices.
 enum class MailProgram : int {
   kNone = 0,
   kOutlookExpress = 1,
@@ -18,6 +19,8 @@ enum class MailProgram : int {
   kOther = 4,
   kHotmail = 5,
   kYahoo = 6,
+  kThunderbird = 7,
+  kEvolution = 8,
 };
 
 // Where a set-up was started from: it decides whether the card is forced into the signature.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quelda {
+
+// Other programs on this computer: running a command and reading its output, and telling whether
+// another process holds a file lock (as Mozilla programs hold their profile's ".parentlock").
+
+// What a finished command printed on its standard output, and how it ended.
+struct ProgramRun {
+  int exitCode = -1;   // the exit status; -1 when it was killed or ended by a signal
+  std::string output;  // its standard output (standard error is left to the terminal)
+};
+
+// Runs `argv` (argv[0] looked up on PATH) with no standard input and waits for it. A command
+// still running after `timeout` is killed, by its own process id, and reported with exit code -1.
+// Nothing when the command cannot be started at all (for example when it is not installed).
+std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Whether a program of this name can be found on PATH.
+bool ProgramOnPath(const std::string& name);
+
+// Whether a process other than this one holds a POSIX record lock on the file (a lock taken by
+// this process through another open file description counts too). False when the file does not
+// exist or cannot be opened; the file is never created and no lock is taken.
+bool FileLockedByAnotherProcess(const std::filesystem::path& file);
+
+}  // namespace quelda
