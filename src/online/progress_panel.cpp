@@ -30,10 +30,6 @@ constexpr int kPanelWidth = 380;
 constexpr int kMargin = 12;
 constexpr int kLabelWidth = 130;
 constexpr int kRowHeight = 22;
-constexpr int kButtonPadding = 32;
-constexpr int kButtonExtraHeight = 7;
-constexpr int kButtonSpacing = 10;
-constexpr int kStripExtra = 16;
 
 }  // namespace
 
@@ -96,21 +92,7 @@ void TProgress1::LayoutWidgets() {
   gauge2_->setGeometry(kMargin + kLabelWidth, y, gaugeWidth, kRowHeight);
   y += kRowHeight + kMargin;
 
-  QFont bold = stop_->font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  const int buttonHeight = metrics.height() + kButtonExtraHeight;
-  const int stripHeight = buttonHeight + kStripExtra;
-  strip_->setGeometry(0, y, kPanelWidth, stripHeight);
-  int total = 2 * kButtonSpacing;
-  for (PanelButton* button : {stop_, cancel_, close_})
-    total += metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
-  int x = std::max(kMargin, (kPanelWidth - total) / 2);
-  for (PanelButton* button : {stop_, cancel_, close_}) {
-    const int width = metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
-    button->setGeometry(x, (stripHeight - buttonHeight) / 2, width, buttonHeight);
-    x += width + kButtonSpacing;
-  }
+  const int stripHeight = PlaceButtonStrip(*strip_, {stop_, cancel_, close_}, kPanelWidth, y);
   setFixedSize(kPanelWidth, y + stripHeight);
 }
 

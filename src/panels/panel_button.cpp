@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "panels/ui_colours.h"
 
@@ -154,6 +155,28 @@ void ButtonLooks::ResetAll() {
 void ButtonLooks::ResetTimerFired() {
   timer_.stop();
   ResetAll();
+}
+
+int PlaceButtonStrip(QWidget& strip, std::initializer_list<PanelButton*> buttons, int panelWidth,
+                     int top) {
+  constexpr int kPadding = 32, kExtraHeight = 7, kSpacing = 10, kStripExtra = 16, kEdge = 12;
+  if (buttons.size() == 0) return 0;
+  QFont bold = (*buttons.begin())->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int buttonHeight = metrics.height() + kExtraHeight;
+  const int stripHeight = buttonHeight + kStripExtra;
+  strip.setGeometry(0, top, panelWidth, stripHeight);
+  int total = static_cast<int>(buttons.size() - 1) * kSpacing;
+  for (const PanelButton* button : buttons)
+    total += metrics.horizontalAdvance(button->Caption()) + kPadding;
+  int x = std::max(kEdge, (panelWidth - total) / 2);
+  for (PanelButton* button : buttons) {
+    const int width = metrics.horizontalAdvance(button->Caption()) + kPadding;
+    button->setGeometry(x, (stripHeight - buttonHeight) / 2, width, buttonHeight);
+    x += width + kSpacing;
+  }
+  return stripHeight;
 }
 
 }  // namespace quelda

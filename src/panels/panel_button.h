@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "imaging/bitmap.h"
@@ -78,5 +79,11 @@ class ButtonLooks {
   std::vector<PanelButton*> buttons_;
   QTimer timer_;
 };
+
+// Lays buttons out side by side in the bottom strip of a panel, centred across its width: each as
+// wide as its bold caption plus 32 pixels and as high as the caption plus 7, 10 pixels apart, in a
+// strip 16 pixels higher than the buttons placed at `top`. Returns the strip's height.
+int PlaceButtonStrip(QWidget& strip, std::initializer_list<PanelButton*> buttons, int panelWidth,
+                     int top);
 
 }  // namespace quelda

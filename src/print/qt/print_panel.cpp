@@ -61,10 +61,6 @@ constexpr int kRowHeight = 24;
 constexpr int kLabelWidth = 140;
 constexpr int kFieldWidth = 90;
 constexpr int kGap = 6;
-constexpr int kButtonPadding = 32;
-constexpr int kButtonExtraHeight = 7;
-constexpr int kButtonSpacing = 10;
-constexpr int kStripExtra = 16;
 
 }  // namespace
 
@@ -263,21 +259,7 @@ void TPrint1::LayoutWidgets() {
   y += kMargin;
   help_->setGeometry(2 * kMargin + kControlsWidth, kMargin, kHelpWidth, y - 2 * kMargin);
 
-  QFont bold = print_->font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  const int buttonHeight = metrics.height() + kButtonExtraHeight;
-  const int stripHeight = buttonHeight + kStripExtra;
-  strip_->setGeometry(0, y, kPanelWidth, stripHeight);
-  int total = 2 * kButtonSpacing;
-  for (PanelButton* button : {print_, savePdf_, cancel_})
-    total += metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
-  int x = std::max(kMargin, (kPanelWidth - total) / 2);
-  for (PanelButton* button : {print_, savePdf_, cancel_}) {
-    const int width = metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
-    button->setGeometry(x, (stripHeight - buttonHeight) / 2, width, buttonHeight);
-    x += width + kButtonSpacing;
-  }
+  const int stripHeight = PlaceButtonStrip(*strip_, {print_, savePdf_, cancel_}, kPanelWidth, y);
   setFixedSize(kPanelWidth, y + stripHeight);
 }
 
