@@ -226,13 +226,17 @@ void RequestEngine::SignInAnswer(const std::string& answer) {
 
 // The chains.
 
-void RequestEngine::UploadCardImage() {
+bool RequestEngine::StampUploadImage() {
   if (state_ != request_state::kIdle || Name().size() < kMinimumAccountName ||
       parts_.deploy.uploadImage.empty() || !ConfirmCredentialsMayLeave())
-    return;
+    return false;
   parts_.deploy.uploadImage =
       StampCardImage(parts_.deploy.uploadImage, Name(), HostOfRoot(parts_.serverRoot));
-  if (parts_.deploy.uploadImage.empty()) return;
+  return !parts_.deploy.uploadImage.empty();
+}
+
+void RequestEngine::UploadCardImage() {
+  if (!StampUploadImage()) return;
   chain_ = Chain::kCard;
   Navigate(request_state::kCardImage, Url("gifimage"), &parts_.deploy.uploadImage);
 }
@@ -302,12 +306,7 @@ void RequestEngine::UploadBannerInfo() {
 }
 
 void RequestEngine::UploadTemplateImage() {
-  if (state_ != request_state::kIdle || Name().size() < kMinimumAccountName ||
-      parts_.deploy.uploadImage.empty() || !ConfirmCredentialsMayLeave())
-    return;
-  parts_.deploy.uploadImage =
-      StampCardImage(parts_.deploy.uploadImage, Name(), HostOfRoot(parts_.serverRoot));
-  if (parts_.deploy.uploadImage.empty()) return;
+  if (!StampUploadImage()) return;
   Navigate(request_state::kTemplateImage, Url("tpimage"), &parts_.deploy.uploadImage);
 }
 

@@ -132,6 +132,10 @@ class RequestEngine {
   std::string Url(const std::string& key) const;
   bool Navigate(int state, const std::string& url, const std::vector<std::uint8_t>* body);
   bool ConfirmCredentialsMayLeave();
+  // The rules every image upload shares (idle, signed in, an image to send, credentials allowed
+  // out), then the image stamped with the account name and the server's host; false when it may not
+  // be sent.
+  bool StampUploadImage();
   void ReadAnswerFor(int state, const std::string& answer);
   void SignInAnswer(const std::string& answer);
   void ImageAnswer(const std::string& answer, Chain chain);
