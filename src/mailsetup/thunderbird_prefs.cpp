@@ -1,6 +1,7 @@
 #include "mailsetup/thunderbird_prefs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <system_error>
 
@@ -83,6 +84,67 @@ std::string PrefNameOfLine(std::string_view line) {
   return ReadQuoted(line, quote);
 }
 
+std::optional<ThunderbirdPref> ParsePrefLine(std::string_view line) {
+  std::string name = PrefNameOfLine(line);
+  if (name.empty()) return std::nullopt;
+  // Past the name's closing quote (escaped quotes inside it skipped) and the comma.
+  std::size_t at = line.find('"');
+  for (++at; at < line.size() && line[at] != '"'; ++at)
+    if (line[at] == '\\') ++at;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string_view::npos || line[at] != ',') return std::nullopt;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t end = at;
+  ThunderbirdPref pref{std::move(name), false};
+  if (line[at] == '"') {
+    std::string text;
+    for (end = at + 1; end < line.size() && line[end] != '"'; ++end) {
+      if (line[end] != '\\' || end + 1 == line.size()) {
+        text += line[end];
+        continue;
+      }
+      ++end;
+      text += line[end] == 'n' ? '\n' : line[end] == 'r' ? '\r' : line[end];
+    }
+    if (end == line.size()) return std::nullopt;
+    pref.value = std::move(text);
+    ++end;
+  } else {
+    end = line.find_first_of(" \t)", at);
+    const std::string_view word = line.substr(at, end == std::string_view::npos ? end : end - at);
+    if (word == "true" || word == "false") {
+      pref.value = word == "true";
+    } else {
+      std::int64_t number = 0;
+      std::size_t digit = word.substr(0, 1) == "-" ? 1 : 0;
+      if (digit == word.size()) return std::nullopt;
+      for (; digit < word.size(); ++digit) {
+        if (word[digit] < '0' || word[digit] > '9' || number > (std::int64_t{1} << 32))
+          return std::nullopt;
+        number = number * 10 + (word[digit] - '0');
+      }
+      if (word.front() == '-') number = -number;
+      if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+      pref.value = static_cast<std::int32_t>(number);
+    }
+  }
+  if (end == std::string_view::npos) return std::nullopt;
+  end = line.find_first_not_of(" \t", end);
+  if (end == std::string_view::npos || line[end] != ')') return std::nullopt;
+  return pref;
+}
+
+std::optional<std::string> PrefLineOf(std::string_view prefs_js, std::string_view name) {
+  std::optional<std::string> found;
+  for (std::string_view line : Lines(prefs_js)) {
+    if (PrefNameOfLine(line) != name) continue;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    found = std::string(line);
+  }
+  return found;
+}
+
 std::vector<std::string> ThunderbirdIdentities(std::string_view prefs_js) {
   std::vector<std::string> identities;
   for (std::string_view line : Lines(prefs_js)) {
@@ -91,6 +153,7 @@ std::vector<std::string> ThunderbirdIdentities(std::string_view prefs_js) {
     const std::size_t dot = name.find('.', kIdentityPrefix.size());
     if (dot == std::string::npos || dot == kIdentityPrefix.size()) continue;
     std::string identity = name.substr(kIdentityPrefix.size(), dot - kIdentityPrefix.size());
+    if (identity == "default") continue;
     if (std::find(identities.begin(), identities.end(), identity) == identities.end())
       identities.push_back(std::move(identity));
   }
@@ -108,34 +171,48 @@ std::vector<ThunderbirdPref> SignaturePrefs(std::string_view identity, std::stri
           {prefix + "sig_on_fwd", add_to_replies}};
 }
 
-std::string SetPrefs(std::string_view prefs_js, const std::vector<ThunderbirdPref>& prefs) {
+std::string ReplacePrefLines(std::string_view prefs_js,
+                             const std::vector<PrefLineChange>& changes) {
   std::set<std::string> written;
   std::string out;
   for (std::string_view line : Lines(prefs_js)) {
     const std::string name = PrefNameOfLine(line);
-    const auto pref = std::find_if(prefs.begin(), prefs.end(),
-                                   [&](const ThunderbirdPref& p) { return p.name == name; });
-    if (name.empty() || pref == prefs.end()) {
+    const auto change = std::find_if(changes.begin(), changes.end(),
+                                     [&](const PrefLineChange& c) { return c.name == name; });
+    if (name.empty() || change == changes.end()) {
       out.append(line).append("\n");
-    } else if (written.insert(name).second) {
-      out.append(PrefLine(*pref)).append("\n");
-    }  // a second line for the same preference is dropped: the value set here wins
+    } else if (written.insert(name).second && change->line) {
+      out.append(*change->line).append("\n");
+    }  // a second line for the same preference is dropped: the line given here wins
   }
-  for (const ThunderbirdPref& pref : prefs)
-    if (written.insert(pref.name).second) out.append(PrefLine(pref)).append("\n");
+  for (const PrefLineChange& change : changes)
+    if (written.insert(change.name).second && change.line) out.append(*change.line).append("\n");
   return out;
 }
 
-bool SetPrefsInFile(const std::filesystem::path& prefs_js,
-                    const std::vector<ThunderbirdPref>& prefs) {
+std::string SetPrefs(std::string_view prefs_js, const std::vector<ThunderbirdPref>& prefs) {
+  std::vector<PrefLineChange> changes;
+  for (const ThunderbirdPref& pref : prefs) changes.push_back({pref.name, PrefLine(pref)});
+  return ReplacePrefLines(prefs_js, changes);
+}
+
+bool ReplacePrefLinesInFile(const std::filesystem::path& prefs_js,
+                            const std::vector<PrefLineChange>& changes) {
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(prefs_js.string(), bytes)) return false;
   std::error_code error;
   std::filesystem::copy_file(prefs_js, prefs_js.string() + ".quelda-backup",
                              std::filesystem::copy_options::skip_existing, error);
   if (error) return false;
-  const std::string text = SetPrefs(std::string(bytes.begin(), bytes.end()), prefs);
+  const std::string text = ReplacePrefLines(std::string(bytes.begin(), bytes.end()), changes);
   return WriteFileReplacing(prefs_js.string(), std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+bool SetPrefsInFile(const std::filesystem::path& prefs_js,
+                    const std::vector<ThunderbirdPref>& prefs) {
+  std::vector<PrefLineChange> changes;
+  for (const ThunderbirdPref& pref : prefs) changes.push_back({pref.name, PrefLine(pref)});
+  return ReplacePrefLinesInFile(prefs_js, changes);
 }
 
 }  // namespace quelda

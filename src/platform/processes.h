@@ -26,9 +26,10 @@ std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
 // Whether a program of this name can be found on PATH.
 bool ProgramOnPath(const std::string& name);
 
-// Whether a process other than this one holds a POSIX record lock on the file (a lock taken by
-// this process through another open file description counts too). False when the file does not
-// exist or cannot be opened; the file is never created and no lock is taken.
+// Whether another process holds a POSIX record lock on the file, or this process an
+// open-file-description lock through another descriptor. False when the file does not exist or
+// cannot be opened; the file is never created and no lock is taken. As POSIX has it, closing the
+// file afterwards releases the traditional record locks this very process held on it.
 bool FileLockedByAnotherProcess(const std::filesystem::path& file);
 
 }  // namespace quelda

@@ -43,7 +43,8 @@ check "damaged file message" "Unable to open the file. Either a wrong type or a 
 check "text 137" "Unable to open the file. Either a wrong type or a damaged file." "$("$tool" text 137)"
 check "text 0 is the edition's name" "Zindral" "$("$tool" text 0)"
 check "texts export starts with text 0" "0=Zindral" "$("$tool" texts | head -n 1 | tr -d '\r')"
-check "texts export has every line" 833 "$("$tool" texts | wc -l)"
+english=$(cd "$(dirname "$0")/../../src/text" && pwd)/English.txt
+check "texts export has every line" "$(wc -l < "$english")" "$("$tool" texts | wc -l)"
 
 # The country list, "code<TAB>name" a line, the same as the table the country test reads.
 countries=$(cd "$(dirname "$0")/../text" && pwd)/country_names.tsv
