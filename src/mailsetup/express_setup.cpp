@@ -142,4 +142,14 @@ SetupResult SetUpOutlookExpress(Registry& registry, const SignatureSettings& set
   return {};
 }
 
+bool UpdateOwnExpressSignatureFile(Registry& registry, const SignatureSettings& settings) {
+  const ExpressIdentity identity = FindExpressIdentity(registry);
+  const OwnExpressSignature own = FindOwnExpressSignature(registry, identity);
+  if (own.malformed) return false;
+  if (own.key.empty() || own.file == settings.ExpressSignaturePath) return true;
+  registry.CreateKey(Hive::kCurrentUser, identity.VersionKey() + "\\signatures\\" + own.key)
+      .WriteString("file", settings.ExpressSignaturePath);
+  return true;
+}
+
 }  // namespace quelda

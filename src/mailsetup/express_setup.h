@@ -17,4 +17,8 @@ class Registry;
 SetupResult SetUpOutlookExpress(Registry& registry, const SignatureSettings& settings,
                                 std::string_view page, bool add_to_replies);
 
+// After the signature page was saved elsewhere: the program's own signature entry, when there is
+// one, names ExpressSignaturePath as its file. False when the entry cannot be told apart safely.
+bool UpdateOwnExpressSignatureFile(Registry& registry, const SignatureSettings& settings);
+
 }  // namespace quelda

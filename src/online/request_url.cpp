@@ -53,13 +53,16 @@ std::string HostOfRoot(std::string_view root) {
   return std::string(rest.substr(0, rest.find(':')));
 }
 
-bool RootKeepsCredentialsPrivate(std::string_view root) {
-  if (AsciiLower(root.substr(0, 8)) == "https://") return true;
+bool RootIsLoopback(std::string_view root) {
   const std::string host = AsciiLower(HostOfRoot(root));
   // 127.0.0.0/8 written as an address, not a name that happens to start with "127.".
   const bool loopbackAddress =
       host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string::npos;
   return host == "localhost" || host == "::1" || loopbackAddress;
+}
+
+bool RootKeepsCredentialsPrivate(std::string_view root) {
+  return AsciiLower(root.substr(0, 8)) == "https://" || RootIsLoopback(root);
 }
 
 }  // namespace quelda

@@ -17,6 +17,9 @@ std::string RequestUrl(const std::string& root, std::string_view key, std::strin
 // address keeps no brackets); empty when there is none.
 std::string HostOfRoot(std::string_view root);
 
+// Whether the root's host is this computer: "localhost", "::1" or an address of 127.0.0.0/8.
+bool RootIsLoopback(std::string_view root);
+
 // Whether credentials may go to the root without a warning: https, or a loopback host.
 bool RootKeepsCredentialsPrivate(std::string_view root);
 

@@ -19,7 +19,13 @@ inline constexpr int kOutlookSettings = 40;
 inline constexpr int kSetReminderAddress = 41;
 inline constexpr int kSendPassword = 42;
 inline constexpr int kDeployPrivateTemplate = 45;
+// The notes window: the settings of Outlook Express, Outlook or EarthLink TotalAccess modified,
+// and what to do by hand in another program.
+inline constexpr int kExpressNotes = 51;
+inline constexpr int kOutlookNotes = 52;
+inline constexpr int kOtherProgramNotes = 53;
 inline constexpr int kEarthLinkSettings = 54;
+inline constexpr int kEarthLinkNotes = 55;
 inline constexpr int kHotmailSettings = 56;
 // The insert-picture panel for a picture read from a file: larger than the card, or fitting it.
 inline constexpr int kLargePicture = 60;

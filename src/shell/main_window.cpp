@@ -18,6 +18,7 @@
 #include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
 #include "print/print_settings_registry.h"
+#include "shell/mail_wiring.h"
 #include "shell/online_wiring.h"
 #include "shell/panel_registrations.h"
 #include "text/countries.h"
@@ -61,6 +62,10 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
       return online_ ? online_->BuildAccountIntro(parent) : nullptr;
     };
   if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
+  if (!env_.frames.emailProgramPage)
+    env_.frames.emailProgramPage = [this](MainWindowServices&, QWidget* pane) -> QWidget* {
+      return mail_ ? mail_->BuildEmailProgramPage(pane) : nullptr;
+    };
   FormCreate();
 }
 
@@ -78,6 +83,7 @@ TForm1::~TForm1() {
 void TForm1::AttachPopupHost(TFormX& popup) {
   popup_ = &popup;
   online_ = std::make_unique<OnlineWiring>(*this, popup, env_.browser, env_.timers);
+  if (env_.registry) mail_ = std::make_unique<MailWiring>(*this, popup, env_.clipboard);
   RegisterProgramPanels(popup, *this);
 }
 

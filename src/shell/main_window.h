@@ -14,6 +14,7 @@
 #include "controllers/print_settings.h"
 #include "controllers/reopen_list.h"
 #include "imaging/bitmap.h"
+#include "mailsetup/signature_settings.h"
 #include "panels/main_window_services.h"
 #include "shell/main_menus.h"
 #include "shell/main_window_environment.h"
@@ -26,6 +27,7 @@ namespace quelda {
 
 class ColourStrip;
 class DdeServer;
+class MailWiring;
 class OnlineWiring;
 class QtTextPainter;
 class TControls1;
@@ -61,6 +63,8 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   TFormX* Popup() const { return popup_; }
   // The request engine's wiring, once the pop-up host is attached.
   OnlineWiring* Online() const { return online_.get(); }
+  // The e-mail set-up windows' wiring, once the pop-up host is attached.
+  MailWiring* Mail() const { return mail_.get(); }
 
   // MainWindowServices.
   DocumentController& Document() override { return *document_; }
@@ -180,6 +184,9 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   SettingsStore& Settings() { return *settings_; }
   const ServiceAddresses& Addresses() const override { return addresses_; }
   int SetupOrigin() const { return setupOrigin_; }
+  // The e-mail signature state, reset with the account state.
+  SignatureSettings& Signature() { return signature_; }
+  Registry* GetRegistry() const { return env_.registry; }
   bool TerminateRequested() const { return terminateRequested_; }
   const Bitmap& PictureSource() const { return pictureSource_; }
   Bitmap& PictureSource() override { return pictureSource_; }
@@ -240,6 +247,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   MainWindowEnvironment env_;
   TFormX* popup_ = nullptr;
   std::unique_ptr<OnlineWiring> online_;
+  std::unique_ptr<MailWiring> mail_;
 
   // Owned shared objects.
   std::unique_ptr<TLang> texts_;
@@ -268,6 +276,7 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   bool bannerHelpPending_ = true;
   bool sponsorClicked_ = false;
   int setupOrigin_ = 0;
+  SignatureSettings signature_;
   bool stayOnTop_ = false;
   bool viewToggleGuard_ = false;
   PrintSettings printSettings_;

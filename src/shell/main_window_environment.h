@@ -9,6 +9,7 @@
 
 namespace quelda {
 
+class Clipboard;
 class Dialogs;
 class Registry;
 class Shell;
@@ -21,6 +22,8 @@ struct MainWindowEnvironment {
   Dialogs* dialogs = nullptr;
   Shell* shell = nullptr;
   Registry* registry = nullptr;
+  // Null means the desktop's clipboard.
+  Clipboard* clipboard = nullptr;
   // The command-line arguments after the program's own name.
   std::vector<std::string> arguments;
   // The application title set by the entry; "Zindral" makes the short-title edition.

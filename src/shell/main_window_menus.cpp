@@ -210,6 +210,7 @@ void TForm1::BuildAccountMenu() {
     const int kind = kEmailSetupKinds[i];
     connect(m.setupEmailItems[i], &QAction::triggered, this, [this, kind] {
       setupOrigin_ = kSetupFromAccountMenu;
+      signature_.Origin = SetupOrigin::kAccountMenu;
       ShowPanel(kind);
     });
   }
@@ -239,6 +240,7 @@ void TForm1::BuildBannerMenu() {
     const int kind = kEmailSetupKinds[i];
     connect(m.bannerEmailItems[i], &QAction::triggered, this, [this, kind] {
       setupOrigin_ = kSetupFromBannerMenu;
+      signature_.Origin = SetupOrigin::kBannerMenu;
       ShowPanel(kind);
     });
   }

@@ -8,6 +8,7 @@
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
+#include "mailsetup/signature_locations.h"
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
@@ -126,6 +127,11 @@ void TForm1::ResetAccountState() {
   info_->deployOptions.Reset();
   deploy_.Reset();
   printSettings_.millimetres = info_->UsesMillimetres();
+  // The signature starts again from the stored card-or-icon choice, and where the e-mail
+  // programs keep their signatures is looked up afresh.
+  signature_ = SignatureSettings();
+  signature_.ShowCard = settings_->ReadShowCard();
+  if (env_.registry) DiscoverSignatureLocations(*env_.registry, signature_);
 }
 
 void TForm1::SignOut() {

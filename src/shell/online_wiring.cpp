@@ -4,15 +4,18 @@
 #include "online/account_frame.h"
 #include "online/account_intro_frame.h"
 #include "online/deploy_step_frame.h"
+#include "online/mail_services.h"
 #include "online/password_reminder_panel.h"
 #include "online/popup_host.h"
 #include "online/request_engine.h"
 #include "online/sign_in_panel.h"
 #include "online/step_one_frame.h"
+#include "online/step_three_frame.h"
 #include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_web_browser.h"
+#include "shell/mail_wiring.h"
 #include "shell/main_window.h"
 
 namespace quelda {
@@ -59,7 +62,7 @@ void OnlineWiring::WireDeployStep() {
   step2Builder = [this](QWidget* parent) -> QWidget* {
     auto* step = new TFrame31(form_, parent);
     step->showDeployedPage = [this] { ShowStepPage(form_, TPage2::Step::kDeploy); };
-    // Until the program has its e-mail program page, the deployed card is what follows a deploy.
+    // When the e-mail program page cannot be built, the deployed card follows a deploy.
     step->showEmailPage = [this] {
       ShowStepPage(form_, TPage2::Step::kEmailProgram);
       if (form_.PageTwo() && !form_.PageTwo()->StepFrame())
@@ -67,7 +70,13 @@ void OnlineWiring::WireDeployStep() {
     };
     step->colourOtherHeaders = [this](ColorRef colour) {
       if (TFrame21* step1 = StepOne(form_)) step1->Header().SetColour(colour);
+      if (TFrame41* step3 = FindStepThree(form_)) step3->Header().SetColour(colour);
     };
+    if (MailWiring* mail = form_.Mail()) {
+      step->createStepThree = [mail](QWidget* lower) { return mail->BuildStepThree(lower); };
+      // Built once more now that it can hold Step 3 of a card deployed before.
+      step->CreateStep2();
+    }
     return step;
   };
   cardDeployed = [this] { MarkCardDeployed(form_); };

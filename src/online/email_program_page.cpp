@@ -1,0 +1,249 @@
+#include "online/email_program_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "document/user_info.h"
+#include "mailsetup/signature_page.h"
+#include "mailsetup/signature_settings.h"
+#include "online/mail_services.h"
+#include "online/step_three_frame.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
+#include "platform/clipboard.h"
+#include "text/credential.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextModify = 311;
+constexpr int kTextModified = 312;
+constexpr int kTextFirstProgram = 321;
+constexpr int kTextEditTemplate = 331;
+constexpr int kTextCopyForWebMail = 3302;
+constexpr int kTextCopyHelp = 3303;
+constexpr int kTextCopied = 3304;
+constexpr int kMargin = 8;
+constexpr int kButtonGap = 6;
+constexpr int kButtonExtraHeight = 7;
+constexpr int kButtonPadding = 16;
+constexpr int kDescriptionWidth = 260;
+
+// The windows that the choices open, by choice number.
+constexpr std::array<int, TFrame24::kPrograms> kModifyKinds = {
+    panel_kind::kOutlookExpressSettings, panel_kind::kOutlookSettings,
+    panel_kind::kEarthLinkSettings,      panel_kind::kOtherProgramNotes,
+    panel_kind::kHotmailSettings,        panel_kind::kYahooSettings};
+
+bool ValidChoice(int choice) { return choice >= 1 && choice <= TFrame24::kPrograms; }
+
+bool HasTemplate(int choice) {
+  return choice == static_cast<int>(MailProgram::kOutlookExpress) ||
+         choice == static_cast<int>(MailProgram::kOutlook);
+}
+
+}  // namespace
+
+TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
+  MainWindowServices& main = mail_.Main();
+  const WindowColours& colours = main.Info().windowColours;
+  const TLang& texts = main.Texts();
+  PaintBackground(*this, colours.Get(118));
+  setMouseTracking(true);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  layout->setSpacing(2 * kMargin);
+  auto* column = new QVBoxLayout;
+  column->setSpacing(kButtonGap);
+  for (int choice = 1; choice <= kPrograms; ++choice) {
+    auto* button = new QRadioButton(TextOf(texts, kTextFirstProgram + choice - 1), this);
+    programs_[choice - 1] = button;
+    button->installEventFilter(this);
+    connect(button, &QRadioButton::toggled, this, [this, choice](bool checked) {
+      if (checked && !guard_) CheckProgram(choice);
+    });
+    column->addWidget(button);
+  }
+  column->addSpacing(kMargin);
+  editTemplate_ = new PanelButton(colours.Get(122), this);
+  modify_ = new PanelButton(colours.Get(122), this);
+  copy_ = new PanelButton(colours.Get(122), this);
+  const std::pair<PanelButton*, int> buttons[] = {
+      {editTemplate_, kTextEditTemplate}, {modify_, kTextModify}, {copy_, kTextCopyForWebMail}};
+  int widest = 0;
+  for (const auto& [button, text] : buttons) {
+    button->SetCaption(TextOf(texts, text));
+    button->SetBold(true);
+    looks_.Add(*button);
+    widest = std::max(widest, button->CaptionWidth(TextOf(texts, text)));
+  }
+  widest = std::max(widest, modify_->CaptionWidth(TextOf(texts, kTextModified)));
+  for (const auto& [button, text] : buttons) {
+    button->setFixedSize(widest + kButtonPadding, modify_->CaptionHeight() + kButtonExtraHeight);
+    column->addWidget(button);
+  }
+  column->addStretch(1);
+  editTemplate_->onClick = [this] { EditTemplateClick(); };
+  modify_->onClick = [this] { ModifyClick(); };
+  copy_->onClick = [this] { CopyForWebMailClick(); };
+  copy_->installEventFilter(this);
+  layout->addLayout(column);
+
+  description_ = new QLabel(this);
+  description_->setWordWrap(true);
+  description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  description_->setMinimumWidth(kDescriptionWidth);
+  description_->setMargin(kMargin);
+  PaintBackground(*description_, colours.Get(119));
+  layout->addWidget(description_, 1);
+  BuildPage();
+}
+
+void TFrame24::BuildPage() {
+  const int choice = static_cast<int>(mail_.Signature().Program);
+  guard_ = true;
+  for (QRadioButton* button : programs_) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+  }
+  if (ValidChoice(choice)) programs_[choice - 1]->setChecked(true);
+  guard_ = false;
+  modified_ = false;
+  if (ValidChoice(choice)) {
+    CheckProgram(choice);
+  } else {
+    description_->clear();
+    editTemplate_->hide();
+    modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModify));
+    modify_->SetDimmed(true);
+  }
+}
+
+int TFrame24::CheckedProgram() const {
+  for (int choice = 1; choice <= kPrograms; ++choice)
+    if (programs_[choice - 1]->isChecked()) return choice;
+  return 0;
+}
+
+QString TFrame24::DescriptionOf(int choice) const {
+  const TLang& texts = mail_.Main().Texts();
+  auto join = [&texts](std::initializer_list<int> ids) {
+    std::string text;
+    for (const int id : ids) text += (text.empty() ? "" : " ") + texts.LookupText(id);
+    return ShownText(text);
+  };
+  switch (choice) {
+    case 1:
+      return join({340, 341, 342});
+    case 2:
+      return join({350, 351, 352});
+    case 3:
+      return join({1298, 352});
+    case 5:
+      return join({1420, 1421});
+    case 6:
+      return join({2420, 2421});
+    default:
+      return {};
+  }
+}
+
+QString TFrame24::Description() const { return description_->text(); }
+
+void TFrame24::CheckProgram(int choice) {
+  if (!ValidChoice(choice)) return;
+  if (!programs_[choice - 1]->isChecked()) {
+    guard_ = true;
+    programs_[choice - 1]->setChecked(true);
+    guard_ = false;
+  }
+  description_->setText(DescriptionOf(choice));
+  mail_.Signature().Program = static_cast<MailProgram>(choice);
+  editTemplate_->setVisible(HasTemplate(choice));
+  modified_ = false;
+  ShowModifyActive();
+}
+
+void TFrame24::HoverProgram(int choice) {
+  if (CheckedProgram() == 0 && ValidChoice(choice)) description_->setText(DescriptionOf(choice));
+}
+
+void TFrame24::ShowModifyActive() {
+  const WindowColours& colours = mail_.Main().Info().windowColours;
+  modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModify));
+  modify_->SetFace(colours.Get(122));
+  modify_->SetDimmed(false);
+  modify_->SetLook(PanelButton::Look::kNormal);
+}
+
+void TFrame24::ShowModifiedLook() {
+  modified_ = true;
+  modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
+  modify_->SetFace(mail_.Main().Info().windowColours.Get(123));
+  modify_->SetDimmed(false);
+  modify_->SetLook(PanelButton::Look::kSunk);
+}
+
+void TFrame24::ModifyClick() {
+  if (CheckedProgram() == 0 || modified_) return;
+  StartModifySettings();
+}
+
+void TFrame24::StartModifySettings() {
+  const int choice = CheckedProgram();
+  if (!ValidChoice(choice)) return;
+  mail_.Signature().Origin = SetupOrigin::kAccountMenu;
+  mail_.Main().ShowPanel(kModifyKinds[static_cast<std::size_t>(choice - 1)]);
+}
+
+void TFrame24::EditTemplateClick() {
+  const int choice = CheckedProgram();
+  if (!HasTemplate(choice) || editTemplate_->IsDimmed()) return;
+  editTemplate_->SetDimmed(true);
+  mail_.Main().ShowPanel(choice == static_cast<int>(MailProgram::kOutlookExpress)
+                             ? panel_kind::kSignatureExpress
+                             : panel_kind::kSignatureOutlook);
+}
+
+void TFrame24::EnableEditTemplate() { editTemplate_->SetDimmed(false); }
+
+void TFrame24::MarkSettingsModified() {
+  mail_.SetSettingsModified(true);
+  ShowModifiedLook();
+  if (TFrame41* step = FindStepThree(mail_.Main())) step->ShowSettingsModified();
+}
+
+// The signature as a web mail's signature settings take it: the page itself for a rich-text
+// editor (its picture is the live card on the server), and the card's address as plain text.
+void TFrame24::CopyForWebMailClick() {
+  MainWindowServices& main = mail_.Main();
+  const std::string page = RenderCurrentSignature(mail_);
+  const std::string address = main.Addresses().serverRoot +
+                              "?info=" + EscapeUrlValue(NormaliseUserName(main.AccountName()));
+  mail_.GetClipboard().SetHtml(ShownText(page), ShownText(address));
+  description_->setText(TextOf(main.Texts(), kTextCopied));
+}
+
+bool TFrame24::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter) {
+    for (int choice = 1; choice <= kPrograms; ++choice)
+      if (watched == programs_[choice - 1]) HoverProgram(choice);
+    if (watched == copy_ && CheckedProgram() == 0)
+      description_->setText(TextOf(mail_.Main().Texts(), kTextCopyHelp));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget* BuildEmailProgramPage(MailServices& mail, QWidget* parent) {
+  return new TFrame24(mail, parent);
+}
+
+}  // namespace quelda

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace quelda {
+
+class Clipboard;
+class MainWindowServices;
+class Registry;
+class SettingsStore;
+class TFormX;
+class TFrame24;
+class TFrame41;
+struct SignatureSettings;
+
+// What the e-mail set-up windows reach besides the main window's services: the signature state
+// the main window holds, the registry store the mail programs' settings live in, the settings
+// store, the clipboard and the pop-up host.
+class MailServices {
+ public:
+  virtual ~MailServices() = default;
+  virtual MainWindowServices& Main() = 0;
+  virtual TFormX& Popup() = 0;
+  virtual SignatureSettings& Signature() = 0;
+  virtual Registry& GetRegistry() = 0;
+  virtual SettingsStore& Settings() = 0;
+  virtual Clipboard& GetClipboard() = 0;
+  // Set once a set-up from the modify-settings window succeeded; cleared with the account state.
+  virtual bool SettingsModified() const = 0;
+  virtual void SetSettingsModified(bool modified) = 0;
+};
+
+// The signature page of the signed-in account as the signature settings stand now.
+std::string RenderCurrentSignature(MailServices& mail);
+
+// The e-mail program page while page two shows it, and Step 3 while Step 2 holds it; else null.
+TFrame24* FindEmailProgramPage(MainWindowServices& services);
+TFrame41* FindStepThree(MainWindowServices& services);
+
+}  // namespace quelda

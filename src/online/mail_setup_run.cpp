@@ -1,0 +1,91 @@
+#include "online/mail_setup_run.h"
+
+#include <optional>
+
+#include "mailsetup/earthlink_setup.h"
+#include "mailsetup/express_setup.h"
+#include "mailsetup/outlook_setup.h"
+#include "online/mail_services.h"
+#include "online/request_url.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "platform/dialogs.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextCannotCreate = 2550;
+constexpr int kTextLoopbackSignature = 3300;
+constexpr int kTextWriteAnyway = 3301;
+
+// Outlook's last resort when the signature page cannot be written where it belongs.
+std::optional<std::string> AskSignaturePath(Dialogs& dialogs) {
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kSave;
+  request.filter = "HTML|*.html";
+  request.defaultExtension = "html";
+  request.fileName = "Card_1.html";
+  request.options.overwritePrompt = true;
+  request.options.pathMustExist = true;
+  const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
+  if (!chosen) return std::nullopt;
+  return chosen->path;
+}
+
+}  // namespace
+
+MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
+                          const std::string& identity) {
+  MainWindowServices& main = mail.Main();
+  Dialogs& dialogs = main.GetDialogs();
+  const TLang& texts = main.Texts();
+  const std::string& root = main.Addresses().serverRoot;
+  // A signature on this computer's own server shows no card to anyone else.
+  if (RootIsLoopback(root)) {
+    const std::string question = texts.LookupText(kTextLoopbackSignature) + " " + root + "\n\r" +
+                                 texts.LookupText(kTextWriteAnyway);
+    if (dialogs.Ask(MessageKind::kWarning, MessageButtons::kYesNo, question) != DialogAnswer::kYes)
+      return {MailSetupEnd::kDeclined, 0};
+  }
+
+  const std::string page = RenderCurrentSignature(mail);
+  SignatureSettings& signature = mail.Signature();
+  SetupResult result;
+  int notes = 0;
+  switch (kind) {
+    case panel_kind::kOutlookExpressSettings:
+      result = SetUpOutlookExpress(mail.GetRegistry(), signature, page, addToReplies);
+      notes = panel_kind::kExpressNotes;
+      break;
+    case panel_kind::kOutlookSettings:
+      result = SetUpOutlook(mail.GetRegistry(), signature, page, addToReplies,
+                            [&dialogs] { return AskSignaturePath(dialogs); });
+      notes = panel_kind::kOutlookNotes;
+      break;
+    case panel_kind::kEarthLinkSettings:
+      result = SetUpEarthLink(mail.GetRegistry(), page, addToReplies, identity);
+      notes = panel_kind::kEarthLinkNotes;
+      break;
+    default:
+      return {MailSetupEnd::kFailed, 0};
+  }
+
+  switch (result.outcome) {
+    case SetupOutcome::kDone:
+      return {MailSetupEnd::kSucceeded, notes};
+    case SetupOutcome::kManualOnly:
+      return {MailSetupEnd::kManualOnly, panel_kind::kOtherProgramNotes};
+    case SetupOutcome::kPageNotWritten:
+      dialogs.Ask(MessageKind::kWarning, MessageButtons::kCancel,
+                  texts.LookupText(kTextCannotCreate) + " " + result.message);
+      return {MailSetupEnd::kFailed, 0};
+    case SetupOutcome::kError:
+      dialogs.Error(result.message);
+      return {MailSetupEnd::kFailed, 0};
+  }
+  return {MailSetupEnd::kFailed, 0};
+}
+
+}  // namespace quelda

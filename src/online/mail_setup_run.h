@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace quelda {
+
+class MailServices;
+
+// How a set-up started from the modify-settings window ended.
+enum class MailSetupEnd {
+  kDeclined,    // the person did not want a signature that only this computer can reach
+  kSucceeded,   // the program was set up: the success notes follow
+  kManualOnly,  // only the signature file was written: the manual instructions follow
+  kFailed,      // an error was shown; nothing follows
+};
+
+struct MailSetupRun {
+  MailSetupEnd end = MailSetupEnd::kFailed;
+  int notesKind = 0;  // the notes window to open next, 0 for none
+};
+
+// Runs the set-up of a modify-settings kind (Outlook Express, Outlook, EarthLink TotalAccess)
+// with the signature page rendered now. Asks first when the page would point at this computer;
+// reports what went wrong in a message box.
+MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
+                          const std::string& identity);
+
+}  // namespace quelda

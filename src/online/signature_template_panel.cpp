@@ -1,0 +1,217 @@
+#include "online/signature_template_panel.h"
+
+#include <QPlainTextEdit>
+
+#include "base/ascii_case.h"
+#include "base/codepage.h"
+#include "base/trim.h"
+#include "document/user_info.h"
+#include "mailsetup/express_lookups.h"
+#include "mailsetup/express_setup.h"
+#include "mailsetup/program_files.h"
+#include "mailsetup/signature_files.h"
+#include "mailsetup/signature_page.h"
+#include "mailsetup/signature_settings.h"
+#include "online/email_program_page.h"
+#include "online/mail_services.h"
+#include "online/popup_host.h"
+#include "panels/colour_strip.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "text/credential.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextSave = 392;
+constexpr int kTextSaveAs = 393;
+constexpr int kTextCancel = 394;
+constexpr int kTextNoCard = 1030;
+constexpr int kTextReset = 1031;
+constexpr int kTextCannotCreate = 2550;
+constexpr int kWidth = 620;
+constexpr int kPaneHeight = 340;
+constexpr int kMargin = 10;
+constexpr int kButtonPadding = 24;
+constexpr int kButtonExtraHeight = 9;
+constexpr int kButtonGap = 10;
+constexpr int kStripExtra = 16;
+
+}  // namespace
+
+// The page template's own links (the card's picture or icon at "?bizcard=" or "?icon=") count as
+// well as a "?card=" link.
+bool SignatureShowsCard(std::string_view page, std::string_view serverRoot,
+                        std::string_view accountName) {
+  const std::string text = AsciiUpper(page);
+  const std::string root = AsciiUpper(serverRoot);
+  const std::string name = AsciiUpper(EscapeUrlValue(NormaliseUserName(accountName)));
+  for (const char* key : {"?CARD=", "?BIZCARD=", "?ICON="})
+    if (text.find(root + key + name) != std::string::npos) return true;
+  return false;
+}
+
+TTemplate1::TTemplate1(MailServices& mail, QWidget* parent)
+    : HostedPanel(parent),
+      mail_(mail),
+      pane_(new QPlainTextEdit(this)),
+      strip_(new ColourStrip(0, this)),
+      save_(new PanelButton(0, strip_)),
+      saveAs_(new PanelButton(0, strip_)),
+      cancel_(new PanelButton(0, strip_)) {
+  setMouseTracking(true);
+  pane_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  save_->SetBold(true);
+  for (PanelButton* button : {save_, saveAs_, cancel_}) looks_.Add(*button);
+  save_->onClick = [this] { SaveClick(); };
+  saveAs_->onClick = [this] { SaveAsClick(); };
+  cancel_->onClick = [this] { CancelClick(); };
+}
+
+bool TTemplate1::Express() const { return Kind() == panel_kind::kSignatureExpress; }
+
+std::string TTemplate1::PaneText() const {
+  return Utf8ToWindows1252(pane_->toPlainText().toUtf8().toStdString());
+}
+
+void TTemplate1::InitialisePanel(int kind) {
+  HostedPanel::InitialisePanel(kind);
+  MainWindowServices& main = mail_.Main();
+  const TLang& texts = main.Texts();
+  const WindowColours& colours = main.Info().windowColours;
+  PaintBackground(*this, colours.Get(118));
+  strip_->SetColour(colours.Get(127));
+  for (PanelButton* button : {save_, saveAs_, cancel_}) button->SetFace(colours.Get(128));
+  save_->SetCaption(TextOf(texts, kTextSave));
+  saveAs_->SetCaption(TextOf(texts, kTextSaveAs));
+  cancel_->SetCaption(TextOf(texts, kTextCancel));
+  saveAs_->setVisible(Express());
+
+  const SignatureSettings& signature = mail_.Signature();
+  const std::string& kept =
+      Express() ? signature.ExpressSignatureText : signature.OutlookSignatureText;
+  const std::string fresh = RenderCurrentSignature(mail_);
+  pane_->setPlainText(ShownText(Trim(kept).empty() ? fresh : kept));
+  if (!SignatureShowsCard(PaneText(), main.Addresses().serverRoot, main.AccountName()) &&
+      main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo,
+                            texts.LookupText(kTextNoCard) + "\n\r" +
+                                texts.LookupText(kTextReset)) == DialogAnswer::kYes)
+    pane_->setPlainText(ShownText(fresh));
+
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int buttonHeight = metrics.height() + kButtonExtraHeight;
+  const int stripHeight = buttonHeight + kStripExtra;
+  pane_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kPaneHeight);
+  const int top = 2 * kMargin + kPaneHeight;
+  strip_->setGeometry(0, top, kWidth, stripHeight);
+  int total = 0;
+  for (PanelButton* button : {save_, saveAs_, cancel_})
+    if (!button->isHidden())
+      total += metrics.horizontalAdvance(button->Caption()) + kButtonPadding + kButtonGap;
+  int left = (kWidth - total + kButtonGap) / 2;
+  for (PanelButton* button : {save_, saveAs_, cancel_}) {
+    if (button->isHidden()) continue;
+    const int width = metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
+    button->setGeometry(left, (stripHeight - buttonHeight) / 2, width, buttonHeight);
+    left += width + kButtonGap;
+  }
+  setFixedSize(kWidth, top + stripHeight);
+}
+
+// The edited text is what the e-mail program gets: it is kept for the rest of the run and
+// written to the signature file.
+void TTemplate1::WriteSignature(bool ours) {
+  SignatureSettings& signature = mail_.Signature();
+  MainWindowServices& main = mail_.Main();
+  const std::string cannotCreate = main.Texts().LookupText(kTextCannotCreate) + " ";
+  if (Express()) {
+    if (!WriteExpressSignatureFile(signature, signature.ExpressSignatureText, ours))
+      main.GetDialogs().Error(cannotCreate + signature.ExpressSignaturePath);
+    return;
+  }
+  Dialogs& dialogs = main.GetDialogs();
+  const SignatureFilesResult written =
+      WriteOutlookSignatureFiles(signature, signature.OutlookSignatureText, [&dialogs] {
+        FileDialogRequest request;
+        request.mode = FileDialogRequest::Mode::kSave;
+        request.filter = "HTML|*.html";
+        request.defaultExtension = "html";
+        request.fileName = "Card_1.html";
+        request.options.overwritePrompt = true;
+        request.options.pathMustExist = true;
+        const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
+        return chosen ? std::optional<std::string>(chosen->path) : std::nullopt;
+      });
+  if (!written.pageWritten)
+    dialogs.Error(cannotCreate + signature.OutlookSignaturePath);
+  else if (!written.error.empty())
+    dialogs.Error(written.error);
+}
+
+void TTemplate1::ShowAgain() {
+  TFormX& popup = mail_.Popup();
+  if (TFrame24* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
+  popup.StartActionTimer(Kind());
+}
+
+void TTemplate1::SaveClick() {
+  SignatureSettings& signature = mail_.Signature();
+  (Express() ? signature.ExpressSignatureText : signature.OutlookSignatureText) = PaneText();
+  mail_.Popup().hide();
+  bool ours = true;
+  if (Express()) {
+    Registry& registry = mail_.GetRegistry();
+    const OwnExpressSignature own =
+        FindOwnExpressSignature(registry, FindExpressIdentity(registry));
+    ours = !own.key.empty() && own.file == signature.ExpressSignaturePath;
+  }
+  WriteSignature(ours);
+  ShowAgain();
+}
+
+void TTemplate1::SaveAsClick() {
+  SignatureSettings& signature = mail_.Signature();
+  const std::string& path =
+      Express() ? signature.ExpressSignaturePath : signature.OutlookSignaturePath;
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kSave;
+  request.filter = "HTML|*.html";
+  request.defaultExtension = "html";
+  request.initialFolder = HostPath(FolderOf(path)).string();
+  request.fileName = std::string(FileNameOf(path));
+  request.options.overwritePrompt = true;
+  request.options.pathMustExist = true;
+  const std::optional<FileDialogResult> chosen = mail_.Main().GetDialogs().ChooseFile(request);
+  if (!chosen) return;
+  if (Express()) {
+    signature.ExpressSignatureText = PaneText();
+    signature.ExpressSignaturePath = chosen->path;
+    WriteSignature(false);
+    UpdateOwnExpressSignatureFile(mail_.GetRegistry(), signature);
+  } else {
+    signature.OutlookSignatureText = PaneText();
+    signature.OutlookSignaturePath = chosen->path;
+  }
+  mail_.Popup().hide();
+  ShowAgain();
+}
+
+void TTemplate1::CancelClick() { mail_.Popup().ClosePanel(false, 0); }
+
+void TTemplate1::CleanUp() {
+  if (TFrame24* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
+}
+
+void TTemplate1::mouseMoveEvent(QMouseEvent* event) {
+  looks_.ResetAll();
+  HostedPanel::mouseMoveEvent(event);
+}
+
+}  // namespace quelda

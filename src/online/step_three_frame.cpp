@@ -1,0 +1,129 @@
+#include "online/step_three_frame.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <algorithm>
+
+#include "document/user_info.h"
+#include "online/email_program_page.h"
+#include "online/mail_services.h"
+#include "panels/colour_strip.h"
+#include "panels/main_window_services.h"
+#include "panels/panel_button.h"
+#include "panels/ui_colours.h"
+#include "text/lang.h"
+
+namespace quelda {
+
+namespace {
+
+constexpr int kTextStep3 = 317;
+constexpr int kTextModify = 311;
+constexpr int kTextModified = 312;
+constexpr int kTextHelp = 380;
+constexpr int kButtonPadding = 16;
+constexpr int kButtonExtraHeight = 7;
+constexpr int kMinimumLeft = 4;
+constexpr int kMargin = 4;
+constexpr int kCheckMarkSize = 14;
+constexpr int kHelpLines = 4;
+
+// The check mark beside "Settings modified".
+QPixmap CheckMark() {
+  QPixmap mark(kCheckMarkSize, kCheckMarkSize);
+  mark.fill(Qt::transparent);
+  QPainter painter(&mark);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0, 128, 0), 2.5));
+  painter.drawPolyline(QPolygonF({QPointF(2, 7), QPointF(6, 11), QPointF(12, 3)}));
+  return mark;
+}
+
+}  // namespace
+
+TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
+  MainWindowServices& main = mail_.Main();
+  const WindowColours& colours = main.Info().windowColours;
+  PaintBackground(*this, colours.Get(118));
+  header_ = new ColourStrip(colours.Get(118), this);
+  header_->onPress = [this] { ButtonClick(); };
+  caption_ = new QLabel(TextOf(main.Texts(), kTextStep3), header_);
+  QFont bold = caption_->font();
+  bold.setBold(true);
+  caption_->setFont(bold);
+  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  button_ = new PanelButton(colours.Get(122), header_);
+  button_->SetCaption(TextOf(main.Texts(), kTextModify));
+  button_->onClick = [this] { ButtonClick(); };
+  help_ = new QLabel(TextOf(main.Texts(), kTextHelp), this);
+  help_->setWordWrap(true);
+  help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (mail_.SettingsModified()) ShowSettingsModified();
+  LayOut();
+}
+
+void TFrame41::ShowSettingsModified() {
+  button_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
+  button_->SetFace(mail_.Main().Info().windowColours.Get(123));
+  const QPixmap mark = CheckMark();
+  button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
+  button_->SetLook(PanelButton::Look::kSunk);
+  LayOut();
+}
+
+// Once the e-mail program is set up the button shows the page with its result; before, it starts
+// the set-up of the program chosen there, or shows the page to choose one.
+void TFrame41::ButtonClick() {
+  MainWindowServices& main = mail_.Main();
+  const WindowColours& colours = main.Info().windowColours;
+  if (mail_.SettingsModified()) {
+    if (showEmailPage) showEmailPage();
+    if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
+    header_->SetColour(colours.Get(117));
+    main.Info().navigation.page = kFinishedPage;
+    if (TFrame24* page = FindEmailProgramPage(main)) page->MarkSettingsModified();
+  } else if (TFrame24* page = FindEmailProgramPage(main); page && page->CheckedProgram() != 0) {
+    page->StartModifySettings();
+    main.Info().navigation.page = kFinishedPage;
+  } else {
+    if (showEmailPage) showEmailPage();
+    if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
+    header_->SetColour(colours.Get(117));
+    main.Info().navigation.page = kModificationPage;
+  }
+  main.RefreshNavigation();
+}
+
+QString TFrame41::HelpShown() const { return help_->text(); }
+
+void TFrame41::LayOut() {
+  QFont bold = button_->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const bool mark = !button_->Picture().isNull();
+  const int width =
+      metrics.horizontalAdvance(button_->Caption()) + kButtonPadding + (mark ? kCheckMarkSize : 0);
+  const int height = metrics.height() + kButtonExtraHeight;
+  const int captionHeight = caption_->sizeHint().height();
+  const int headerHeight = captionHeight + height + 3 * kMargin;
+  header_->setGeometry(0, 0, this->width(), headerHeight);
+  caption_->setGeometry(kMargin, kMargin, this->width() - 2 * kMargin, captionHeight);
+  button_->setGeometry(std::max(kMinimumLeft, (this->width() - width) / 2),
+                       captionHeight + 2 * kMargin, width, height);
+  help_->setGeometry(kMargin, headerHeight + kMargin, std::max(0, this->width() - 2 * kMargin),
+                     std::max(0, this->height() - headerHeight - 2 * kMargin));
+  setMinimumWidth(width + 2 * kMinimumLeft);
+}
+
+QSize TFrame41::sizeHint() const {
+  return {minimumWidth(),
+          header_->height() + QFontMetrics(help_->font()).height() * kHelpLines + 2 * kMargin};
+}
+
+void TFrame41::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+}  // namespace quelda

@@ -1,0 +1,432 @@
+// The e-mail set-up windows in the main window: Step 3 and the e-mail program page after a first
+// deploy, the modify-settings window running the set-ups on a sandboxed registry store, the notes
+// window with its clipboard and printing, the signature template editor and the "-settings" run.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "editor/navigation_panel.h"
+#include "editor/page_two.h"
+#include "mailsetup/program_files.h"
+#include "mailsetup/signature_settings.h"
+#include "main_window_fixture.h"
+#include "online/deploy_step_frame.h"
+#include "online/email_program_page.h"
+#include "online/mail_services.h"
+#include "online/modify_note_panel.h"
+#include "online/modify_settings_panel.h"
+#include "online/signature_template_panel.h"
+#include "online/step_one_frame.h"
+#include "online/step_three_frame.h"
+#include "panels/panel_kind_ids.h"
+#include "pdf_pages.h"
+#include "platform/clipboard.h"
+#include "text/lang.h"
+
+namespace quelda {
+namespace {
+
+constexpr const char* kRoot = "https://cards.example/";
+const std::string kExpressKey = "Identities\\{ID}\\Software\\Microsoft\\Outlook Express\\5.0";
+
+class MailWindowsTest : public MainWindowTest {
+ protected:
+  // Signed in as JOE against `root`, on page two with the card deployed through Next: Step 3
+  // below Step 2 and the e-mail program page on the right.
+  void DeployedWalk(const char* root = kRoot) {
+    ::setenv("QUELDA_SERVER_ROOT", root, 1);
+    StartWithClipboard();
+    ::unsetenv("QUELDA_SERVER_ROOT");
+    form_->SetAccountName("JOE");
+    form_->Navigation()->DeployClick();
+    form_->Deploy().continueToStepThree = true;
+    MarkCardDeployed(*form_);
+  }
+  void StartWithClipboard(std::vector<std::string> arguments = {}) {
+    popup_.reset();
+    form_.reset();
+    MainWindowEnvironment environment;
+    environment.dialogs = &dialogs_;
+    environment.shell = &shell_;
+    environment.registry = &registry_;
+    environment.clipboard = &clipboard_;
+    environment.arguments = std::move(arguments);
+    environment.terminate = [this] { ++terminations_; };
+    form_ = std::make_unique<TForm1>(std::move(environment));
+    popup_ = std::make_unique<TFormX>(*form_);
+    form_->AttachPopupHost(*popup_);
+  }
+  TFrame24* Page() { return FindEmailProgramPage(*form_); }
+  TFrame41* StepThree() { return FindStepThree(*form_); }
+  template <typename Panel>
+  Panel* Shown() {
+    return dynamic_cast<Panel*>(popup_->CurrentPanel());
+  }
+  // The panel that the host's action timer opens next.
+  void RunActionTimer() {
+    ASSERT_TRUE(popup_->ActionTimerRunning());
+    popup_->ActionTimerFired();
+  }
+  // Outlook Express's identity and version, so that its set-up finds its keys.
+  void SeedOutlookExpress() {
+    registry_.CreateKey(Hive::kCurrentUser, "Identities").WriteString("Default User ID", "{ID}");
+    registry_.CreateKey(Hive::kCurrentUser, kExpressKey).WriteString("Store Root", "c:\\Store");
+    form_->ResetAccountState();
+    form_->SetAccountName("JOE");
+  }
+  std::string LastMessage() const {
+    return dialogs_.messages.empty() ? std::string() : dialogs_.messages.back().text;
+  }
+
+  RecordingClipboard clipboard_;
+};
+
+TEST_F(MailWindowsTest, FirstDeployLeadsToStepThreeAndTheEmailProgramPage) {
+  DeployedWalk();
+  ASSERT_NE(StepThree(), nullptr);
+  ASSERT_NE(Page(), nullptr);
+  EXPECT_EQ(form_->PageTwo()->ShownStep(), TPage2::Step::kEmailProgram);
+  // No program suggested on a computer without Outlook Express: nothing to modify yet.
+  EXPECT_EQ(Page()->CheckedProgram(), 0);
+  EXPECT_TRUE(Page()->ModifyButton().IsDimmed());
+  Page()->ModifyClick();
+  EXPECT_EQ(popup_->PanelKind(), 0);
+  // Step 3 without a chosen program shows the page to choose one.
+  StepThree()->ButtonClick();
+  EXPECT_EQ(form_->Info().navigation.page, kModificationPage);
+}
+
+TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
+  DeployedWalk();
+  const struct {
+    int choice, kind;
+    bool editTemplate;
+  } cases[] = {
+      {1, panel_kind::kOutlookExpressSettings, true}, {2, panel_kind::kOutlookSettings, true},
+      {3, panel_kind::kEarthLinkSettings, false},     {4, panel_kind::kOtherProgramNotes, false},
+      {5, panel_kind::kHotmailSettings, false},       {6, panel_kind::kYahooSettings, false}};
+  for (const auto& c : cases) {
+    TFrame24& page = *Page();
+    page.ProgramButton(c.choice).click();
+    EXPECT_EQ(static_cast<int>(form_->Signature().Program), c.choice);
+    EXPECT_EQ(page.EditTemplateButton().isVisibleTo(&page), c.editTemplate) << c.choice;
+    EXPECT_FALSE(page.ModifyButton().IsDimmed());
+    EXPECT_EQ(page.Description().isEmpty(), c.choice == 4) << c.choice;
+    page.ModifyClick();
+    EXPECT_EQ(popup_->PanelKind(), c.kind) << c.choice;
+    EXPECT_EQ(form_->Signature().Origin, SetupOrigin::kAccountMenu);
+    popup_->ClosePanel(false, 0);
+    popup_->Timer1Fired();
+  }
+  // The page opens with the chosen program checked when it is built again.
+  form_->PageTwo()->ShowStepPage(TPage2::Step::kEmailProgram);
+  EXPECT_TRUE(Page()->ProgramButton(6).isChecked());
+  EXPECT_FALSE(Page()->Description().isEmpty());
+}
+
+// Without Outlook Express's settings only the page is written, and the manual instructions
+// follow instead of the success notes.
+TEST_F(MailWindowsTest, ExpressWithoutItsSettingsWritesThePageAndShowsTheManualNotes) {
+  DeployedWalk();
+  Page()->ProgramButton(1).click();
+  Page()->ModifyClick();
+  TModify1* window = Shown<TModify1>();
+  ASSERT_NE(window, nullptr);
+  window->ModifyClick();
+  const std::string page = ReadProgramFile(form_->Signature().ExpressSignaturePath).value_or("");
+  EXPECT_NE(page.find("https://cards.example/?bizcard=JOE"), std::string::npos);
+  EXPECT_FALSE(form_->Deploy().emailSettingsModified);
+  EXPECT_EQ(Page()->ModifyButton().Caption(), TextOf(form_->Texts(), 311));
+  RunActionTimer();
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kOtherProgramNotes);
+  ASSERT_NE(Shown<TModifyNote1>(), nullptr);
+}
+
+TEST_F(MailWindowsTest, ExpressSetUpMarksSettingsModifiedAndOpensItsNotes) {
+  DeployedWalk();
+  SeedOutlookExpress();
+  Page()->ProgramButton(1).click();
+  Page()->ModifyClick();
+  TModify1* window = Shown<TModify1>();
+  ASSERT_NE(window, nullptr);
+  window->NameEdit().setText(QStringLiteral("Joe <Smith>"));
+  window->NameEdit().textEdited(window->NameEdit().text());
+  window->ShowIconBox().click();
+  EXPECT_FALSE(form_->Signature().ShowCard);
+  EXPECT_FALSE(window->ShowCardBox().isChecked());
+  EXPECT_EQ(window->PreviewButton().Caption(), TextOf(form_->Texts(), 1599));
+  window->PreviewClick();
+  EXPECT_EQ(shell_.requests.back(), "open https://cards.example/?icon=JOE");
+  window->ModifyClick();
+
+  const std::string page = ReadProgramFile("c:\\Store\\template.html").value_or("");
+  EXPECT_NE(page.find("?icon=JOE"), std::string::npos);
+  EXPECT_NE(page.find("Joe &lt;Smith&gt;&#13"), std::string::npos);
+  EXPECT_EQ(registry_.OpenKey(Hive::kCurrentUser, kExpressKey + "\\Mail")
+                .ReadInteger("Message Send HTML"),
+            1);
+  EXPECT_TRUE(form_->Deploy().emailSettingsModified);
+  EXPECT_EQ(Page()->ModifyButton().Caption(), TextOf(form_->Texts(), 312));
+  EXPECT_EQ(StepThree()->Button().Caption(), TextOf(form_->Texts(), 312));
+  // The name and the icon choice are kept for the next run.
+  EXPECT_EQ(form_->Settings().ReadSignatureName(), "Joe <Smith>");
+  EXPECT_FALSE(form_->Settings().ReadShowCard());
+  RunActionTimer();
+  auto* notes = Shown<TModifyNote1>();
+  ASSERT_NE(notes, nullptr);
+  EXPECT_TRUE(notes->Pane().toPlainText().contains(QStringLiteral("Outlook Express")));
+  EXPECT_FALSE(notes->PrintButton().isVisibleTo(notes));
+  // A modified page rests until another program is chosen.
+  Page()->ModifyClick();
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kExpressNotes);
+  // Signing out forgets it all.
+  form_->SignOut();
+  EXPECT_FALSE(form_->Deploy().emailSettingsModified);
+  EXPECT_TRUE(form_->Signature().DisplayName.empty());
+  EXPECT_FALSE(form_->Signature().ShowCard);  // from the stored choice
+}
+
+TEST_F(MailWindowsTest, ASignatureOnThisComputerIsWrittenOnlyWhenThePersonAgrees) {
+  DeployedWalk("http://127.0.0.1:8617/");
+  Page()->ProgramButton(1).click();
+  Page()->ModifyClick();
+  TModify1* window = Shown<TModify1>();
+  ASSERT_NE(window, nullptr);
+  window->ModifyClick();  // no answer: No
+  EXPECT_NE(LastMessage().find("http://127.0.0.1:8617/"), std::string::npos);
+  EXPECT_FALSE(ProgramFileExists(form_->Signature().ExpressSignaturePath));
+  EXPECT_EQ(Shown<TModify1>(), window);
+  dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+  window->ModifyClick();
+  EXPECT_TRUE(ProgramFileExists(form_->Signature().ExpressSignaturePath));
+}
+
+TEST_F(MailWindowsTest, TheFixedChangesCannotBeCleared) {
+  DeployedWalk();
+  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
+  TModify1* window = Shown<TModify1>();
+  ASSERT_NE(window, nullptr);
+  for (int i = 0; i < TModify1::kFixedBoxes; ++i) {
+    window->FixedBox(i).click();
+    EXPECT_TRUE(window->FixedBox(i).isChecked());
+    EXPECT_EQ(LastMessage(), form_->Texts().LookupText(1011));
+  }
+  EXPECT_EQ(dialogs_.messages.size(), static_cast<std::size_t>(TModify1::kFixedBoxes));
+}
+
+TEST_F(MailWindowsTest, TheBannerSetUpAlwaysShowsTheCard) {
+  DeployedWalk();
+  form_->Signature().ShowCard = false;
+  form_->Menus().bannerEmailItems[0]->trigger();
+  TModify1* window = Shown<TModify1>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->ShowCardBox().isChecked());
+  EXPECT_FALSE(window->ShowIconBox().isEnabled());
+  EXPECT_FALSE(form_->Signature().ShowCard);
+}
+
+TEST_F(MailWindowsTest, OutlookTakesAnEditedDescriptionAsTheSignatureName) {
+  DeployedWalk();
+  const struct {
+    const char* typed;
+    const char* name;
+  } cases[] = {{"My.Card", "Card_1.html"},
+               {"  ", "Card_1.html"},
+               {"a:b", "Card_1.html"},
+               {"x/y", "Card_1.html"},
+               {" Work card ", "Work card.html"}};
+  for (const auto& c : cases) {
+    form_->Signature().OutlookSignaturePath = "c:\\Sig\\Card_1.html";
+    form_->ShowPanel(panel_kind::kOutlookSettings);
+    TModify1* window = Shown<TModify1>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->DescriptionEdit().text(), QStringLiteral("Card_1"));
+    window->DescriptionEdit().setText(QString::fromUtf8(c.typed));
+    window->DescriptionEdit().textEdited(window->DescriptionEdit().text());
+    window->ModifyClick();
+    EXPECT_EQ(form_->Signature().OutlookSignaturePath, std::string("c:\\Sig\\") + c.name)
+        << c.typed;
+  }
+}
+
+// The page that cannot be written anywhere is reported with its path; no notes follow.
+TEST_F(MailWindowsTest, AnOutlookPageThatCannotBeWrittenIsReported) {
+  DeployedWalk();
+  form_->Signature().OutlookSignaturePath = "q:\\Nowhere\\Card_1.html";
+  form_->ShowPanel(panel_kind::kOutlookSettings);
+  TModify1* window = Shown<TModify1>();
+  ASSERT_NE(window, nullptr);
+  // Drive c: takes the page when the drive named cannot: make that fail too.
+  const std::filesystem::path fallback = ProgramHostPath("c:\\Nowhere");
+  std::filesystem::create_directories(fallback.parent_path());
+  { std::ofstream(fallback) << "a file where the folder should be"; }
+  window->ModifyClick();  // the save dialog is cancelled
+  EXPECT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_EQ(LastMessage().rfind(form_->Texts().LookupText(2550) + " ", 0), 0u) << LastMessage();
+  EXPECT_FALSE(popup_->ActionTimerRunning());
+  EXPECT_FALSE(form_->Deploy().emailSettingsModified);
+}
+
+TEST(NoteTextTest, NotesAreJoinedFromTheirTexts) {
+  TLang texts;
+  texts.LoadBuiltInTexts();
+  const NoteParts parts{"<SIG>", "https://cards.example/", "Jo Smith"};
+  const std::string modified = BuildNoteText(panel_kind::kOutlookNotes, texts, parts);
+  EXPECT_EQ(modified.rfind(texts.LookupText(1091) + " Outlook " + texts.LookupText(1092), 0), 0u);
+  EXPECT_NE(modified.find(" Outlook, " + texts.LookupText(1094) + "\n\n"), std::string::npos);
+  EXPECT_TRUE(modified.ends_with(texts.LookupText(1098)));
+  EXPECT_EQ(modified.find("<SIG>"), std::string::npos);
+  const std::string other = BuildNoteText(panel_kind::kOtherProgramNotes, texts, parts);
+  EXPECT_NE(other.find(texts.LookupText(1087) + " https://cards.example/?card=Jo Smith \n" +
+                       texts.LookupText(1088) + "\n\n<SIG>"),
+            std::string::npos);
+  const std::string hotmail = BuildNoteText(panel_kind::kHotmailSettings, texts, parts);
+  EXPECT_NE(hotmail.find("\n\n<SIG>\n\n" + texts.LookupText(1429) + " " + texts.LookupText(1430)),
+            std::string::npos);
+  EXPECT_EQ(NoteProgramName(panel_kind::kYahooSettings, texts), "Yahoo");
+  EXPECT_EQ(NoteProgramName(panel_kind::kOtherProgramNotes, texts), "");
+  EXPECT_EQ(BuildNoteText(panel_kind::kOutlookSettings, texts, parts), "");
+}
+
+TEST_F(MailWindowsTest, WebMailNotesPutTheSignatureOnTheClipboardAndPrint) {
+  DeployedWalk();
+  form_->ShowPanel(panel_kind::kYahooSettings);
+  auto* notes = Shown<TModifyNote1>();
+  ASSERT_NE(notes, nullptr);
+  EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("https://cards.example/?bizcard=JOE")));
+  EXPECT_TRUE(notes->Pane().toPlainText().contains(QString(clipboard_.text).remove(u'\r')));
+  ASSERT_TRUE(notes->PrintButton().isVisibleTo(notes));
+  const std::string pdf = (root_ / "note.pdf").string();
+  dialogs_.QueuePrinter(PrinterChoice{pdf, 1, 150});
+  notes->PrintClick();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (test::PopplerAvailable()) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Title: +Yahoo\\n"))));
+    EXPECT_TRUE(
+        test::PdfText(QString::fromStdString(pdf)).contains(TextOf(form_->Texts(), 2422).left(20)));
+  }
+  // A cancelled print dialog prints nothing and says nothing.
+  notes->PrintClick();
+  EXPECT_EQ(dialogs_.printerRequests, 2);
+  EXPECT_TRUE(dialogs_.messages.empty());
+  notes->CloseClick();
+  popup_->Timer1Fired();
+  EXPECT_EQ(popup_->CurrentPanel(), nullptr);
+}
+
+TEST_F(MailWindowsTest, CopySignatureForWebMailPutsTheLiveCardOnTheClipboard) {
+  DeployedWalk();
+  Page()->CopyForWebMailClick();
+  EXPECT_TRUE(
+      clipboard_.html.contains(QStringLiteral("SRC=\"https://cards.example/?bizcard=JOE\"")));
+  EXPECT_EQ(clipboard_.text, QStringLiteral("https://cards.example/?info=JOE"));
+  EXPECT_EQ(Page()->Description(), TextOf(form_->Texts(), 3304));
+}
+
+TEST(SignatureShowsCardTest, AcceptsTheCardLinksOfTheAccountAtTheRoot) {
+  const struct {
+    const char* page;
+    bool shows;
+  } cases[] = {{"<img src=\"https://cards.example/?bizcard=JOE\">", true},
+               {"<IMG SRC=\"HTTPS://CARDS.EXAMPLE/?ICON=joe\">", true},
+               {"<a href=\"https://cards.example/?card=JOE\">", true},
+               {"<a href=\"https://cards.example/?info=JOE\">", false},
+               {"<img src=\"https://other.example/?bizcard=JOE\">", false},
+               {"<img src=\"https://cards.example/?bizcard=ANN\">", false},
+               {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SignatureShowsCard(c.page, "https://cards.example/", "joe"), c.shows) << c.page;
+}
+
+TEST_F(MailWindowsTest, TheTemplateEditorSavesTheEditedTextToTheSignatureFile) {
+  DeployedWalk();
+  Page()->ProgramButton(2).click();
+  form_->Signature().OutlookSignaturePath = "c:\\Sig\\Card_1.html";
+  Page()->EditTemplateClick();
+  EXPECT_TRUE(Page()->EditTemplateButton().IsDimmed());
+  auto* editor = Shown<TTemplate1>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Card_1.html"));
+  EXPECT_TRUE(dialogs_.messages.empty());  // a fresh page shows the card
+  EXPECT_FALSE(editor->SaveAsButton().isVisibleTo(editor));
+  const QString edited = editor->Pane().toPlainText() + QStringLiteral("<P>Jo é</P>");
+  editor->Pane().setPlainText(edited);
+  editor->SaveClick();
+  EXPECT_FALSE(Page()->EditTemplateButton().IsDimmed());
+  const std::string file = ReadProgramFile("c:\\Sig\\Card_1.html").value_or("");
+  EXPECT_NE(file.find("<P>Jo \xE9</P>"), std::string::npos);
+  EXPECT_TRUE(ProgramFileExists("c:\\Sig\\Card_1.tirm"));
+  RunActionTimer();
+  editor = Shown<TTemplate1>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Pane().toPlainText(), edited);
+
+  // A text without the card asks; Yes starts again from the signature page.
+  form_->Signature().OutlookSignatureText = "<P>no card</P>";
+  dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+  form_->ShowPanel(panel_kind::kSignatureOutlook);
+  editor = Shown<TTemplate1>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(LastMessage(),
+            form_->Texts().LookupText(1030) + "\n\r" + form_->Texts().LookupText(1031));
+  EXPECT_TRUE(editor->Pane().toPlainText().contains(QStringLiteral("?bizcard=JOE")));
+}
+
+TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
+  DeployedWalk();
+  SeedOutlookExpress();
+  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
+  dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+  Shown<TModify1>()->ModifyClick();
+  form_->ShowPanel(panel_kind::kSignatureExpress);
+  auto* editor = Shown<TTemplate1>();
+  ASSERT_NE(editor, nullptr);
+  const std::string chosen = (root_ / "home" / "Documents" / "mine.html").string();
+  dialogs_.QueueFile(chosen);
+  editor->SaveAsClick();
+  EXPECT_EQ(form_->Signature().ExpressSignaturePath, chosen);
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  // The program's own signature entry follows the file.
+  bool named = false;
+  const std::string signatures = kExpressKey + "\\signatures";
+  for (const std::string& key : registry_.OpenKey(Hive::kCurrentUser, signatures).SubkeyNames())
+    named |=
+        registry_.OpenKey(Hive::kCurrentUser, signatures + "\\" + key).ReadString("file") == chosen;
+  EXPECT_TRUE(named);
+}
+
+// "-settings 40 name": the Outlook window for that account; closing it ends the program.
+TEST_F(MailWindowsTest, ASettingsRunShowsTheWindowAndEndsWithIt) {
+  StartWithClipboard({"-settings", "40 john doe"});
+  form_->Timer2Fired();
+  auto* window = Shown<TModify1>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Kind(), panel_kind::kOutlookSettings);
+  EXPECT_EQ(form_->AccountName(), "JOHNDOE");
+  window->CancelClick();
+  popup_->Timer1Fired();
+  EXPECT_EQ(terminations_, 1);
+}
+
+TEST_F(MailWindowsTest, TheAccountStateResetFindsTheProgramTheAddressBookPrefers) {
+  StartWithClipboard();
+  registry_.CreateKey(Hive::kCurrentUser, "Software\\Microsoft\\Wab\\Wab4")
+      .WriteInteger("UseOutlook", 1);
+  EXPECT_EQ(form_->Signature().Program, MailProgram::kNone);
+  form_->ResetAccountState();
+  EXPECT_EQ(form_->Signature().Program, MailProgram::kOutlook);
+  EXPECT_TRUE(form_->Signature().OutlookSignaturePath.ends_with("Card_1.html"));
+}
+
+}  // namespace
+}  // namespace quelda
