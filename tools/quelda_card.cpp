@@ -9,6 +9,7 @@
 #include "card_deploy.h"
 #include "card_dump.h"
 #include "card_fonts.h"
+#include "card_mail.h"
 #include "card_print.h"
 #include "codecs/picture_file.h"
 #include "document/card_export.h"
@@ -46,7 +47,12 @@ int Usage() {
       "                         [--text-only|--graphics-only]\n"
       "       quelda-card stamp IN.gif OUT.gif NAME HOST\n"
       "       quelda-card rescale IN OUT WIDTH HEIGHT METHOD\n"
-      "       quelda-card deploy CARD --server URL --name NAME --password PASSWORD [--register]\n",
+      "       quelda-card deploy CARD --server URL --name NAME --password PASSWORD [--register]\n"
+      "       quelda-card signature NAME [--html|--text] [--replies] [--server URL]\n"
+      "                             [--display-name TEXT] [--icon]\n"
+      "       quelda-card setup-mail thunderbird|evolution --name NAME [--profile DIR]\n"
+      "                              [--no-replies] [--server URL] [--display-name TEXT] [--icon]\n"
+      "       quelda-card setup-mail thunderbird|evolution --remove [--profile DIR]\n",
       stderr);
   return 2;
 }
@@ -224,6 +230,12 @@ int main(int argc, char** argv) {
   if (args.size() == 6 && args[0] == "rescale")
     return RescaleFile(args[1], args[2], args[3], args[4], args[5]);
   if (args.size() == 4 && args[0] == "credential") return Credential(args[1], args[2], args[3]);
+  if (!args.empty() && (args[0] == "signature" || args[0] == "setup-mail")) {
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    const int status =
+        args[0] == "signature" ? quelda::PrintSignature(rest) : quelda::SetUpMailProgram(rest);
+    return status == 2 ? Usage() : status;
+  }
   if (!args.empty() && args[0] == "deploy")
     return quelda::DeployCard(std::vector<std::string>(args.begin() + 1, args.end()));
   return Usage();

@@ -14,7 +14,7 @@ namespace quelda {
 // What a finished command printed on its standard output, and how it ended.
 struct ProgramRun {
   int exitCode = -1;   // the exit status; -1 when it was killed or ended by a signal
-  std::string output;  // its standard output (standard error is left to the terminal)
+  std::string output;  // its standard output; what it writes on standard error is dropped
 };
 
 // Runs `argv` (argv[0] looked up on PATH) with no standard input and waits for it. A command
