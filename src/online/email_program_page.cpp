@@ -102,7 +102,9 @@ TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
   description_->setMinimumWidth(kDescriptionWidth);
   description_->setMargin(kMargin);
   PaintBackground(*description_, colours.Get(119));
-  layout->addWidget(description_, 1);
+  // As high as the choices beside it, not the whole page.
+  description_->setMinimumHeight(column->sizeHint().height());
+  layout->addWidget(description_, 1, Qt::AlignTop);
   BuildPage();
 }
 

@@ -56,7 +56,7 @@ constexpr int kShortHeight = 256;
 constexpr int kTallHeight = 306;
 constexpr int kWidth = 540;
 constexpr int kMargin = 10;
-constexpr int kColumnWidth = 300;
+constexpr int kColumnWidth = 320;
 constexpr int kRowGap = 2;
 constexpr int kButtonPadding = 24;
 constexpr int kButtonExtraHeight = 9;
@@ -208,14 +208,19 @@ void TModify1::LayOut(int height) {
     y += rowHeight + kRowGap;
   }
   const int editHeight = name_->sizeHint().height();
+  // The fields start after the longer of their labels.
+  int labelWidth = nameLabel_->sizeHint().width();
+  if (!secondLabel_->isHidden())
+    labelWidth = std::max(labelWidth, secondLabel_->sizeHint().width());
+  labelWidth = std::min(labelWidth + kRowGap * 3, kColumnWidth / 2);
   y += kMargin;
-  nameLabel_->setGeometry(kMargin, y, kColumnWidth, editHeight);
-  name_->setGeometry(kMargin + kColumnWidth / 3, y, 2 * kColumnWidth / 3, editHeight);
+  nameLabel_->setGeometry(kMargin, y, labelWidth, editHeight);
+  name_->setGeometry(kMargin + labelWidth, y, kColumnWidth - labelWidth, editHeight);
   y += editHeight + kRowGap;
   if (!secondLabel_->isHidden()) {
-    secondLabel_->setGeometry(kMargin, y, kColumnWidth, editHeight);
+    secondLabel_->setGeometry(kMargin, y, labelWidth, editHeight);
     QWidget* field = description_->isHidden() ? static_cast<QWidget*>(identities_) : description_;
-    field->setGeometry(kMargin + kColumnWidth / 3, y, 2 * kColumnWidth / 3, editHeight);
+    field->setGeometry(kMargin + labelWidth, y, kColumnWidth - labelWidth, editHeight);
     y += editHeight + kRowGap;
   }
   const int top = std::max(height - stripHeight, y + kMargin);

@@ -16,6 +16,7 @@
 #include "online/deploy_options_panel.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
+#include "online/mail_services.h"
 #include "online/progress_panel.h"
 #include "online/request_engine.h"
 #include "online/step_one_frame.h"
@@ -148,7 +149,12 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   EXPECT_EQ(form_->Info().navigation.page, kEmailProgramPage);
   EXPECT_FALSE(popup_->isVisible());
 
+  // The first deploy leads on to Step 3 and the e-mail program page.
+  EXPECT_NE(FindStepThree(*form_), nullptr);
+  EXPECT_NE(FindEmailProgramPage(*form_), nullptr);
+
   // The deployed card is live: the test button's page shows it, the personal page its e-mail.
+  step->HeaderClick();
   TFrame23* page = FindDeployedCardPage(*form_);
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->CardPicture().isNull());
