@@ -14,8 +14,9 @@ namespace {
 constexpr std::string_view kUserPref = "user_pref(";
 constexpr std::string_view kIdentityPrefix = "mail.identity.";
 
-// Reads the quoted string starting at `at` (on its opening quote), undoing the escapes.
-std::string ReadQuoted(std::string_view text, std::size_t at) {
+// Reads the quoted string whose opening quote is at `at`, undoing the escapes, and moves `at`
+// past its closing quote; nothing when the quote is not closed.
+std::optional<std::string> ReadQuoted(std::string_view text, std::size_t& at) {
   std::string out;
   for (++at; at < text.size() && text[at] != '"'; ++at) {
     if (text[at] != '\\' || at + 1 == text.size()) {
@@ -25,20 +26,46 @@ std::string ReadQuoted(std::string_view text, std::size_t at) {
     ++at;
     out += text[at] == 'n' ? '\n' : text[at] == 'r' ? '\r' : text[at];
   }
-  return at < text.size() ? out : std::string();
+  if (at == text.size()) return std::nullopt;
+  ++at;
+  return out;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
+// The value of an unquoted word: true, false or a whole number that fits 32 bits.
+std::optional<std::variant<std::string, bool, std::int32_t>> ReadWord(std::string_view word) {
+  if (word == "true" || word == "false") return word == "true";
+  const bool negative = word.substr(0, 1) == "-";
+  if (word.size() == (negative ? 1u : 0u) || word.size() > 11) return std::nullopt;
+  std::int64_t number = 0;
+  for (const char digit : word.substr(negative ? 1 : 0)) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + (digit - '0');
   }
-  return lines;
+  if (negative) number = -number;
+  if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(number);
+}
+
+// Where the name's opening quote of a `user_pref(` line is, npos for other lines.
+std::size_t NameQuote(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line.substr(start, kUserPref.size()) != kUserPref)
+    return std::string_view::npos;
+  const std::size_t quote = line.find_first_not_of(" \t", start + kUserPref.size());
+  return quote != std::string_view::npos && line[quote] == '"' ? quote : std::string_view::npos;
 }
 
 }  // namespace
+
+std::vector<std::string_view> PrefsLines(std::string_view prefs_js) {
+  std::vector<std::string_view> lines;
+  while (!prefs_js.empty()) {
+    const std::size_t end = std::min(prefs_js.find('\n'), prefs_js.size());
+    lines.push_back(prefs_js.substr(0, end));
+    prefs_js.remove_prefix(std::min(end + 1, prefs_js.size()));
+  }
+  return lines;
+}
 
 std::string EscapePrefString(std::string_view utf8) {
   std::string out;
@@ -76,68 +103,40 @@ std::string PrefLine(const ThunderbirdPref& pref) {
 }
 
 std::string PrefNameOfLine(std::string_view line) {
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos || line.substr(start, kUserPref.size()) != kUserPref)
-    return {};
-  const std::size_t quote = line.find_first_not_of(" \t", start + kUserPref.size());
-  if (quote == std::string_view::npos || line[quote] != '"') return {};
-  return ReadQuoted(line, quote);
+  std::size_t at = NameQuote(line);
+  if (at == std::string_view::npos) return {};
+  return ReadQuoted(line, at).value_or("");
 }
 
 std::optional<ThunderbirdPref> ParsePrefLine(std::string_view line) {
-  std::string name = PrefNameOfLine(line);
-  if (name.empty()) return std::nullopt;
-  // Past the name's closing quote (escaped quotes inside it skipped) and the comma.
-  std::size_t at = line.find('"');
-  for (++at; at < line.size() && line[at] != '"'; ++at)
-    if (line[at] == '\\') ++at;
-  at = line.find_first_not_of(" \t", at + 1);
-  if (at == std::string_view::npos || line[at] != ',') return std::nullopt;
+  std::size_t at = NameQuote(line);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::optional<std::string> name = ReadQuoted(line, at);
+  at = line.find_first_not_of(" \t", at);
+  if (!name || name->empty() || at == std::string_view::npos || line[at] != ',')
+    return std::nullopt;
   at = line.find_first_not_of(" \t", at + 1);
   if (at == std::string_view::npos) return std::nullopt;
-  std::size_t end = at;
-  ThunderbirdPref pref{std::move(name), false};
+  ThunderbirdPref pref{std::move(*name), false};
   if (line[at] == '"') {
-    std::string text;
-    for (end = at + 1; end < line.size() && line[end] != '"'; ++end) {
-      if (line[end] != '\\' || end + 1 == line.size()) {
-        text += line[end];
-        continue;
-      }
-      ++end;
-      text += line[end] == 'n' ? '\n' : line[end] == 'r' ? '\r' : line[end];
-    }
-    if (end == line.size()) return std::nullopt;
-    pref.value = std::move(text);
-    ++end;
+    std::optional<std::string> text = ReadQuoted(line, at);
+    if (!text) return std::nullopt;
+    pref.value = std::move(*text);
   } else {
-    end = line.find_first_of(" \t)", at);
-    const std::string_view word = line.substr(at, end == std::string_view::npos ? end : end - at);
-    if (word == "true" || word == "false") {
-      pref.value = word == "true";
-    } else {
-      std::int64_t number = 0;
-      std::size_t digit = word.substr(0, 1) == "-" ? 1 : 0;
-      if (digit == word.size()) return std::nullopt;
-      for (; digit < word.size(); ++digit) {
-        if (word[digit] < '0' || word[digit] > '9' || number > (std::int64_t{1} << 32))
-          return std::nullopt;
-        number = number * 10 + (word[digit] - '0');
-      }
-      if (word.front() == '-') number = -number;
-      if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
-      pref.value = static_cast<std::int32_t>(number);
-    }
+    const std::size_t end = std::min(line.find_first_of(" \t)", at), line.size());
+    const auto value = ReadWord(line.substr(at, end - at));
+    if (!value) return std::nullopt;
+    pref.value = *value;
+    at = end;
   }
-  if (end == std::string_view::npos) return std::nullopt;
-  end = line.find_first_not_of(" \t", end);
-  if (end == std::string_view::npos || line[end] != ')') return std::nullopt;
+  at = line.find_first_not_of(" \t", at);
+  if (at == std::string_view::npos || line[at] != ')') return std::nullopt;
   return pref;
 }
 
 std::optional<std::string> PrefLineOf(std::string_view prefs_js, std::string_view name) {
   std::optional<std::string> found;
-  for (std::string_view line : Lines(prefs_js)) {
+  for (std::string_view line : PrefsLines(prefs_js)) {
     if (PrefNameOfLine(line) != name) continue;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     found = std::string(line);
@@ -147,7 +146,7 @@ std::optional<std::string> PrefLineOf(std::string_view prefs_js, std::string_vie
 
 std::vector<std::string> ThunderbirdIdentities(std::string_view prefs_js) {
   std::vector<std::string> identities;
-  for (std::string_view line : Lines(prefs_js)) {
+  for (std::string_view line : PrefsLines(prefs_js)) {
     const std::string name = PrefNameOfLine(line);
     if (name.compare(0, kIdentityPrefix.size(), kIdentityPrefix) != 0) continue;
     const std::size_t dot = name.find('.', kIdentityPrefix.size());
@@ -175,7 +174,7 @@ std::string ReplacePrefLines(std::string_view prefs_js,
                              const std::vector<PrefLineChange>& changes) {
   std::set<std::string> written;
   std::string out;
-  for (std::string_view line : Lines(prefs_js)) {
+  for (std::string_view line : PrefsLines(prefs_js)) {
     const std::string name = PrefNameOfLine(line);
     const auto change = std::find_if(changes.begin(), changes.end(),
                                      [&](const PrefLineChange& c) { return c.name == name; });

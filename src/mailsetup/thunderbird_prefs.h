@@ -20,6 +20,9 @@ struct ThunderbirdPref {
 // escaped. Other escapes ("\t", "\u00e9") make Thunderbird drop the whole setting.
 std::string EscapePrefString(std::string_view utf8);
 
+// The lines of a prefs.js text, without their "\n" ends (a "\r" before one stays).
+std::vector<std::string_view> PrefsLines(std::string_view prefs_js);
+
 // The line `user_pref("name", value);` for one preference.
 std::string PrefLine(const ThunderbirdPref& pref);
 

@@ -35,20 +35,10 @@ bool WriteText(const fs::path& file, std::string_view text) {
   return WriteFileReplacing(file.string(), std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
-  return lines;
-}
-
 // The saved file as changes: a preference's earlier line, or nothing for one that was absent.
 std::vector<PrefLineChange> ReadSaved(std::string_view saved) {
   std::vector<PrefLineChange> changes;
-  for (std::string_view line : Lines(saved)) {
+  for (std::string_view line : PrefsLines(saved)) {
     if (line.substr(0, kAbsent.size()) == kAbsent) {
       // absent("name") is read as a preference line would be, with the same escapes.
       const std::string name =
