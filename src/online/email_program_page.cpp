@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 
 #include "document/user_info.h"
+#include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/signature_page.h"
 #include "mailsetup/signature_settings.h"
 #include "online/mail_services.h"
+#include "online/mail_setup_run.h"
 #include "online/step_three_frame.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_kind_ids.h"
@@ -29,17 +31,30 @@ constexpr int kTextEditTemplate = 331;
 constexpr int kTextCopyForWebMail = 3302;
 constexpr int kTextCopyHelp = 3303;
 constexpr int kTextCopied = 3304;
+constexpr int kTextThunderbirdDescription = 3518;
+constexpr int kTextEvolutionDescription = 3519;
 constexpr int kMargin = 8;
 constexpr int kButtonGap = 6;
 constexpr int kButtonExtraHeight = 7;
 constexpr int kButtonPadding = 16;
 constexpr int kDescriptionWidth = 260;
 
-// The windows that the choices open, by choice number.
-constexpr std::array<int, TFrame24::kPrograms> kModifyKinds = {
-    panel_kind::kOutlookExpressSettings, panel_kind::kOutlookSettings,
-    panel_kind::kEarthLinkSettings,      panel_kind::kOtherProgramNotes,
-    panel_kind::kHotmailSettings,        panel_kind::kYahooSettings};
+// The windows that the choices open, by choice number; Thunderbird and Evolution are set up at
+// once, with nothing to ask.
+constexpr std::array<int, TFrame24::kPrograms> kModifyKinds = {panel_kind::kOutlookExpressSettings,
+                                                               panel_kind::kOutlookSettings,
+                                                               panel_kind::kEarthLinkSettings,
+                                                               panel_kind::kOtherProgramNotes,
+                                                               panel_kind::kHotmailSettings,
+                                                               panel_kind::kYahooSettings,
+                                                               0,
+                                                               0};
+
+int CaptionTextOf(int choice) {
+  if (choice == static_cast<int>(MailProgram::kThunderbird)) return kThunderbirdNameText;
+  if (choice == static_cast<int>(MailProgram::kEvolution)) return kEvolutionNameText;
+  return kTextFirstProgram + choice - 1;
+}
 
 bool ValidChoice(int choice) { return choice >= 1 && choice <= TFrame24::kPrograms; }
 
@@ -63,7 +78,7 @@ TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
   auto* column = new QVBoxLayout;
   column->setSpacing(kButtonGap);
   for (int choice = 1; choice <= kPrograms; ++choice) {
-    auto* button = new QRadioButton(TextOf(texts, kTextFirstProgram + choice - 1), this);
+    auto* button = new QRadioButton(TextOf(texts, CaptionTextOf(choice)), this);
     programs_[choice - 1] = button;
     button->installEventFilter(this);
     connect(button, &QRadioButton::toggled, this, [this, choice](bool checked) {
@@ -153,6 +168,10 @@ QString TFrame24::DescriptionOf(int choice) const {
       return join({1420, 1421});
     case 6:
       return join({2420, 2421});
+    case 7:
+      return join({kTextThunderbirdDescription});
+    case 8:
+      return join({kTextEvolutionDescription});
     default:
       return {};
   }
@@ -203,6 +222,11 @@ void TFrame24::StartModifySettings() {
   const int choice = CheckedProgram();
   if (!ValidChoice(choice)) return;
   mail_.Signature().Origin = SetupOrigin::kAccountMenu;
+  const MailProgram program = static_cast<MailProgram>(choice);
+  if (IsLinuxMailProgram(program)) {
+    if (RunLinuxMailSetup(mail_, program) == MailSetupEnd::kSucceeded) MarkSettingsModified();
+    return;
+  }
   mail_.Main().ShowPanel(kModifyKinds[static_cast<std::size_t>(choice - 1)]);
 }
 

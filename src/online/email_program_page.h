@@ -18,7 +18,8 @@ class MailServices;
 // template can be edited first, and for web mail the signature can be copied to the clipboard.
 class TFrame24 final : public QWidget {
  public:
-  static constexpr int kPrograms = 6;
+  // Outlook Express, Outlook, EarthLink TotalAccess, Other, Hotmail, Yahoo, Thunderbird, Evolution.
+  static constexpr int kPrograms = 8;
 
   TFrame24(MailServices& mail, QWidget* parent = nullptr);
 

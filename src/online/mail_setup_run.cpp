@@ -4,6 +4,7 @@
 
 #include "mailsetup/earthlink_setup.h"
 #include "mailsetup/express_setup.h"
+#include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/outlook_setup.h"
 #include "online/mail_services.h"
 #include "online/request_url.h"
@@ -34,6 +35,18 @@ std::optional<std::string> AskSignaturePath(Dialogs& dialogs) {
   return chosen->path;
 }
 
+// A signature on this computer's own server shows no card to anyone else: asks before writing one.
+bool SignatureRootAccepted(MailServices& mail) {
+  MainWindowServices& main = mail.Main();
+  const TLang& texts = main.Texts();
+  const std::string& root = main.Addresses().serverRoot;
+  if (!RootIsLoopback(root)) return true;
+  const std::string question = texts.LookupText(kTextLoopbackSignature) + " " + root + "\n\r" +
+                               texts.LookupText(kTextWriteAnyway);
+  return main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo, question) ==
+         DialogAnswer::kYes;
+}
+
 }  // namespace
 
 MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
@@ -41,14 +54,7 @@ MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
   MainWindowServices& main = mail.Main();
   Dialogs& dialogs = main.GetDialogs();
   const TLang& texts = main.Texts();
-  const std::string& root = main.Addresses().serverRoot;
-  // A signature on this computer's own server shows no card to anyone else.
-  if (RootIsLoopback(root)) {
-    const std::string question = texts.LookupText(kTextLoopbackSignature) + " " + root + "\n\r" +
-                                 texts.LookupText(kTextWriteAnyway);
-    if (dialogs.Ask(MessageKind::kWarning, MessageButtons::kYesNo, question) != DialogAnswer::kYes)
-      return {MailSetupEnd::kDeclined, 0};
-  }
+  if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, 0};
 
   const std::string page = RenderCurrentSignature(mail);
   SignatureSettings& signature = mail.Signature();
@@ -86,6 +92,25 @@ MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
       return {MailSetupEnd::kFailed, 0};
   }
   return {MailSetupEnd::kFailed, 0};
+}
+
+}  // namespace quelda
+
+namespace quelda {
+
+MailSetupEnd RunLinuxMailSetup(MailServices& mail, MailProgram program) {
+  if (!SignatureRootAccepted(mail)) return MailSetupEnd::kDeclined;
+  MainWindowServices& main = mail.Main();
+  const SetupResult result = SetUpLinuxMailProgram(
+      program, mail.Signature(),
+      MakeSignatureSource(main.Texts(), main.Addresses().serverRoot, main.AccountName()),
+      main.Texts());
+  if (!result) {
+    main.GetDialogs().Error(result.message);
+    return MailSetupEnd::kFailed;
+  }
+  main.GetDialogs().Ask(MessageKind::kInformation, MessageButtons::kOk, result.message);
+  return MailSetupEnd::kSucceeded;
 }
 
 }  // namespace quelda

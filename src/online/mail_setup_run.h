@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "mailsetup/signature_settings.h"
+
 namespace quelda {
 
 class MailServices;
@@ -24,5 +26,9 @@ struct MailSetupRun {
 // reports what went wrong in a message box.
 MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
                           const std::string& identity);
+
+// Sets up Thunderbird or Evolution at once with the signature page rendered now, after the same
+// question about a page on this computer; shows the program's answer, success or trouble.
+MailSetupEnd RunLinuxMailSetup(MailServices& mail, MailProgram program);
 
 }  // namespace quelda

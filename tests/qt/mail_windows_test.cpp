@@ -13,6 +13,7 @@
 
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
+#include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/program_files.h"
 #include "mailsetup/signature_settings.h"
 #include "main_window_fixture.h"
@@ -27,6 +28,7 @@
 #include "panels/panel_kind_ids.h"
 #include "pdf_pages.h"
 #include "platform/clipboard.h"
+#include "platform/paths.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -128,6 +130,36 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
   form_->PageTwo()->ShowStepPage(TPage2::Step::kEmailProgram);
   EXPECT_TRUE(Page()->ProgramButton(6).isChecked());
   EXPECT_FALSE(Page()->Description().isEmpty());
+}
+
+// Thunderbird has no window of its own: Modify settings sets up the profile in use at once and
+// says how it went.
+TEST_F(MailWindowsTest, ThunderbirdIsSetUpFromThePageAtOnce) {
+  DeployedWalk();
+  TFrame24& page = *Page();
+  page.ProgramButton(static_cast<int>(MailProgram::kThunderbird)).click();
+  EXPECT_FALSE(page.Description().isEmpty());
+  const TLang& texts = form_->Texts();
+
+  page.ModifyClick();  // no Thunderbird profile yet
+  EXPECT_EQ(popup_->PanelKind(), 0);
+  EXPECT_NE(LastMessage().find(texts.LookupText(kNoThunderbirdProfileText)), std::string::npos);
+  EXPECT_FALSE(form_->Deploy().emailSettingsModified);
+
+  const std::filesystem::path folder = HomeFolder() / ".thunderbird";
+  std::filesystem::create_directories(folder / "p.default");
+  std::ofstream(folder / "profiles.ini") << "[Profile0]\nName=default\nIsRelative=1\n"
+                                            "Path=p.default\nDefault=1\n";
+  std::ofstream(folder / "p.default" / "prefs.js")
+      << "user_pref(\"mail.account.account1.identities\", \"id1\");\n"
+         "user_pref(\"mail.identity.id1.useremail\", \"joe@example.org\");\n";
+  page.ModifyClick();
+  EXPECT_EQ(LastMessage(), texts.LookupText(kThunderbirdDoneText));
+  EXPECT_TRUE(form_->Deploy().emailSettingsModified);
+  std::ifstream prefs(folder / "p.default" / "prefs.js");
+  const std::string written((std::istreambuf_iterator<char>(prefs)), {});
+  EXPECT_NE(written.find("mail.identity.id1.htmlSigText"), std::string::npos);
+  EXPECT_NE(written.find("cards.example"), std::string::npos) << "the card's server in the page";
 }
 
 // Without Outlook Express's settings only the page is written, and the manual instructions
