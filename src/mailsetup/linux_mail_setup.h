@@ -11,7 +11,7 @@ namespace quelda {
 class DesktopSettings;
 class TLang;
 
-// Text-table entries of the Linux mail programs: ours, beyond the specification.
+// Text-table entries of the Linux mail programs: added for Thunderbird and Evolution.
 inline constexpr int kThunderbirdNameText = 3500;  // "Thunderbird"
 inline constexpr int kEvolutionNameText = 3501;    // "Evolution"
 inline constexpr int kRemoveSetupText = 3502;      // the caption of the "Remove" action

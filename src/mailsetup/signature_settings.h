@@ -10,7 +10,7 @@ namespace quelda {
 inline constexpr std::int32_t kProductId = 2384597;
 
 // The e-mail programs of the e-mail program page, by choice number. Thunderbird and Evolution,
-// the mail programs of Linux desktops, come after the specification's seven choices.
+// the mail programs of Linux desktops, come after the first seven choices.
 enum class MailProgram : int {
   kNone = 0,
   kOutlookExpress = 1,
