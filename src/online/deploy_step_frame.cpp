@@ -3,12 +3,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "document/user_info.h"
 #include "online/deployed_card_page.h"
+#include "panels/check_mark.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_button.h"
@@ -28,17 +28,6 @@ constexpr int kButtonExtraHeight = 7;
 constexpr int kMinimumLeft = 4;
 constexpr int kMargin = 4;
 constexpr int kCheckMarkSize = 14;
-
-// The check mark beside "Card deployed".
-QPixmap CheckMark() {
-  QPixmap mark(kCheckMarkSize, kCheckMarkSize);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 128, 0), 2.5));
-  painter.drawPolyline(QPolygonF({QPointF(2, 7), QPointF(6, 11), QPointF(12, 3)}));
-  return mark;
-}
 
 }  // namespace
 
@@ -90,7 +79,7 @@ void TFrame31::CreateStep2() {
 void TFrame31::ShowDeployedButton() {
   button_->SetCaption(TextOf(services_.Texts(), kTextDeployed));
   button_->SetFace(services_.Info().windowColours.Get(123));
-  const QPixmap mark = CheckMark();
+  const QPixmap mark = CheckMarkPicture(kCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kNormal);
   LayOut();

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -12,6 +11,7 @@
 #include "document/user_info.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
+#include "panels/check_mark.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_kind_ids.h"
@@ -36,17 +36,6 @@ constexpr int kTopicSignIn = 4;
 constexpr int kMargin = 6;
 constexpr int kWidth = 260;
 constexpr int kHeaderHeight = 26;
-
-// The check mark beside "Signed in as ...": a green tick drawn at the interface's picture size.
-QPixmap CheckMarkPicture() {
-  QPixmap picture(16, 16);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 128, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
-  return picture;
-}
 
 }  // namespace
 
@@ -113,7 +102,7 @@ void TFrame21::RefreshStep1() {
   create_->SetFace(colours.Get(123));
   create_->SetBold(false);
   create_->SetLook(PanelButton::Look::kRisen);
-  const QPixmap tick = CheckMarkPicture();
+  const QPixmap tick = CheckMarkPicture(16);
   create_->SetPictures(tick, tick, PanelButton::PictureSide::kLeft);
   signIn_->hide();
   if (main.PageTwo()) online_.ShowAccountFrame(true);

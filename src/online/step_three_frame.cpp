@@ -2,12 +2,12 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
 #include <algorithm>
 
 #include "document/user_info.h"
 #include "online/email_program_page.h"
 #include "online/mail_services.h"
+#include "panels/check_mark.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_button.h"
@@ -28,17 +28,6 @@ constexpr int kMinimumLeft = 4;
 constexpr int kMargin = 4;
 constexpr int kCheckMarkSize = 14;
 constexpr int kHelpLines = 4;
-
-// The check mark beside "Settings modified".
-QPixmap CheckMark() {
-  QPixmap mark(kCheckMarkSize, kCheckMarkSize);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 128, 0), 2.5));
-  painter.drawPolyline(QPolygonF({QPointF(2, 7), QPointF(6, 11), QPointF(12, 3)}));
-  return mark;
-}
 
 }  // namespace
 
@@ -66,7 +55,7 @@ TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
 void TFrame41::ShowSettingsModified() {
   button_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
   button_->SetFace(mail_.Main().Info().windowColours.Get(123));
-  const QPixmap mark = CheckMark();
+  const QPixmap mark = CheckMarkPicture(kCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kSunk);
   LayOut();
