@@ -10,6 +10,7 @@
 #include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/signature_page.h"
 #include "mailsetup/signature_settings.h"
+#include "mailsetup/web_mail_signature.h"
 #include "online/mail_services.h"
 #include "online/mail_setup_run.h"
 #include "online/step_three_frame.h"
@@ -247,14 +248,16 @@ void TFrame24::MarkSettingsModified() {
   if (TFrame41* step = FindStepThree(mail_.Main())) step->ShowSettingsModified();
 }
 
-// The signature as a web mail's signature settings take it: the page itself for a rich-text
-// editor (its picture is the live card on the server), and the card's address as plain text.
+// The signature as a web mail's signature settings take it: the signature's table for a rich-text
+// editor (its picture is the live card on the server), and the card's address as plain text; the
+// same as `quelda-card signature` prints.
 void TFrame24::CopyForWebMailClick() {
   MainWindowServices& main = mail_.Main();
-  const std::string page = RenderCurrentSignature(mail_);
-  const std::string address = main.Addresses().serverRoot +
-                              "?info=" + EscapeUrlValue(NormaliseUserName(main.AccountName()));
-  mail_.GetClipboard().SetHtml(ShownText(page), ShownText(address));
+  const WebMailSignature signature = MakeWebMailSignature(
+      mail_.Signature(),
+      MakeSignatureSource(main.Texts(), main.Addresses().serverRoot, main.AccountName()));
+  mail_.GetClipboard().SetHtml(QString::fromStdString(signature.html),
+                               QString::fromStdString(signature.text));
   description_->setText(TextOf(main.Texts(), kTextCopied));
 }
 

@@ -361,7 +361,9 @@ TEST_F(MailWindowsTest, CopySignatureForWebMailPutsTheLiveCardOnTheClipboard) {
   Page()->CopyForWebMailClick();
   EXPECT_TRUE(
       clipboard_.html.contains(QStringLiteral("SRC=\"https://cards.example/?bizcard=JOE\"")));
-  EXPECT_EQ(clipboard_.text, QStringLiteral("https://cards.example/?info=JOE"));
+  EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("https://cards.example/?info=JOE")));
+  // The signature alone, without the page around it that would push a pasted signature down.
+  EXPECT_FALSE(clipboard_.html.contains(QStringLiteral("<HTML>")));
   EXPECT_EQ(Page()->Description(), TextOf(form_->Texts(), 3304));
 }
 
