@@ -41,7 +41,7 @@ bool SignatureRootAccepted(MailServices& mail) {
   const TLang& texts = main.Texts();
   const std::string& root = main.Addresses().serverRoot;
   if (!RootIsLoopback(root)) return true;
-  const std::string question = texts.LookupText(kTextLoopbackSignature) + " " + root + "\n\r" +
+  const std::string question = texts.LookupText(kTextLoopbackSignature) + " " + root + "\n\n" +
                                texts.LookupText(kTextWriteAnyway);
   return main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo, question) ==
          DialogAnswer::kYes;
