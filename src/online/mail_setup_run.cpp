@@ -21,20 +21,6 @@ constexpr int kTextCannotCreate = 2550;
 constexpr int kTextLoopbackSignature = 3300;
 constexpr int kTextWriteAnyway = 3301;
 
-// Outlook's last resort when the signature page cannot be written where it belongs.
-std::optional<std::string> AskSignaturePath(Dialogs& dialogs) {
-  FileDialogRequest request;
-  request.mode = FileDialogRequest::Mode::kSave;
-  request.filter = "HTML|*.html";
-  request.defaultExtension = "html";
-  request.fileName = "Card_1.html";
-  request.options.overwritePrompt = true;
-  request.options.pathMustExist = true;
-  const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
-  if (!chosen) return std::nullopt;
-  return chosen->path;
-}
-
 // A signature on this computer's own server shows no card to anyone else: asks before writing one.
 bool SignatureRootAccepted(MailServices& mail) {
   MainWindowServices& main = mail.Main();
@@ -48,6 +34,19 @@ bool SignatureRootAccepted(MailServices& mail) {
 }
 
 }  // namespace
+
+std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kSave;
+  request.filter = "HTML|*.html";
+  request.defaultExtension = "html";
+  request.fileName = "Card_1.html";
+  request.options.overwritePrompt = true;
+  request.options.pathMustExist = true;
+  const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
+  if (!chosen) return std::nullopt;
+  return chosen->path;
+}
 
 MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
                           const std::string& identity) {
@@ -67,7 +66,7 @@ MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
       break;
     case panel_kind::kOutlookSettings:
       result = SetUpOutlook(mail.GetRegistry(), signature, page, addToReplies,
-                            [&dialogs] { return AskSignaturePath(dialogs); });
+                            [&dialogs] { return AskOutlookSignaturePath(dialogs); });
       notes = panel_kind::kOutlookNotes;
       break;
     case panel_kind::kEarthLinkSettings:

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "mailsetup/signature_settings.h"
 
 namespace quelda {
 
+class Dialogs;
 class MailServices;
 
 // How a set-up started from the modify-settings window ended.
@@ -20,6 +22,10 @@ struct MailSetupRun {
   MailSetupEnd end = MailSetupEnd::kFailed;
   int notesKind = 0;  // the notes window to open next, 0 for none
 };
+
+// Outlook's last resort when the signature page cannot be written where it belongs: the person
+// chooses where, or nothing when they cancel.
+std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs);
 
 // Runs the set-up of a modify-settings kind (Outlook Express, Outlook, EarthLink TotalAccess)
 // with the signature page rendered now. Asks first when the page would point at this computer;

@@ -27,8 +27,6 @@ constexpr int kPaneHeight = 330;
 constexpr int kMargin = 10;
 constexpr int kButtonPadding = 24;
 constexpr int kButtonExtraHeight = 9;
-constexpr int kButtonGap = 10;
-constexpr int kStripExtra = 16;
 
 // The pieces a note is joined from: text ids, and these markers.
 enum Piece : int {
@@ -186,21 +184,10 @@ void TModifyNote1::InitialisePanel(int kind) {
   // Web mail takes the signature pasted into its settings.
   if (IsWebMail(kind)) mail_.GetClipboard().SetText(ShownText(page));
 
-  QFont bold = font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  const int buttonHeight = metrics.height() + kButtonExtraHeight;
-  const int stripHeight = buttonHeight + kStripExtra;
   pane_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kPaneHeight);
   const int top = 2 * kMargin + kPaneHeight;
-  strip_->setGeometry(0, top, kWidth, stripHeight);
-  const int closeWidth = metrics.horizontalAdvance(close_->Caption()) + kButtonPadding;
-  const int printWidth = metrics.horizontalAdvance(print_->Caption()) + kButtonPadding;
-  const int total = closeWidth + (print_->isHidden() ? 0 : kButtonGap + printWidth);
-  const int left = (kWidth - total) / 2;
-  const int buttonTop = (stripHeight - buttonHeight) / 2;
-  close_->setGeometry(left, buttonTop, closeWidth, buttonHeight);
-  print_->setGeometry(left + closeWidth + kButtonGap, buttonTop, printWidth, buttonHeight);
+  const int stripHeight = PlaceButtonStrip(*strip_, {close_, print_}, kWidth, top,
+                                           {kButtonPadding, kButtonExtraHeight});
   setFixedSize(kWidth, top + stripHeight);
 }
 

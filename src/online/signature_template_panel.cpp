@@ -14,6 +14,7 @@
 #include "mailsetup/signature_settings.h"
 #include "online/email_program_page.h"
 #include "online/mail_services.h"
+#include "online/mail_setup_run.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
@@ -39,8 +40,6 @@ constexpr int kPaneHeight = 340;
 constexpr int kMargin = 10;
 constexpr int kButtonPadding = 24;
 constexpr int kButtonExtraHeight = 9;
-constexpr int kButtonGap = 10;
-constexpr int kStripExtra = 16;
 
 }  // namespace
 
@@ -103,25 +102,10 @@ void TTemplate1::InitialisePanel(int kind) {
                                 texts.LookupText(kTextReset)) == DialogAnswer::kYes)
     pane_->setPlainText(ShownText(fresh));
 
-  QFont bold = font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  const int buttonHeight = metrics.height() + kButtonExtraHeight;
-  const int stripHeight = buttonHeight + kStripExtra;
   pane_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kPaneHeight);
   const int top = 2 * kMargin + kPaneHeight;
-  strip_->setGeometry(0, top, kWidth, stripHeight);
-  int total = 0;
-  for (PanelButton* button : {save_, saveAs_, cancel_})
-    if (!button->isHidden())
-      total += metrics.horizontalAdvance(button->Caption()) + kButtonPadding + kButtonGap;
-  int left = (kWidth - total + kButtonGap) / 2;
-  for (PanelButton* button : {save_, saveAs_, cancel_}) {
-    if (button->isHidden()) continue;
-    const int width = metrics.horizontalAdvance(button->Caption()) + kButtonPadding;
-    button->setGeometry(left, (stripHeight - buttonHeight) / 2, width, buttonHeight);
-    left += width + kButtonGap;
-  }
+  const int stripHeight = PlaceButtonStrip(*strip_, {save_, saveAs_, cancel_}, kWidth, top,
+                                           {kButtonPadding, kButtonExtraHeight});
   setFixedSize(kWidth, top + stripHeight);
 }
 
@@ -138,17 +122,8 @@ void TTemplate1::WriteSignature(bool ours) {
   }
   Dialogs& dialogs = main.GetDialogs();
   const SignatureFilesResult written =
-      WriteOutlookSignatureFiles(signature, signature.OutlookSignatureText, [&dialogs] {
-        FileDialogRequest request;
-        request.mode = FileDialogRequest::Mode::kSave;
-        request.filter = "HTML|*.html";
-        request.defaultExtension = "html";
-        request.fileName = "Card_1.html";
-        request.options.overwritePrompt = true;
-        request.options.pathMustExist = true;
-        const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
-        return chosen ? std::optional<std::string>(chosen->path) : std::nullopt;
-      });
+      WriteOutlookSignatureFiles(signature, signature.OutlookSignatureText,
+                                 [&dialogs] { return AskOutlookSignaturePath(dialogs); });
   if (!written.pageWritten)
     dialogs.Error(cannotCreate + signature.OutlookSignaturePath);
   else if (!written.error.empty())

@@ -158,23 +158,26 @@ void ButtonLooks::ResetTimerFired() {
 }
 
 int PlaceButtonStrip(QWidget& strip, std::initializer_list<PanelButton*> buttons, int panelWidth,
-                     int top) {
-  constexpr int kPadding = 32, kExtraHeight = 7, kSpacing = 10, kStripExtra = 16, kEdge = 12;
+                     int top, ButtonStripLook look) {
+  constexpr int kSpacing = 10, kStripExtra = 16, kEdge = 12;
   if (buttons.size() == 0) return 0;
   QFont bold = (*buttons.begin())->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
-  const int buttonHeight = metrics.height() + kExtraHeight;
+  const int buttonHeight = metrics.height() + look.extraHeight;
   const int stripHeight = buttonHeight + kStripExtra;
   strip.setGeometry(0, top, panelWidth, stripHeight);
-  int total = static_cast<int>(buttons.size() - 1) * kSpacing;
+  auto widthOf = [&](const PanelButton& button) {
+    return metrics.horizontalAdvance(button.Caption()) + look.padding;
+  };
+  int total = -kSpacing;
   for (const PanelButton* button : buttons)
-    total += metrics.horizontalAdvance(button->Caption()) + kPadding;
+    if (!button->isHidden()) total += widthOf(*button) + kSpacing;
   int x = std::max(kEdge, (panelWidth - total) / 2);
   for (PanelButton* button : buttons) {
-    const int width = metrics.horizontalAdvance(button->Caption()) + kPadding;
-    button->setGeometry(x, (stripHeight - buttonHeight) / 2, width, buttonHeight);
-    x += width + kSpacing;
+    if (button->isHidden()) continue;
+    button->setGeometry(x, (stripHeight - buttonHeight) / 2, widthOf(*button), buttonHeight);
+    x += widthOf(*button) + kSpacing;
   }
   return stripHeight;
 }

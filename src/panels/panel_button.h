@@ -80,10 +80,17 @@ class ButtonLooks {
   QTimer timer_;
 };
 
-// Lays buttons out side by side in the bottom strip of a panel, centred across its width: each as
-// wide as its bold caption plus 32 pixels and as high as the caption plus 7, 10 pixels apart, in a
-// strip 16 pixels higher than the buttons placed at `top`. Returns the strip's height.
+// How the buttons of a bottom strip are sized: as wide as the bold caption plus `padding`, as high
+// as it plus `extraHeight`.
+struct ButtonStripLook {
+  int padding = 32;
+  int extraHeight = 7;
+};
+
+// Lays the shown buttons out side by side in the bottom strip of a panel, centred across its
+// width and 10 pixels apart, in a strip 16 pixels higher than the buttons placed at `top`; hidden
+// buttons take no room. Returns the strip's height.
 int PlaceButtonStrip(QWidget& strip, std::initializer_list<PanelButton*> buttons, int panelWidth,
-                     int top);
+                     int top, ButtonStripLook look = {});
 
 }  // namespace quelda
