@@ -36,7 +36,6 @@ constexpr int kTextCheckConnection = 991;
 constexpr int kTextSpecialCharacters = 993;
 constexpr int kRegisteringKind = 5;
 
-constexpr std::size_t kMinimumPassword = 6;
 constexpr int kMargin = 12;
 constexpr int kLabelWidth = 90;
 constexpr int kEditWidth = 180;

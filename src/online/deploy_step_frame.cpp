@@ -8,6 +8,7 @@
 
 #include "document/user_info.h"
 #include "online/deployed_card_page.h"
+#include "online/step_header.h"
 #include "panels/check_mark.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
@@ -23,11 +24,7 @@ namespace {
 constexpr int kTextStep2 = 316;
 constexpr int kTextDeploy = 304;
 constexpr int kTextDeployed = 319;
-constexpr int kButtonPadding = 16;
-constexpr int kButtonExtraHeight = 7;
-constexpr int kMinimumLeft = 4;
 constexpr int kMargin = 4;
-constexpr int kCheckMarkSize = 14;
 
 }  // namespace
 
@@ -36,11 +33,7 @@ TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
   const WindowColours& colours = services_.Info().windowColours;
   header_ = new ColourStrip(colours.Get(118), this);
   header_->onPress = [this] { HeaderClick(); };
-  caption_ = new QLabel(TextOf(services_.Texts(), kTextStep2), header_);
-  QFont bold = caption_->font();
-  bold.setBold(true);
-  caption_->setFont(bold);
-  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  caption_ = NewStepCaption(TextOf(services_.Texts(), kTextStep2), *header_);
   button_ = new PanelButton(colours.Get(122), header_);
   button_->onClick = [this] { DeployButtonClick(); };
   lower_ = new QWidget(this);
@@ -79,7 +72,7 @@ void TFrame31::CreateStep2() {
 void TFrame31::ShowDeployedButton() {
   button_->SetCaption(TextOf(services_.Texts(), kTextDeployed));
   button_->SetFace(services_.Info().windowColours.Get(123));
-  const QPixmap mark = CheckMarkPicture(kCheckMarkSize);
+  const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kNormal);
   LayOut();
@@ -97,21 +90,11 @@ void TFrame31::CreateStepThree() {
 // The button is as wide as its bold caption + 16 (and the check mark), centred in the header
 // with at least 4 pixels on its left.
 void TFrame31::LayOut() {
-  QFont bold = button_->font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  const bool deployed = services_.Deploy().cardDeployed;
-  const int width = metrics.horizontalAdvance(button_->Caption()) + kButtonPadding +
-                    (deployed ? kCheckMarkSize : 0);
-  const int height = metrics.height() + kButtonExtraHeight;
-  const int captionHeight = caption_->sizeHint().height();
-  const int headerHeight = captionHeight + height + 3 * kMargin;
-  header_->setGeometry(0, 0, this->width(), headerHeight);
-  caption_->setGeometry(kMargin, kMargin, this->width() - 2 * kMargin, captionHeight);
-  button_->setGeometry(std::max(kMinimumLeft, (this->width() - width) / 2),
-                       captionHeight + 2 * kMargin, width, height);
-  lower_->setGeometry(0, headerHeight, this->width(), std::max(0, this->height() - headerHeight));
-  setMinimumWidth(width + 2 * kMinimumLeft);
+  int leastWidth = 0;
+  const int headerHeight = LayOutStepHeader(*header_, *caption_, *button_, width(),
+                                            services_.Deploy().cardDeployed, leastWidth);
+  lower_->setGeometry(0, headerHeight, width(), std::max(0, height() - headerHeight));
+  setMinimumWidth(leastWidth);
 }
 
 // Deploying goes through the deploy options window; a deployed card shows no pressed look.

@@ -39,7 +39,7 @@ int SystemRandom() {
 }  // namespace
 
 TFrame23::TFrame23(MainWindowServices& services, QWidget* parent)
-    : QWidget(parent), services_(services), random(SystemRandom) {
+    : QWidget(parent), random(SystemRandom), services_(services) {
   const WindowColours& colours = services_.Info().windowColours;
   const TLang& texts = services_.Texts();
   PaintBackground(*this, colours.Get(118));

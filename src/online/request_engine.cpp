@@ -25,7 +25,6 @@ constexpr int kSignInProgressKind = 7;
 // The progress kinds that ActionTimer shows before the reminder requests.
 constexpr int kReminderAddressProgressKind = 43;
 constexpr int kSendPasswordProgressKind = 44;
-constexpr int kMinimumPassword = 6;
 constexpr int kFirstHighlightSlots = 14;
 constexpr int kSecondHighlightSlots = 4;
 constexpr int kGaugeStarted = 50;
@@ -163,7 +162,7 @@ void RequestEngine::BeginSignIn(const std::string& name, const std::string& pass
 void RequestEngine::SignInTimerFired() {
   parts_.window.DisposePanel();
   if (NormaliseUserName(pendingName_).size() >= kMinimumAccountName &&
-      Trim(pendingPassword_).size() >= static_cast<std::size_t>(kMinimumPassword)) {
+      Trim(pendingPassword_).size() >= kMinimumPassword) {
     parts_.window.ShowPanel(kSignInProgressKind);
     if (!SendAccountRequest(request_state::kSignIn, pendingName_, pendingPassword_)) {
       parts_.window.HideWindow();

@@ -28,7 +28,6 @@ constexpr int kTextReset = 140;
 constexpr int kTextClose = 141;
 constexpr int kTextRemember = 1410;
 
-constexpr std::size_t kMinimumPassword = 6;
 constexpr int kMargin = 12;
 constexpr int kEditWidth = 200;
 constexpr int kLabelPadding = 32;

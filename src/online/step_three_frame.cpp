@@ -7,6 +7,7 @@
 #include "document/user_info.h"
 #include "online/email_program_page.h"
 #include "online/mail_services.h"
+#include "online/step_header.h"
 #include "panels/check_mark.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
@@ -22,11 +23,7 @@ constexpr int kTextStep3 = 317;
 constexpr int kTextModify = 311;
 constexpr int kTextModified = 312;
 constexpr int kTextHelp = 380;
-constexpr int kButtonPadding = 16;
-constexpr int kButtonExtraHeight = 7;
-constexpr int kMinimumLeft = 4;
 constexpr int kMargin = 4;
-constexpr int kCheckMarkSize = 14;
 constexpr int kHelpLines = 4;
 
 }  // namespace
@@ -37,11 +34,7 @@ TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
   PaintBackground(*this, colours.Get(118));
   header_ = new ColourStrip(colours.Get(118), this);
   header_->onPress = [this] { ButtonClick(); };
-  caption_ = new QLabel(TextOf(main.Texts(), kTextStep3), header_);
-  QFont bold = caption_->font();
-  bold.setBold(true);
-  caption_->setFont(bold);
-  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  caption_ = NewStepCaption(TextOf(main.Texts(), kTextStep3), *header_);
   button_ = new PanelButton(colours.Get(122), header_);
   button_->SetCaption(TextOf(main.Texts(), kTextModify));
   button_->onClick = [this] { ButtonClick(); };
@@ -55,7 +48,7 @@ TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
 void TFrame41::ShowSettingsModified() {
   button_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
   button_->SetFace(mail_.Main().Info().windowColours.Get(123));
-  const QPixmap mark = CheckMarkPicture(kCheckMarkSize);
+  const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kSunk);
   LayOut();
@@ -87,22 +80,12 @@ void TFrame41::ButtonClick() {
 QString TFrame41::HelpShown() const { return help_->text(); }
 
 void TFrame41::LayOut() {
-  QFont bold = button_->font();
-  bold.setBold(true);
-  const QFontMetrics metrics(bold);
-  const bool mark = !button_->Picture().isNull();
-  const int width =
-      metrics.horizontalAdvance(button_->Caption()) + kButtonPadding + (mark ? kCheckMarkSize : 0);
-  const int height = metrics.height() + kButtonExtraHeight;
-  const int captionHeight = caption_->sizeHint().height();
-  const int headerHeight = captionHeight + height + 3 * kMargin;
-  header_->setGeometry(0, 0, this->width(), headerHeight);
-  caption_->setGeometry(kMargin, kMargin, this->width() - 2 * kMargin, captionHeight);
-  button_->setGeometry(std::max(kMinimumLeft, (this->width() - width) / 2),
-                       captionHeight + 2 * kMargin, width, height);
-  help_->setGeometry(kMargin, headerHeight + kMargin, std::max(0, this->width() - 2 * kMargin),
-                     std::max(0, this->height() - headerHeight - 2 * kMargin));
-  setMinimumWidth(width + 2 * kMinimumLeft);
+  int leastWidth = 0;
+  const int headerHeight = LayOutStepHeader(*header_, *caption_, *button_, width(),
+                                            !button_->Picture().isNull(), leastWidth);
+  help_->setGeometry(kMargin, headerHeight + kMargin, std::max(0, width() - 2 * kMargin),
+                     std::max(0, height() - headerHeight - 2 * kMargin));
+  setMinimumWidth(leastWidth);
 }
 
 QSize TFrame41::sizeHint() const {

@@ -15,6 +15,8 @@ namespace quelda {
 inline constexpr std::size_t kMinCredentialKeyLength = 3;
 // An account name has at least this many characters once normalised.
 inline constexpr std::size_t kMinimumAccountName = 3;
+// The shortest password the server accepts; shorter ones are refused before any request.
+inline constexpr std::size_t kMinimumPassword = 6;
 // Every block of the message is enciphered on its own.
 inline constexpr std::size_t kCredentialBlockSize = 1024;
 // The message starts with the text's length as 4 little-endian bytes.
