@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/temp_folder.h"
+
 namespace quelda {
 namespace {
 
@@ -130,9 +132,9 @@ TEST(ReplaceText, ReplacesTheFirstLineOrAppendsOnlyWhenTheTableIsLongEnough) {
 
 class TextFiles : public testing::Test {
  protected:
-  std::filesystem::path folder_ = std::filesystem::path(testing::TempDir()) / "quelda_text_files";
-  void SetUp() override { std::filesystem::create_directories(folder_); }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // A folder of each test's own: CTest runs the cases of this fixture side by side.
+  TempFolder temp_;
+  std::filesystem::path folder_ = temp_.Path();
 
   static std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
