@@ -9,12 +9,12 @@
 
 #include "controllers/document_controller.h"
 #include "document/card_renderer.h"
+#include "document/text_table_labels.h"
 #include "document/user_info.h"
 #include "editor/information/information_writer.h"
 #include "platform/qt_text_painter.h"
 #include "text/countries.h"
 #include "text/lang.h"
-#include "text/text_table_labels.h"
 
 namespace quelda {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "card_fonts.h"
 #include "controllers/print_settings.h"
+#include "document/stored_preferences.h"
 #include "document/user_info.h"
 #include "platform/file_io.h"
 #include "platform/registry.h"
@@ -49,7 +50,8 @@ bool ApplyOption(const std::string& option, PrintSettings& settings, int& passes
 PrintSettings StoredSettings(const TLang& texts) {
   Registry registry;
   TUserInfo preferences;
-  SettingsStore(registry, texts.LookupText(0)).ReadStartupSettings(preferences);
+  ApplyStoredPreferences(SettingsStore(registry, texts.LookupText(0)).ReadStartupSettings(),
+                         preferences);
   PrintSettings settings;
   settings.millimetres = preferences.UsesMillimetres();
   ReadPrintSettings(registry, settings);

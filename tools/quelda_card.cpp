@@ -14,6 +14,7 @@
 #include "codecs/picture_file.h"
 #include "document/card_export.h"
 #include "document/card_stamp.h"
+#include "document/text_table_labels.h"
 #include "document/user_info.h"
 #include "imaging/rescale.h"
 #include "platform/file_io.h"
@@ -22,7 +23,6 @@
 #include "text/credential.h"
 #include "text/lang.h"
 #include "text/program_texts.h"
-#include "text/text_table_labels.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "text/country_codes.h"  // the order of CountryNames()
+
 namespace quelda {
 
 // Where the catalogue takes the words of label lists and the country names from. The program's
@@ -20,13 +22,5 @@ class LabelTexts {
 inline constexpr int kTextNotApplicable = 1;
 // Text id of "Customize..." that precedes "n/a" in lists with a custom entry.
 inline constexpr int kTextCustomize = 111;
-
-// Country codes: the country at position k has code 10 + 4 * k; 910, the United States, is the
-// default country.
-inline constexpr int kDefaultCountryCode = 910;
-constexpr int CountryCodeOfPosition(int position) { return 10 + 4 * position; }
-constexpr int CountryPositionOfCode(int code) {
-  return (code >= 10 && (code - 10) % 4 == 0) ? (code - 10) / 4 : -1;
-}
 
 }  // namespace quelda

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "document/text_table_labels.h"
 #include "document/user_info.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/information/information_frames.h"
@@ -23,7 +24,6 @@
 #include "shell/panel_registrations.h"
 #include "text/countries.h"
 #include "text/lang.h"
-#include "text/text_table_labels.h"
 
 namespace quelda {
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/codepage.h"
+#include "document/stored_preferences.h"
 #include "document/user_info.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
@@ -119,7 +120,9 @@ void TForm1::ChangeTextSize(int size) {
   settings_->WriteTextSize(size);
 }
 
-void TForm1::WriteColourSettings() { settings_->WriteWindowColours(info_->windowColours); }
+void TForm1::WriteColourSettings() {
+  settings_->WriteWindowColours(StoredColoursOf(info_->windowColours));
+}
 
 void TForm1::ResetAccountState() {
   session_->Reset();

@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "document/object_ids.h"
+#include "document/stored_preferences.h"
+#include "document/text_table_labels.h"
 #include "document/user_info.h"
 #include "editor/page_one.h"
 #include "online/panel_kinds.h"
@@ -26,7 +28,6 @@
 #include "text/countries.h"
 #include "text/lang.h"
 #include "text/program_texts.h"
-#include "text/text_table_labels.h"
 
 namespace quelda {
 
@@ -140,7 +141,9 @@ void TForm1::CreateDocumentHolder() {
   document_->Reset();
   settings_ = std::make_unique<SettingsStore>(*env_.registry, texts_->LookupText(0));
   addresses_ = settings_->ReadServiceAddresses();
-  ApplyStartupSettings(settings_->ReadStartupSettings(*info_));
+  const StartupSettings settings = settings_->ReadStartupSettings();
+  ApplyStoredPreferences(settings, *info_);
+  ApplyStartupSettings(settings);
   info_->customColours = settings_->ReadCustomColours();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document/label_texts.h"
+#include "text/country_codes.h"
 
 // The country list of the address pages: 241 country names in alphabetical order, each with a
 // stable numeric code, 10 + 4 x its position. Card files and the information pages store the

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "document/user_info.h"
+#include "base/trim.h"
 #include "platform/registry.h"
 #include "text/credential.h"
 
@@ -45,21 +45,21 @@ const std::array<int, 10>& SettingsStore::ColourValueSlots() {
   return slots;
 }
 
-StartupSettings SettingsStore::ReadStartupSettings(TUserInfo& info) {
+StartupSettings SettingsStore::ReadStartupSettings() {
   StartupSettings settings;
   RegistryKey key = registry_.CreateKey(Hive::kCurrentUser, ProductKey());
   if (!key.IsOpen()) return settings;
 
-  if (auto units = key.ReadInteger("units")) info.units = static_cast<Units>(*units);
+  settings.units = key.ReadInteger("units");
   if (auto hints = key.ReadInteger("hints")) settings.hints = *hints != 0;
   if (key.ValueExists("bannerhelp")) settings.bannerHelpDue = false;
   if (auto sponsor = key.ReadInteger("sponsor")) settings.sponsorClicked = *sponsor == 1;
   for (std::size_t i = 0; i < ColourValueSlots().size(); ++i)
     if (auto colour = key.ReadInteger(kColourValueNames[i]))
-      info.windowColours.Set(ColourValueSlots()[i], *colour);
+      settings.windowColours.push_back({ColourValueSlots()[i], *colour});
   if (auto size = key.ReadInteger("size"); size && IsTextSize(*size)) {
     settings.textSize = *size;
-    info.interfaceFont.SetSize(*size);
+    settings.textSizeStored = true;
   }
   for (std::size_t slot = 0; slot < kReopenSlots; ++slot) {
     settings.reopen[slot] = std::string(Trim(key.ReadString(ReopenValueName(slot)).value_or("")));
@@ -89,10 +89,12 @@ void SettingsStore::WriteWindowSettings(bool hints,
   if (sponsorClicked) key.WriteInteger("sponsor", 1);
 }
 
-void SettingsStore::WriteWindowColours(const WindowColours& colours) {
+void SettingsStore::WriteWindowColours(const std::vector<StoredColour>& colours) {
   RegistryKey key = registry_.CreateKey(Hive::kCurrentUser, ProductKey());
   for (std::size_t i = 0; i < ColourValueSlots().size(); ++i)
-    key.WriteInteger(kColourValueNames[i], colours.Get(ColourValueSlots()[i]));
+    for (const StoredColour& stored : colours)
+      if (stored.slot == ColourValueSlots()[i])
+        key.WriteInteger(kColourValueNames[i], stored.colour);
 }
 
 bool SettingsStore::ReadShowCard() {

@@ -1,26 +1,35 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "document/window_colours.h"
-
 namespace quelda {
 
 class Registry;
-class TUserInfo;
 
 // The reopen list holds this many files, most recent first.
 inline constexpr std::size_t kReopenSlots = 8;
 
-// What the start-up read gives besides what it puts into the document holder.
+// A window colour as the settings keep it: its slot number and its colour (0x00BBGGRR).
+struct StoredColour {
+  int slot = 0;
+  std::int32_t colour = 0;
+  bool operator==(const StoredColour&) const = default;
+};
+
+// What the start-up read gives. The units, window colours and text size also belong to the
+// document holder, which takes them from here.
 struct StartupSettings {
   bool hints = true;
   bool bannerHelpDue = true;
   bool sponsorClicked = false;
   int textSize = 10;  // 8, 10 or 12
+  bool textSizeStored = false;
+  std::optional<int> units;
+  std::vector<StoredColour> windowColours;  // only the slots that have a stored colour
   std::array<std::string, kReopenSlots> reopen;
 };
 
@@ -51,13 +60,12 @@ class SettingsStore {
   std::string ProductKey() const;
   static std::string PrintSettingsKey();
 
-  // Reads units, colours and the text size into the document holder and returns the rest.
-  StartupSettings ReadStartupSettings(TUserInfo& info);
+  StartupSettings ReadStartupSettings();
   void WriteUnits(int units);
   void WriteTextSize(int size);
   void WriteWindowSettings(bool hints, const std::array<std::string, kReopenSlots>& reopen,
                            bool bannerHelpShown, bool sponsorClicked);
-  void WriteWindowColours(const WindowColours& colours);
+  void WriteWindowColours(const std::vector<StoredColour>& colours);
 
   bool ReadShowCard();
   std::string ReadSignatureName();

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "document/user_info.h"
 #include "platform/registry.h"
 #include "text/credential.h"
 
@@ -19,20 +18,19 @@ class SettingsStoreTest : public ::testing::Test {
 
   Registry registry;
   SettingsStore store;
-  TUserInfo info;
 };
 
 TEST_F(SettingsStoreTest, EmptyStoreGivesDefaultsAndCreatesTheProductKey) {
   ASSERT_FALSE(registry.KeyExists(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral"));
-  const StartupSettings settings = store.ReadStartupSettings(info);
+  const StartupSettings settings = store.ReadStartupSettings();
   EXPECT_TRUE(registry.KeyExists(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral"));
-  EXPECT_EQ(info.units, Units::kUnset);
-  EXPECT_FALSE(info.UsesMillimetres());
+  EXPECT_EQ(settings.units, std::nullopt);
   EXPECT_TRUE(settings.hints);
   EXPECT_TRUE(settings.bannerHelpDue);
   EXPECT_FALSE(settings.sponsorClicked);
   EXPECT_EQ(settings.textSize, 10);
-  EXPECT_EQ(info.windowColours, WindowColours());
+  EXPECT_FALSE(settings.textSizeStored);
+  EXPECT_TRUE(settings.windowColours.empty());
   for (const std::string& path : settings.reopen) EXPECT_EQ(path, "");
 }
 
@@ -49,16 +47,15 @@ TEST_F(SettingsStoreTest, StartupReadTakesStoredValues) {
   key.WriteString("reopen2", "");
   key.WriteString("reopen3", "/home/jo/c.ac");  // after an empty slot: not read
 
-  const StartupSettings settings = store.ReadStartupSettings(info);
-  EXPECT_TRUE(info.UsesMillimetres());
+  const StartupSettings settings = store.ReadStartupSettings();
+  EXPECT_EQ(settings.units, 2);
   EXPECT_FALSE(settings.hints);
   EXPECT_FALSE(settings.bannerHelpDue);
   EXPECT_TRUE(settings.sponsorClicked);
-  EXPECT_EQ(info.windowColours.Get(121), 0x112233);
-  EXPECT_EQ(info.windowColours.Get(128), 0x445566);
-  EXPECT_EQ(info.windowColours.Get(117), WindowColours::DefaultOf(117));
+  EXPECT_EQ(settings.windowColours,
+            (std::vector<StoredColour>{{121, 0x112233}, {128, 0x445566}}));  // no others
   EXPECT_EQ(settings.textSize, 12);
-  EXPECT_EQ(info.interfaceFont.Size(), 12);
+  EXPECT_TRUE(settings.textSizeStored);
   EXPECT_EQ(settings.reopen[0], "/home/jo/a.ac");
   EXPECT_EQ(settings.reopen[1], "");
   EXPECT_EQ(settings.reopen[2], "");
@@ -69,10 +66,11 @@ TEST_F(SettingsStoreTest, WrongTypesAndSizesLeaveDefaults) {
   key.WriteString("hints", "0");  // a string, not an integer
   key.WriteInteger("size", 11);
   key.WriteString("units", "2");
-  const StartupSettings settings = store.ReadStartupSettings(info);
+  const StartupSettings settings = store.ReadStartupSettings();
   EXPECT_TRUE(settings.hints);
   EXPECT_EQ(settings.textSize, 10);
-  EXPECT_EQ(info.units, Units::kUnset);
+  EXPECT_FALSE(settings.textSizeStored);
+  EXPECT_EQ(settings.units, std::nullopt);
 }
 
 TEST_F(SettingsStoreTest, WindowSettingsRoundTrip) {
@@ -86,19 +84,17 @@ TEST_F(SettingsStoreTest, WindowSettingsRoundTrip) {
   store.WriteWindowSettings(true, reopen, true, true);
   store.WriteUnits(1);
   store.WriteTextSize(8);
-  WindowColours colours;
-  colours.Set(123, 0xABCDEF);
-  store.WriteWindowColours(colours);
+  store.WriteWindowColours({{123, 0xABCDEF}, {121, 0x010203}});
 
-  TUserInfo other;
-  const StartupSettings settings = store.ReadStartupSettings(other);
+  const StartupSettings settings = store.ReadStartupSettings();
   EXPECT_TRUE(settings.hints);
   EXPECT_FALSE(settings.bannerHelpDue);
   EXPECT_TRUE(settings.sponsorClicked);
   EXPECT_EQ(settings.reopen[1], "/b.ac");
   EXPECT_EQ(settings.textSize, 8);
-  EXPECT_EQ(other.units, Units::kInches);
-  EXPECT_EQ(other.windowColours, colours);
+  EXPECT_EQ(settings.units, 1);
+  // Read back in the order of the stored values, "color1" (slot 121) first.
+  EXPECT_EQ(settings.windowColours, (std::vector<StoredColour>{{121, 0x010203}, {123, 0xABCDEF}}));
 }
 
 TEST_F(SettingsStoreTest, SignInRemembersOrForgetsThePassword) {
@@ -148,8 +144,7 @@ TEST_F(SettingsStoreTest, EditionsKeepSeparateKeysButShareThePrintKey) {
   SettingsStore fullEdition(registry, "Quorentis");
   EXPECT_NE(fullEdition.ProductKey(), store.ProductKey());
   fullEdition.WriteUnits(2);
-  store.ReadStartupSettings(info);
-  EXPECT_EQ(info.units, Units::kUnset);
+  EXPECT_EQ(store.ReadStartupSettings().units, std::nullopt);
   EXPECT_EQ(SettingsStore::PrintSettingsKey(), "\\Software\\Ostrevik Systems\\Zindral");
 }
 

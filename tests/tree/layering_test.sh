@@ -6,7 +6,7 @@ set -u
 src=${1:?usage: layering_test.sh SOURCE_DIR}/src
 
 declare -A layer=(
-  [base]=0 [platform_base]=1 [imaging]=2 [codecs]=3 [metafile]=4 [document]=4 [text]=5
+  [base]=0 [platform_base]=1 [text]=2 [imaging]=2 [codecs]=3 [metafile]=4 [document]=4
   [controllers]=6 [mailsetup]=6 [platform]=6 [panels]=7 [editor]=8 [online]=8 [print]=8 [shell]=9
 )
 # The plain part of platform (no Qt) sits just above base.

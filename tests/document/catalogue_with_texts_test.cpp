@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "document/information_catalogue.h"
+#include "document/text_table_labels.h"
 #include "document/user_info.h"
 #include "text/countries.h"
 #include "text/lang.h"
 #include "text/program_texts.h"
-#include "text/text_table_labels.h"
 
 namespace quelda {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/text_table_labels.h"
+#include "document/text_table_labels.h"
 
 #include "text/countries.h"
 #include "text/lang.h"
