@@ -2,8 +2,8 @@
 #include <fstream>
 #include <functional>
 
-#include "main_window_fixture.h"
 #include "panels/message_texts.h"
+#include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 
 namespace quelda {

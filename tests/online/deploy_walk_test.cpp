@@ -10,8 +10,6 @@
 #include "document/object_ids.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
-#include "local_service_server.h"
-#include "main_window_fixture.h"
 #include "online/account_frame.h"
 #include "online/deploy_options_panel.h"
 #include "online/deploy_step_frame.h"
@@ -23,6 +21,8 @@
 #include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
 #include "platform/qt_web_browser.h"
+#include "qt_support/local_service_server.h"
+#include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 
 namespace quelda {

@@ -13,9 +13,9 @@
 #include "editor/picture/insert_picture_panel.h"
 #include "editor/picture/inserted_picture.h"
 #include "editor/picture/picture_import.h"
-#include "main_window_fixture.h"
 #include "platform/file_io.h"
 #include "platform/picture_file_reader.h"
+#include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 
 namespace quelda {

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 
 #include "document/object_ids.h"
-#include "main_window_fixture.h"
 #include "online/deploy_options_panel.h"
 #include "panels/colour_combo.h"
 #include "panels/panel_kind_ids.h"
+#include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 
 namespace quelda {

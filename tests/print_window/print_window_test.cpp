@@ -9,13 +9,13 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "main_window_fixture.h"
 #include "online/progress_panel.h"
 #include "panels/hint_pane.h"
 #include "panels/panel_kind_ids.h"
-#include "pdf_pages.h"
 #include "print/qt/print_panel.h"
 #include "print/sheet_values.h"
+#include "qt_support/main_window_fixture.h"
+#include "qt_support/pdf_pages.h"
 #include "text/settings_store.h"
 
 namespace quelda {

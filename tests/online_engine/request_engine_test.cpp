@@ -5,7 +5,7 @@
 #include "online/account_answer.h"
 #include "online/request_url.h"
 #include "platform/scripted_web_browser.h"
-#include "request_engine_rig.h"
+#include "qt_support/request_engine_rig.h"
 #include "text/credential.h"
 
 namespace quelda {

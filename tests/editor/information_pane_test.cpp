@@ -20,7 +20,7 @@
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/style/style_bar_widget.h"
-#include "main_window_fixture.h"
+#include "qt_support/main_window_fixture.h"
 
 namespace quelda {
 namespace {

@@ -6,8 +6,6 @@
 #include <QTest>
 
 #include "editor/page_two.h"
-#include "local_service_server.h"
-#include "main_window_fixture.h"
 #include "online/account_frame.h"
 #include "online/password_reminder_panel.h"
 #include "online/progress_panel.h"
@@ -18,7 +16,9 @@
 #include "platform/manual_timers.h"
 #include "platform/qt_web_browser.h"
 #include "platform/scripted_web_browser.h"
-#include "request_engine_rig.h"
+#include "qt_support/local_service_server.h"
+#include "qt_support/main_window_fixture.h"
+#include "qt_support/request_engine_rig.h"
 #include "text/credential.h"
 #include "text/settings_store.h"
 

@@ -7,10 +7,10 @@
 
 #include "document/object_ids.h"
 #include "document/user_info.h"
-#include "pdf_pages.h"
 #include "platform/scripted_dialogs.h"
 #include "print/print_monitor.h"
 #include "print/sheet_values.h"
+#include "qt_support/pdf_pages.h"
 
 namespace quelda {
 namespace {

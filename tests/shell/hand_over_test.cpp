@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "main_window_fixture.h"
 #include "platform/dde.h"
+#include "qt_support/main_window_fixture.h"
 #include "shell/command_line.h"
 #include "text/lang.h"
 

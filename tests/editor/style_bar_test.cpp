@@ -12,8 +12,8 @@
 #include "editor/canvas/card_canvas.h"
 #include "editor/style/picture_rescaling.h"
 #include "editor/style/style_bar_widget.h"
-#include "main_window_fixture.h"
 #include "panels/colour_combo.h"
+#include "qt_support/main_window_fixture.h"
 
 namespace quelda {
 namespace {

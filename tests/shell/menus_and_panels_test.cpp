@@ -12,10 +12,10 @@
 #include "editor/navigation_layout.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
-#include "main_window_fixture.h"
 #include "online/progress_panel.h"
 #include "panels/colour_strip.h"
 #include "panels/ui_colours.h"
+#include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 
 namespace quelda {

@@ -16,7 +16,6 @@
 #include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/program_files.h"
 #include "mailsetup/signature_settings.h"
-#include "main_window_fixture.h"
 #include "online/deploy_step_frame.h"
 #include "online/email_program_page.h"
 #include "online/mail_services.h"
@@ -26,9 +25,10 @@
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
 #include "panels/panel_kind_ids.h"
-#include "pdf_pages.h"
 #include "platform/clipboard.h"
 #include "platform/paths.h"
+#include "qt_support/main_window_fixture.h"
+#include "qt_support/pdf_pages.h"
 #include "text/lang.h"
 
 namespace quelda {

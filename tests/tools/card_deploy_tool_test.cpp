@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "document/user_info.h"
-#include "local_service_server.h"
+#include "qt_support/local_service_server.h"
 
 namespace quelda {
 namespace {

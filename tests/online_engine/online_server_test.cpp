@@ -4,9 +4,9 @@
 
 #include <QTest>
 
-#include "local_service_server.h"
 #include "platform/qt_web_browser.h"
-#include "request_engine_rig.h"
+#include "qt_support/local_service_server.h"
+#include "qt_support/request_engine_rig.h"
 
 namespace quelda {
 namespace {

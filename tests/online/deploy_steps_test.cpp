@@ -3,12 +3,12 @@
 #include "controllers/deploy_progress.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
-#include "main_window_fixture.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
 #include "online/step_one_frame.h"
 #include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
+#include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 
 namespace quelda {

@@ -17,8 +17,8 @@
 #include "editor/canvas/card_view.h"
 #include "editor/information/notepad.h"
 #include "editor/picture/inserted_picture.h"
-#include "main_window_fixture.h"
 #include "panels/ui_colours.h"
+#include "qt_support/main_window_fixture.h"
 
 namespace quelda {
 namespace {

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "document/object_ids.h"
-#include "main_window_fixture.h"
 #include "panels/hosted_panel.h"
 #include "platform/dde.h"
+#include "qt_support/main_window_fixture.h"
 #include "shell/command_line.h"
 #include "shell/hand_over.h"
 #include "shell/window_placement.h"
