@@ -60,11 +60,14 @@ class SettingsStore {
   std::string ProductKey() const;
   static std::string PrintSettingsKey();
 
+  // Reads everything the program starts with; ApplyStoredPreferences puts the document holder's
+  // share where it lives.
   StartupSettings ReadStartupSettings();
   void WriteUnits(int units);
   void WriteTextSize(int size);
   void WriteWindowSettings(bool hints, const std::array<std::string, kReopenSlots>& reopen,
                            bool bannerHelpShown, bool sponsorClicked);
+  // Writes the colours of the slots the store keeps ("color1" to "colorA"); others are ignored.
   void WriteWindowColours(const std::vector<StoredColour>& colours);
 
   bool ReadShowCard();
