@@ -5,6 +5,7 @@
 #include <span>
 
 #include "codecs/gif_lzw.h"
+#include "imaging/box_cut_quantizer.h"
 #include "imaging/color_census.h"
 #include "imaging/nearest_color_finder.h"
 #include "imaging/octree_quantizer.h"
@@ -19,8 +20,9 @@ constexpr std::size_t kMaxPaletteSize = 256;
 constexpr std::size_t kMaxSubBlockSize = 255;
 constexpr std::uint8_t kColorResolutionBits = 0x70;  // 8 bits per primary
 constexpr std::uint8_t kGlobalTableFlag = 0x80;
-// Rounds of k-means after the octree: the first rounds gain the most, later ones little.
-constexpr int kRefineRounds = 4;
+// Rounds of k-means after the box cuts at most; the refinement stops earlier when a round gains
+// little.
+constexpr int kMaxRefineRounds = 6;
 
 struct IndexedImage {
   std::vector<ColorRef> palette;
@@ -60,17 +62,18 @@ std::optional<IndexedImage> OwnPaletteImage(const Bitmap& bitmap) {
 IndexedImage ReducedImage(const Bitmap& bitmap) {
   IndexedImage image;
   image.palette.assign(kMaxPaletteSize, MakeColorRef(0, 0, 0));
-  // Slots the octree leaves unused start black; the refinement moves them to colours the image
+  // Slots the box cuts leave unused start black; the refinement moves them to colours the image
   // needs, and any it cannot use lose every tie to the black at index 0.
-  const OctreeQuantizer octree = OctreeQuantizer::OfBitmap(bitmap, kImageColorCount);
-  const std::vector<ColorRef> image_colors = octree.Reduce(kImageColorCount);
+  const std::vector<ColorTally> groups =
+      OctreeQuantizer::OfBitmap(bitmap, kImageColorCount).Leaves();
+  const std::vector<ColorRef> image_colors = BoxCutPalette(groups, kImageColorCount);
   std::copy(kSystemColors.begin(), kSystemColors.begin() + kLowSystemColorCount,
             image.palette.begin());
   std::copy(image_colors.begin(), image_colors.end(), image.palette.begin() + kLowSystemColorCount);
   std::copy(kSystemColors.begin() + kLowSystemColorCount, kSystemColors.end(),
             image.palette.begin() + kHighSystemColorStart);
-  RefinePalette(image.palette, kLowSystemColorCount, kHighSystemColorStart, octree.Leaves(),
-                kRefineRounds);
+  RefinePalette(image.palette, kLowSystemColorCount, kHighSystemColorStart, groups,
+                kMaxRefineRounds);
   NearestColorFinder finder(image.palette);
   image.indices = IndicesOf(bitmap, [&](ColorRef color) { return finder.Nearest(color); });
   return image;
