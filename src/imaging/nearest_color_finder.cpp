@@ -1,6 +1,7 @@
 #include "imaging/nearest_color_finder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace quelda {
@@ -13,11 +14,12 @@ constexpr std::size_t kInitialListBytes = std::size_t{1} << 16;
 
 int Squared(int value) { return value * value; }
 
-// Squared distances from a value to the nearest and the farthest value of [low, high].
-int NearGap(int value, int low, int high) {
-  return Squared(std::max({0, low - value, value - high}));
+std::size_t CellIndex(int bits, int red, int green, int blue) {
+  const int shift = 8 - bits;
+  return (static_cast<std::size_t>(red >> shift) << (2 * bits)) |
+         (static_cast<std::size_t>(green >> shift) << bits) |
+         static_cast<std::size_t>(blue >> shift);
 }
-int FarGap(int value, int low, int high) { return Squared(std::max(value - low, high - value)); }
 
 }  // namespace
 
@@ -37,8 +39,7 @@ void NearestColorFinder::SetPalette(std::span<const ColorRef> palette) {
   entries_.clear();
   lists_.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    entries_.push_back(
-        {RedOf(palette[i]), GreenOf(palette[i]), BlueOf(palette[i]), static_cast<std::uint8_t>(i)});
+    entries_.push_back({RedOf(palette[i]), GreenOf(palette[i]), BlueOf(palette[i])});
     lists_.push_back(static_cast<std::uint8_t>(i));
   }
 }
@@ -46,7 +47,12 @@ void NearestColorFinder::SetPalette(std::span<const ColorRef> palette) {
 std::uint8_t NearestColorFinder::Nearest(ColorRef color) {
   if (entries_.empty()) return 0;
   const int red = RedOf(color), green = GreenOf(color), blue = BlueOf(color);
-  const CellList list = CandidatesOf(kLevels - 1, red, green, blue);
+  // Most colours fall into a cell that already has its list.
+  constexpr int kLast = kLevels - 1;
+  const CellList& cell = cells_[kLast][CellIndex(kFirstLevelBits + kLast, red, green, blue)];
+  const CellList list = cell.palette_serial == palette_serial_ && cell.size != kAskedOnce
+                            ? cell
+                            : CandidatesOf(kLast, red, green, blue);
   const std::uint8_t* candidate = lists_.data() + list.start;
   const std::uint8_t* const end = candidate + list.size;
   // The distance and the index packed into one key, so that the smallest key is the nearest
@@ -56,7 +62,7 @@ std::uint8_t NearestColorFinder::Nearest(ColorRef color) {
     const Entry& entry = entries_[*candidate];
     const int distance =
         Squared(entry.red - red) + Squared(entry.green - green) + Squared(entry.blue - blue);
-    best = std::min(best, (static_cast<std::uint32_t>(distance) << kIndexBits) | entry.index);
+    best = std::min(best, (static_cast<std::uint32_t>(distance) << kIndexBits) | *candidate);
   }
   return static_cast<std::uint8_t>(best & kIndexMask);
 }
@@ -64,12 +70,8 @@ std::uint8_t NearestColorFinder::Nearest(ColorRef color) {
 NearestColorFinder::CellList NearestColorFinder::CandidatesOf(int level, int red, int green,
                                                               int blue) {
   if (level < 0) return {0, static_cast<std::uint16_t>(entries_.size()), palette_serial_};
-  const int bits = kFirstLevelBits + level;
-  const int shift = 8 - bits;
-  const std::size_t index = (static_cast<std::size_t>(red >> shift) << (2 * bits)) |
-                            (static_cast<std::size_t>(green >> shift) << bits) |
-                            static_cast<std::size_t>(blue >> shift);
-  CellList& cell = cells_[static_cast<std::size_t>(level)][index];
+  CellList& cell =
+      cells_[static_cast<std::size_t>(level)][CellIndex(kFirstLevelBits + level, red, green, blue)];
   if (cell.palette_serial != palette_serial_) {
     cell = {0, kAskedOnce, palette_serial_};
     return CandidatesOf(level - 1, red, green, blue);
@@ -82,28 +84,41 @@ NearestColorFinder::CellList NearestColorFinder::CandidatesOf(int level, int red
 NearestColorFinder::CellList NearestColorFinder::MakeList(int level, int red, int green, int blue,
                                                           CellList parent) {
   const int shift = 8 - (kFirstLevelBits + level);
-  const int red_low = (red >> shift) << shift, red_high = red_low + (1 << shift) - 1;
-  const int green_low = (green >> shift) << shift, green_high = green_low + (1 << shift) - 1;
-  const int blue_low = (blue >> shift) << shift, blue_high = blue_low + (1 << shift) - 1;
-  const std::uint32_t parent_end = parent.start + parent.size;
+  const int width_less_one = (1 << shift) - 1;
+  // Twice the cell's centre on each channel, so that distances from it stay whole numbers.
+  const int red_middle = ((red >> shift) << (shift + 1)) + width_less_one;
+  const int green_middle = ((green >> shift) << (shift + 1)) + width_less_one;
+  const int blue_middle = ((blue >> shift) << (shift + 1)) + width_less_one;
   // Every colour of the cell lies within `reach` of some entry (that entry's farthest corner), so
   // an entry whose nearest point of the cell is farther than that can never win.
+  std::array<int, kMaxEntries> near_gaps;
   int reach = std::numeric_limits<int>::max();
-  for (std::uint32_t i = parent.start; i < parent_end; ++i) {
-    const Entry& entry = entries_[lists_[i]];
-    reach = std::min(reach, FarGap(entry.red, red_low, red_high) +
-                                FarGap(entry.green, green_low, green_high) +
-                                FarGap(entry.blue, blue_low, blue_high));
+  const std::uint8_t* const parent_list = lists_.data() + parent.start;
+  for (std::uint32_t i = 0; i < parent.size; ++i) {
+    const Entry& entry = entries_[parent_list[i]];
+    // Twice the distance from the centre on each channel, always odd; half the cell's width less
+    // one is the gap to the near side, plus it the gap to the far side.
+    const int red_off = std::abs(2 * entry.red - red_middle);
+    const int green_off = std::abs(2 * entry.green - green_middle);
+    const int blue_off = std::abs(2 * entry.blue - blue_middle);
+    reach = std::min(reach, Squared((red_off + width_less_one) / 2) +
+                                Squared((green_off + width_less_one) / 2) +
+                                Squared((blue_off + width_less_one) / 2));
+    near_gaps[i] = Squared(std::max(red_off - width_less_one, 0) / 2) +
+                   Squared(std::max(green_off - width_less_one, 0) / 2) +
+                   Squared(std::max(blue_off - width_less_one, 0) / 2);
   }
+  // Kept entries are written without a branch: each is stored, and the end moves past it only
+  // when it is kept.
   const auto start = static_cast<std::uint32_t>(lists_.size());
-  for (std::uint32_t i = parent.start; i < parent_end; ++i) {
-    const Entry& entry = entries_[lists_[i]];
-    if (NearGap(entry.red, red_low, red_high) + NearGap(entry.green, green_low, green_high) +
-            NearGap(entry.blue, blue_low, blue_high) <=
-        reach)
-      lists_.push_back(entry.index);
+  lists_.resize(start + parent.size);
+  std::uint32_t kept = 0;
+  for (std::uint32_t i = 0; i < parent.size; ++i) {
+    lists_[start + kept] = lists_[parent.start + i];
+    kept += near_gaps[i] <= reach ? 1 : 0;
   }
-  return {start, static_cast<std::uint16_t>(lists_.size() - start), palette_serial_};
+  lists_.resize(start + kept);
+  return {start, static_cast<std::uint16_t>(kept), palette_serial_};
 }
 
 }  // namespace quelda

@@ -35,7 +35,6 @@ class NearestColorFinder {
 
   struct Entry {
     std::int16_t red, green, blue;
-    std::uint8_t index;
   };
   // A cell's list: the positions [start, start + size) of lists_.
   struct CellList {
