@@ -7,6 +7,7 @@
 #include "codecs/gif_lzw.h"
 #include "imaging/box_cut_quantizer.h"
 #include "imaging/color_census.h"
+#include "imaging/color_runs.h"
 #include "imaging/nearest_color_finder.h"
 #include "imaging/octree_quantizer.h"
 #include "imaging/palette_refiner.h"
@@ -33,18 +34,9 @@ struct IndexedImage {
 template <typename IndexOf>
 std::vector<std::uint8_t> IndicesOf(const Bitmap& bitmap, IndexOf index_of) {
   std::vector<std::uint8_t> indices(bitmap.Data().size() / 3);
-  const std::uint8_t* rgb = bitmap.Data().data();
-  ColorRef previous = -1;  // no pixel has this value
-  std::uint8_t index = 0;
-  for (std::uint8_t& out : indices) {
-    const ColorRef color = MakeColorRef(rgb[0], rgb[1], rgb[2]);
-    rgb += 3;
-    if (color != previous) {
-      previous = color;
-      index = index_of(color);
-    }
-    out = index;
-  }
+  ForEachColorRun(bitmap, [&](ColorRef color, std::size_t first, std::size_t count) {
+    std::fill_n(indices.begin() + static_cast<std::ptrdiff_t>(first), count, index_of(color));
+  });
   return indices;
 }
 
