@@ -74,7 +74,7 @@ NearestColorFinder::CellList NearestColorFinder::CandidatesOf(int level, int red
       cells_[static_cast<std::size_t>(level)][CellIndex(kFirstLevelBits + level, red, green, blue)];
   if (cell.palette_serial != palette_serial_) {
     cell = {0, kAskedOnce, palette_serial_};
-    return CandidatesOf(level - 1, red, green, blue);
+    if (level == kLevels - 1) return CandidatesOf(level - 1, red, green, blue);
   }
   if (cell.size == kAskedOnce)
     cell = MakeList(level, red, green, blue, CandidatesOf(level - 1, red, green, blue));

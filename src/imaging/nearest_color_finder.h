@@ -13,9 +13,9 @@ namespace quelda {
 // tie. A plain scan of 256 entries per pixel is too slow for photographs, so the colour cube is
 // cut into cells, level by level finer (4, 8, 16 and 32 per channel), and a cell keeps the short
 // list of entries that can be nearest to any colour inside it, drawn from its parent's list, which
-// already holds every entry that can win anywhere in the parent. A cell makes its list only when it
-// is asked a second time: one search is cheaper in the parent's longer list than making the cell's
-// own, and the palette refinement asks most cells once.
+// already holds every entry that can win anywhere in the parent. A cell of the finest level makes
+// its list only when it is asked a second time: one search is cheaper in the parent's longer list
+// than making the cell's own, and the palette refinement asks most of those cells once.
 class NearestColorFinder {
  public:
   static constexpr std::size_t kMaxEntries = 256;
