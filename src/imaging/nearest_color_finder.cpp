@@ -101,12 +101,13 @@ NearestColorFinder::CellList NearestColorFinder::MakeList(int level, int red, in
     const int red_off = std::abs(2 * entry.red - red_middle);
     const int green_off = std::abs(2 * entry.green - green_middle);
     const int blue_off = std::abs(2 * entry.blue - blue_middle);
-    reach = std::min(reach, Squared((red_off + width_less_one) / 2) +
-                                Squared((green_off + width_less_one) / 2) +
-                                Squared((blue_off + width_less_one) / 2));
-    near_gaps[i] = Squared(std::max(red_off - width_less_one, 0) / 2) +
-                   Squared(std::max(green_off - width_less_one, 0) / 2) +
-                   Squared(std::max(blue_off - width_less_one, 0) / 2);
+    // The sums and differences halved are never negative, so a shift halves them.
+    reach = std::min(reach, Squared((red_off + width_less_one) >> 1) +
+                                Squared((green_off + width_less_one) >> 1) +
+                                Squared((blue_off + width_less_one) >> 1));
+    near_gaps[i] = Squared(std::max(red_off - width_less_one, 0) >> 1) +
+                   Squared(std::max(green_off - width_less_one, 0) >> 1) +
+                   Squared(std::max(blue_off - width_less_one, 0) >> 1);
   }
   // Kept entries are written without a branch: each is stored, and the end moves past it only
   // when it is kept.
