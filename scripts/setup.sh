@@ -27,7 +27,7 @@ for option in "$@"; do
       # The peer tools the benchmarks and the server's load and browser runs are compared with or
       # driven by. Node and npm may come from elsewhere (nvm, NodeSource); Debian's packages would
       # conflict with those, so they are asked for only when the commands are missing.
-      packages+=(hyperfine libvips-tools libgif-dev python3-pil wrk nginx-light chromium slowhttptest)
+      packages+=(hyperfine libvips-tools libgif-dev python3-pil pngquant wrk nginx-light chromium slowhttptest)
       packages+=(haproxy curl)
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)

@@ -2,7 +2,7 @@
 """Prints the table of compare_gif_bmp.sh from the files it collected in its work folder:
 ours.csv (Google Benchmark aggregates), peers.tsv (name, wall ms, CPU ms), commands.json
 (hyperfine) and psnr.tsv. Ratios are ours / peer, on CPU time and on wall time; below 1 means we
-are faster."""
+are faster. Whole commands (start-up and file input and output included) have no ratio."""
 import csv
 import json
 import statistics
@@ -11,7 +11,7 @@ import sys
 # Our benchmark, the peer's figure, what the peer is, and the target on the CPU ratio.
 ROWS = [
     ("quantise + GIF encode 1000x600", "BM_GifQuantiseEncode_Card1000", "gif_quantise_encode",
-     "Pillow in process (fast octree)", 2.0),
+     "Pillow in process (fast octree)", 1.0),
     ("LZW encode alone", "BM_GifLzwEncode_Card1000", "gif_lzw_own_indices",
      "Pillow save of its own P image", 1.0),
     ("LZW encode alone, same indices", "BM_GifLzwEncode_Card1000", "gif_lzw_our_indices",
@@ -64,8 +64,10 @@ def main():
     with open(f"{folder}/commands.json") as file:
         for result in json.load(file)["results"]:
             median = statistics.median(result["times"]) * 1000
+            # hyperfine gives the mean user and system time of the runs, not a median.
+            cpu = (result["user"] + result["system"]) * 1000
             print(f"| whole command: `{result['command'].split('/')[-1][:40]}...` | | | "
-                  f"{result['command'].split()[3]} | {median:.2f} | | | | - |")
+                  f"{result['command'].split()[3]} | {median:.2f} | {cpu:.2f} (mean) | | | - |")
     print("\nPSNR of the quantised card against its source (compare -metric PSNR), dB:")
     with open(f"{folder}/psnr.tsv") as file:
         for line in file:

@@ -5,7 +5,9 @@
 #include <span>
 
 #include "codecs/gif_lzw.h"
+#include "imaging/box_cut_quantizer.h"
 #include "imaging/color_census.h"
+#include "imaging/color_runs.h"
 #include "imaging/nearest_color_finder.h"
 #include "imaging/octree_quantizer.h"
 #include "imaging/palette_refiner.h"
@@ -19,8 +21,9 @@ constexpr std::size_t kMaxPaletteSize = 256;
 constexpr std::size_t kMaxSubBlockSize = 255;
 constexpr std::uint8_t kColorResolutionBits = 0x70;  // 8 bits per primary
 constexpr std::uint8_t kGlobalTableFlag = 0x80;
-// Rounds of k-means after the octree: the first rounds gain the most, later ones little.
-constexpr int kRefineRounds = 4;
+// Rounds of k-means after the box cuts at most; the refinement stops earlier when a round gains
+// little.
+constexpr int kMaxRefineRounds = 6;
 
 struct IndexedImage {
   std::vector<ColorRef> palette;
@@ -31,18 +34,9 @@ struct IndexedImage {
 template <typename IndexOf>
 std::vector<std::uint8_t> IndicesOf(const Bitmap& bitmap, IndexOf index_of) {
   std::vector<std::uint8_t> indices(bitmap.Data().size() / 3);
-  const std::uint8_t* rgb = bitmap.Data().data();
-  ColorRef previous = -1;  // no pixel has this value
-  std::uint8_t index = 0;
-  for (std::uint8_t& out : indices) {
-    const ColorRef color = MakeColorRef(rgb[0], rgb[1], rgb[2]);
-    rgb += 3;
-    if (color != previous) {
-      previous = color;
-      index = index_of(color);
-    }
-    out = index;
-  }
+  ForEachColorRun(bitmap, [&](ColorRef color, std::size_t first, std::size_t count) {
+    std::fill_n(indices.begin() + static_cast<std::ptrdiff_t>(first), count, index_of(color));
+  });
   return indices;
 }
 
@@ -60,17 +54,18 @@ std::optional<IndexedImage> OwnPaletteImage(const Bitmap& bitmap) {
 IndexedImage ReducedImage(const Bitmap& bitmap) {
   IndexedImage image;
   image.palette.assign(kMaxPaletteSize, MakeColorRef(0, 0, 0));
-  // Slots the octree leaves unused start black; the refinement moves them to colours the image
+  // Slots the box cuts leave unused start black; the refinement moves them to colours the image
   // needs, and any it cannot use lose every tie to the black at index 0.
-  const OctreeQuantizer octree = OctreeQuantizer::OfBitmap(bitmap, kImageColorCount);
-  const std::vector<ColorRef> image_colors = octree.Reduce(kImageColorCount);
+  const std::vector<ColorTally> groups =
+      OctreeQuantizer::OfBitmap(bitmap, kImageColorCount).Leaves();
+  const std::vector<ColorRef> image_colors = BoxCutPalette(groups, kImageColorCount);
   std::copy(kSystemColors.begin(), kSystemColors.begin() + kLowSystemColorCount,
             image.palette.begin());
   std::copy(image_colors.begin(), image_colors.end(), image.palette.begin() + kLowSystemColorCount);
   std::copy(kSystemColors.begin() + kLowSystemColorCount, kSystemColors.end(),
             image.palette.begin() + kHighSystemColorStart);
-  RefinePalette(image.palette, kLowSystemColorCount, kHighSystemColorStart, octree.Leaves(),
-                kRefineRounds);
+  RefinePalette(image.palette, kLowSystemColorCount, kHighSystemColorStart, groups,
+                kMaxRefineRounds);
   NearestColorFinder finder(image.palette);
   image.indices = IndicesOf(bitmap, [&](ColorRef color) { return finder.Nearest(color); });
   return image;

@@ -56,27 +56,53 @@ class BitWriter {
   int bits_ = 0;
 };
 
+// Besides the hash, every code remembers the last string one index longer that was found or made
+// from it: in flat areas and repeated patterns the next index is mostly that same one, and then
+// one load replaces a hash probe.
 class StringTable {
  public:
-  void Clear() { slots_.fill(kFreeSlot); }
+  void Clear() {
+    slots_.fill(kFreeSlot);
+    last_child_.fill(kNoChild);
+  }
 
   // The code of prefix+index, or -1; `slot` is left where the string would be inserted.
-  int Find(std::uint32_t prefix, std::uint8_t index, std::uint32_t& slot) const {
+  int Find(std::uint32_t prefix, std::uint8_t index, std::uint32_t& slot) {
+    const std::uint32_t remembered = last_child_[prefix];
+    if ((remembered & kChildKeyMask) == (kChildUsed | index))
+      return static_cast<int>(remembered >> kChildKeyBits);
     const std::uint32_t key = (prefix << 8) | index;
     slot = (key * 0x9E3779B1u) >> (32 - kHashBits);
     for (;;) {
       const std::uint32_t entry = slots_[slot];
       if (entry == kFreeSlot) return -1;
-      if ((entry >> kCodeBits) == key) return static_cast<int>(entry & kCodeMask);
+      if ((entry >> kCodeBits) == key) {
+        const auto code = static_cast<int>(entry & kCodeMask);
+        Remember(prefix, index, code);
+        return code;
+      }
       slot = (slot + 1) & (kHashSlots - 1);
     }
   }
   void Insert(std::uint32_t slot, std::uint32_t prefix, std::uint8_t index, int code) {
     slots_[slot] = (((prefix << 8) | index) << kCodeBits) | static_cast<std::uint32_t>(code);
+    Remember(prefix, index, code);
   }
 
  private:
+  // A remembered child packs its code above its index and a used mark, so that a free entry
+  // (zero) matches no index.
+  static constexpr std::uint32_t kNoChild = 0;
+  static constexpr int kChildKeyBits = 9;
+  static constexpr std::uint32_t kChildUsed = 1u << 8;
+  static constexpr std::uint32_t kChildKeyMask = (1u << kChildKeyBits) - 1;
+
+  void Remember(std::uint32_t prefix, std::uint8_t index, int code) {
+    last_child_[prefix] = (static_cast<std::uint32_t>(code) << kChildKeyBits) | kChildUsed | index;
+  }
+
   std::array<std::uint32_t, kHashSlots> slots_{};
+  std::array<std::uint32_t, kCodeLimit> last_child_{};
 };
 
 }  // namespace

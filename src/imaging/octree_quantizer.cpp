@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imaging/color_census.h"
+#include "imaging/color_runs.h"
 
 namespace quelda {
 namespace {
@@ -108,18 +109,10 @@ void FoldMarked(std::vector<Leaf>& leaves, const std::vector<Node>& nodes,
 // Pixel counts of the level-5 nodes of a bitmap, indexed by the node's path.
 std::vector<Leaf> CountingLevelNodes(const Bitmap& bitmap) {
   std::vector<Leaf> nodes(std::size_t{1} << (kCountingLevel * kBitsPerLevel));
-  const std::uint8_t* rgb = bitmap.Data().data();
-  const std::uint8_t* const end = rgb + bitmap.Data().size();
-  while (rgb != end) {
-    // Count a run of one colour at once: cards are mostly flat areas.
-    const std::uint8_t* run_end = rgb + 3;
-    while (run_end != end && run_end[0] == rgb[0] && run_end[1] == rgb[1] && run_end[2] == rgb[2])
-      run_end += 3;
-    const auto run = static_cast<std::uint64_t>(run_end - rgb) / 3;
-    nodes[PathOf(rgb[0], rgb[1], rgb[2]) >> kCountingShift].tally.Add(
-        MakeColorRef(rgb[0], rgb[1], rgb[2]), run);
-    rgb = run_end;
-  }
+  ForEachColorRun(bitmap, [&](ColorRef color, std::size_t, std::size_t count) {
+    nodes[PathOf(RedOf(color), GreenOf(color), BlueOf(color)) >> kCountingShift].tally.Add(color,
+                                                                                           count);
+  });
   return nodes;
 }
 

@@ -16,9 +16,11 @@ namespace quelda {
 // entry no group chose moves to the group that is served worst, so no slot is wasted. Works on
 // groups rather than pixels, which keeps a round to a few thousand nearest-colour searches.
 //
-// Entries [first_movable, end_movable) may move; the others stay exactly as they are. Stops early
-// when a round moves no entry.
+// Entries [first_movable, end_movable) may move; the others stay exactly as they are. Runs at most
+// `max_rounds` rounds and stops early when a round moves no entry or lowers the groups' squared
+// error by less than 3%: from a good start (such as box cuts) two or three rounds gain nearly all
+// there is to gain, and each round costs a nearest-colour search per group.
 void RefinePalette(std::vector<ColorRef>& palette, std::size_t first_movable,
-                   std::size_t end_movable, std::span<const ColorTally> groups, int rounds);
+                   std::size_t end_movable, std::span<const ColorTally> groups, int max_rounds);
 
 }  // namespace quelda

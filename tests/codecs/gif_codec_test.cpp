@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReducedCase>& param_info) { return param_info.param.name; });
 
 // The card picture of the speed comparison (gradient, photograph, logo and text): the palette must
-// keep it at 37 dB or better, where the octree alone gave about 36.4.
-TEST(GifEncoder, KeepsTheSharedCardPictureAbove37Decibels) {
+// keep it at 38 dB or better, where an octree alone gave about 36.4 and refined by k-means 37.6.
+TEST(GifEncoder, KeepsTheSharedCardPictureAbove38Decibels) {
   const auto inputs = test::BenchInputsDir();
   if (!inputs) GTEST_SKIP() << test::BenchInputsNotFound();
   const std::vector<std::uint8_t> png = gif_test::ReadBytes(*inputs / "card1000.png");
@@ -178,7 +178,7 @@ TEST(GifEncoder, KeepsTheSharedCardPictureAbove37Decibels) {
   ASSERT_TRUE(source) << source.error;
   const GifDecodeResult decoded = DecodeGif(EncodeGif(*source.bitmap));
   ASSERT_TRUE(decoded) << decoded.error;
-  EXPECT_GE(gif_test::Psnr(*source.bitmap, *decoded.bitmap), 37.0);
+  EXPECT_GE(gif_test::Psnr(*source.bitmap, *decoded.bitmap), 38.0);
 }
 
 TEST(GifEncoder, WritesNothingForBitmapsAGifCannotHold) {
