@@ -1,4 +1,4 @@
-#include "editor/colours_file.h"
+#include "text/colours_file.h"
 
 #include <array>
 #include <cctype>
