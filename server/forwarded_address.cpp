@@ -39,7 +39,9 @@ std::optional<boost::asio::ip::address> ForwardedClient(std::string_view header)
       TrimBlanks(comma == std::string_view::npos ? header : header.substr(comma + 1));
   // "[v6]" and "[v6]:port" are written by some balancers.
   if (last.starts_with('[')) last = last.substr(1, last.find(']') - 1);
-  if (last.empty()) return std::nullopt;
+  // A zone index ("fe80::1%eth0") names a link of the machine that wrote it, never a client's
+  // public address, and the address without it would count as another client.
+  if (last.empty() || last.find('%') != std::string_view::npos) return std::nullopt;
   return ParseAddress(last);
 }
 

@@ -23,7 +23,7 @@ class TrustedProxies {
 
 // The client a trusted balancer reports: the last address of X-Forwarded-For, the one the
 // balancer appended itself (earlier ones come from the client and prove nothing). Nothing when
-// the header is missing or that entry is not an address.
+// the header is missing or that entry is not an address, or an IPv6 address with a zone index.
 std::optional<boost::asio::ip::address> ForwardedClient(std::string_view header);
 
 // Whether every entry of a --trusted-proxy list is an IP address.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "mailsetup/key_file.h"
 #include "platform/processes.h"
@@ -37,10 +38,13 @@ std::vector<Entry> ReadEntries(const KeyFile& ini, const fs::path& root) {
     const auto path = ini.Value(group, "Path");
     if (!path || path->empty()) continue;
     const bool relative = ini.Value(group, "IsRelative").value_or("1") != "0";
-    entries.push_back(
-        {{ini.Value(group, "Name").value_or(""), ProfileFolder(root, *path, relative)},
-         *path,
-         ini.Value(group, "Default") == "1"});
+    fs::path folder = ProfileFolder(root, *path, relative);
+    // IsRelative=0 with a relative path names no folder Thunderbird could open; the set-up
+    // would write beside whatever folder the program runs in.
+    if (!folder.is_absolute()) continue;
+    entries.push_back({{ini.Value(group, "Name").value_or(""), std::move(folder)},
+                       *path,
+                       ini.Value(group, "Default") == "1"});
   }
   return entries;
 }

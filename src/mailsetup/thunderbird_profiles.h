@@ -21,7 +21,8 @@ struct ThunderbirdProfile {
 std::vector<std::filesystem::path> ThunderbirdRootFolders(const std::filesystem::path& home);
 
 // The profiles of a profiles.ini text whose folder is `root`, in file order. Relative paths
-// (IsRelative=1, or no IsRelative) are taken from `root`.
+// (IsRelative=1, or no IsRelative) are taken from `root`; a profile marked IsRelative=0 whose path
+// is relative is left out.
 std::vector<ThunderbirdProfile> ReadThunderbirdProfiles(std::string_view profiles_ini,
                                                         const std::filesystem::path& root);
 

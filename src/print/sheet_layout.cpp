@@ -1,10 +1,17 @@
 #include "print/sheet_layout.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace quelda {
 
 namespace {
 
 constexpr int kCropMarkFraction = 8;  // of an inch
+
+int FarAwayLimited(std::int64_t position) {
+  return static_cast<int>(std::clamp<std::int64_t>(position, -kFarAwayPixels, kFarAwayPixels));
+}
 
 }  // namespace
 
@@ -28,8 +35,9 @@ SheetPixels ToPrinterPixels(const SheetInches& sheet, const PrinterMetrics& prin
 
 PixelRect CellAt(const SheetPixels& sheet, int column, int row) {
   PixelRect cell;
-  cell.left = sheet.left + column * (sheet.cardWidth + sheet.columnGap);
-  cell.top = sheet.top + row * (sheet.cardHeight + sheet.rowGap);
+  cell.left =
+      FarAwayLimited(sheet.left + std::int64_t{column} * (sheet.cardWidth + sheet.columnGap));
+  cell.top = FarAwayLimited(sheet.top + std::int64_t{row} * (sheet.cardHeight + sheet.rowGap));
   cell.right = cell.left + sheet.cardWidth;
   cell.bottom = cell.top + sheet.cardHeight;
   return cell;

@@ -47,7 +47,10 @@ SheetPixels ToPrinterPixels(const SheetInches& sheet, const PrinterMetrics& prin
                             int cardPixelsWide, int cardPixelsHigh);
 
 // The cell of a card: columns run left to right, rows top to bottom, each card's right and bottom
-// edge being the next one's left and top edge when there is no gap.
+// edge being the next one's left and top edge when there is no gap. The largest sheets the print
+// window accepts (a hundred columns of the longest cards) reach past what an int holds on a fine
+// printer; a cell's left or top beyond kFarAwayPixels, far off any paper, is put there instead.
+inline constexpr int kFarAwayPixels = 1 << 29;
 PixelRect CellAt(const SheetPixels& sheet, int column, int row);
 
 // The crop marks in the side margins: six a side, one at the top of each of the first six rows

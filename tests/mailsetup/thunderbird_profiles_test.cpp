@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "/home/jo/.thunderbird/x.default-esr"},
         ChoiceCase{"AbsolutePath", "[Profile0]\nName=a\nIsRelative=0\nPath=/srv/mail/p\n",
                    "/srv/mail/p"},
+        // No folder to open: the only other profile is then the only one.
+        ChoiceCase{"RelativePathMarkedAbsolute",
+                   "[Profile0]\nName=a\nIsRelative=0\nPath=Profiles/a\nDefault=1\n\n"
+                   "[Profile1]\nName=b\nPath=b\n",
+                   "/home/jo/.thunderbird/b"},
         ChoiceCase{"InstallNamesUnlistedFolder", "[Install1]\nDefault=Profiles/z\n",
                    "/home/jo/.thunderbird/Profiles/z"},
         ChoiceCase{"SeveralWithoutDefault",

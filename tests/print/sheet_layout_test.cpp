@@ -44,6 +44,18 @@ TEST(SheetLayoutTest, PositionsAreCountedFromThePrintableArea) {
   EXPECT_EQ(sheet.cardWidth, 2100);  // sizes do not move
 }
 
+TEST(SheetLayoutTest, CellsOfTheLargestSheetOnAFinePrinterStayFarOffThePaper) {
+  PrintSettings settings;
+  settings.inches = {"11", "8.5", "10000", "10000", "0", "0", "100", "100", "10000", "10000"};
+  const SheetPixels sheet = DefaultSheetOn({4800, 4800, 0, 0, 40800, 52800}, settings);
+  ASSERT_EQ(sheet.cardWidth, 48'000'000);
+  EXPECT_EQ(CellAt(sheet, 1, 1).left, 96'000'000);  // still exact
+  const PixelRect last = CellAt(sheet, 99, 99);  // 9.5 billion pixels out: past what an int holds
+  EXPECT_EQ(last.left, kFarAwayPixels);
+  EXPECT_EQ(last.top, kFarAwayPixels);
+  EXPECT_EQ(last.right - last.left, sheet.cardWidth);
+}
+
 TEST(SheetLayoutTest, EmptyCardWidthInMillimetresPrintsEightyFiveMillimetres) {
   PrintSettings settings;
   settings.millimetres = true;

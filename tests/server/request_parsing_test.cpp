@@ -93,6 +93,9 @@ TEST(ForwardedClients, OnlyTheAddressTheBalancerAppendedCounts) {
       {"127.0.0.5, unknown", ""},
       {"", ""},
       {"127.0.0.5,", ""},
+      {"::%-9", ""},  // a zone index is a link of the balancer's machine, no client
+      {"[fe80::1%eth0]:443", ""},
+      {"127.0.0.5, fe80::1%1", ""},
   };
   for (const auto& c : cases) {
     const auto client = ForwardedClient(c.header);

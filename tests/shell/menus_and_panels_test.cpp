@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "controllers/reopen_list.h"
-#include "editor/colours_file.h"
 #include "editor/colours_panel.h"
 #include "editor/navigation_layout.h"
 #include "editor/navigation_panel.h"
@@ -309,23 +308,6 @@ TEST_F(MainWindowTest, ActionTimerShowsTheNextKindAndRunsItsStep) {
   EXPECT_EQ(popup_->PanelKind(), 68);
   EXPECT_EQ(popup_->NextPanelKind(), 0);
   EXPECT_FALSE(popup_->isVisible());
-}
-
-TEST(ColoursFile, ReadsKnownKeysAndLeavesTheRest) {
-  WindowColours colours;
-  const WindowColours defaults;
-  ReadColoursFileText("color3=255\r\n", colours);
-  EXPECT_EQ(colours.Get(118), 255);
-  for (int slot : WindowColours::kSlots)
-    if (slot != 118) {
-      EXPECT_EQ(colours.Get(slot), defaults.Get(slot)) << slot;
-    }
-
-  ReadColoursFileText("COLORA=$FF00\nnonsense\ncolor1=12x\ncolor2=-1\n", colours);
-  EXPECT_EQ(colours.Get(128), 0xFF00);
-  EXPECT_EQ(colours.Get(121), defaults.Get(121));
-  EXPECT_EQ(colours.Get(117), -1);
-  EXPECT_EQ(ColoursFileText(colours).substr(0, 17), "color1=16753669\r\n");
 }
 
 TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {

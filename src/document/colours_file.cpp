@@ -1,4 +1,4 @@
-#include "editor/colours_file.h"
+#include "document/colours_file.h"
 
 #include <array>
 #include <cctype>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "document/user_info.h"
 #include "platform/file_io.h"
 #include "text/settings_store.h"
 
