@@ -330,7 +330,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
         error == http::error::bad_value || error == http::error::bad_line_ending ||
         error == http::error::bad_content_length || error == http::error::bad_chunk ||
         error == http::error::bad_chunk_extension || error == http::error::bad_transfer_encoding ||
-        error == http::error::bad_obs_fold) {
+        error == http::error::bad_obs_fold || error == http::error::buffer_overflow) {
       return Refusal(400, "bad request");
     }
     return std::nullopt;
@@ -459,7 +459,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   std::string address_;  // for the log
   std::string group_;    // for the limits
   bool fromProxy_;       // a trusted balancer: the client is in X-Forwarded-For
-  beast::flat_buffer buffer_;
+  beast::flat_buffer buffer_{kMaxReadBufferBytes};
   std::optional<http::request_parser<http::string_body>> parser_;
   std::chrono::steady_clock::time_point deadline_;
   std::size_t reserved_ = 0;

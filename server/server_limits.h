@@ -8,6 +8,11 @@ namespace quelda::server {
 
 // Request framing.
 inline constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
+// What a connection holds of the request not yet parsed: the headers, or one chunk-size line
+// with its extensions, or one trailer line. Beyond it the client sends something no honest client
+// needs (an endless chunk extension) and gets 400; without it the buffer grew without bound.
+// Body bytes pass through it and are parsed as they arrive, so it does not limit bodies.
+inline constexpr std::size_t kMaxReadBufferBytes = kMaxHeaderBytes + 8 * 1024;
 // The largest body any request may carry; each key has its own, smaller or equal, limit below,
 // chosen from the request line before a byte of the body is read.
 inline constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;

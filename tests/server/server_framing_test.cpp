@@ -128,6 +128,29 @@ TEST_F(Framing, AnyTransferEncodingButChunkedIsRefusedAndTheConnectionClosed) {
   EXPECT_NE(chunked.find("<body>ANN</body>"), std::string::npos);
 }
 
+TEST_F(Framing, EndlessChunkLinesAreRefusedOnceTheReadBufferIsFull) {
+  // A chunk-size line or a trailer line that never ends: the parser waits for its end, so
+  // without a bound the connection's buffer would take every byte sent.
+  const std::string head =
+      "POST /?passsend=ANN HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string start;
+  };
+  const std::vector<Case> cases = {
+      {"chunk extension", head + "3;"},
+      {"chunk extension value", head + "3;name="},
+      {"trailer", head + "3\r\nabc\r\n0\r\nX-Trailer: "},
+  };
+  for (const Case& c : cases) {
+    RawConnection connection(port_);
+    connection.Send(c.start + std::string(1024 * kKiB, 'a'));
+    const std::string answer = connection.ReadAnswer();
+    EXPECT_EQ(StatusOf(answer), 400) << c.what;
+    EXPECT_TRUE(connection.ClosedByServer()) << c.what;
+  }
+}
+
 TEST_F(Framing, RefusedMethodsAreToldWhatIsAllowed) {
   for (const std::string method : {"DELETE", "PUT", "OPTIONS", "PATCH"}) {
     RawConnection connection(port_);
