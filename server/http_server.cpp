@@ -101,13 +101,15 @@ std::string ClientGroupOf(const asio::ip::address& address) {
 }
 
 // Only "chunked", alone and once, frames a body besides Content-Length. Anything else (identity,
-// a list, an unknown coding, both framings at once) may be read differently by a proxy in front
-// of us, and the body would become a second request: refused.
+// a list, an unknown coding, both framings at once, any coding in HTTP/1.0, which has none) may
+// be read differently by a proxy in front of us, and the body would become a second request:
+// refused.
 bool FramingIsUnambiguous(const http::request_parser<http::string_body>& parser) {
   const auto& header = parser.get();
   const auto codings = header.equal_range(http::field::transfer_encoding);
   const auto count = std::distance(codings.first, codings.second);
   if (count == 0) return true;
+  if (header.version() < 11) return false;
   if (count > 1 || header.count(http::field::content_length) != 0) return false;
   return beast::iequals(codings.first->value(), "chunked");
 }

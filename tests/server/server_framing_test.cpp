@@ -151,6 +151,19 @@ TEST_F(Framing, EndlessChunkLinesAreRefusedOnceTheReadBufferIsFull) {
   }
 }
 
+TEST_F(Framing, ChunkedBodiesInHttp10AreRefusedAndTheConnectionClosed) {
+  // HTTP/1.0 has no transfer codings: a proxy in front of us would read the body as the next
+  // request.
+  RawConnection connection(port_);
+  connection.Send(
+      "POST /?passsend=ANN HTTP/1.0\r\nHost: x\r\nConnection: keep-alive\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"
+      "GET /?page=1409 HTTP/1.1\r\nHost: x\r\n\r\n");
+  const std::string answer = connection.ReadUntilClosed();
+  EXPECT_EQ(StatusOf(answer), 400);
+  EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "the body was answered";
+}
+
 TEST_F(Framing, RefusedMethodsAreToldWhatIsAllowed) {
   for (const std::string method : {"DELETE", "PUT", "OPTIONS", "PATCH"}) {
     RawConnection connection(port_);
