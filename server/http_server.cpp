@@ -273,9 +273,9 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   // Over the connection limit: a short plain answer written without waiting, then closed.
   void TurnAway() {
     if constexpr (!kTls) {
-      static const std::string kBusy =
-          "HTTP/1.1 503 Service Unavailable\r\nRetry-After: " + std::to_string(kRetryAfterSeconds) +
-          "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      static const std::string kBusy = ReplyHead(503) +
+                                       "Retry-After: " + std::to_string(kRetryAfterSeconds) +
+                                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       beast::error_code ignored;
       Socket().non_blocking(true, ignored);
       Socket().write_some(asio::buffer(kBusy), ignored);

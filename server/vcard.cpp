@@ -165,8 +165,7 @@ Reply VcardReply(const std::string& name, const TUserInfo* description) {
     return NotFoundPage("There is no vCard for this name.");
   return MakeReply(200, "text/vcard; charset=utf-8", BuildVcard(*description),
                    {{"Content-Disposition", "attachment; filename=\"" + name + ".vcf\""},
-                    {"Cache-Control", "no-cache, max-age=0"},
-                    {"X-Content-Type-Options", "nosniff"}});
+                    {"Cache-Control", "no-cache, max-age=0"}});
 }
 
 }  // namespace quelda::server
