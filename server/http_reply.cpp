@@ -50,7 +50,9 @@ HeaderList PageSecurityHeaders(std::string_view styleNonce, FormTarget forms) {
   if (!styleNonce.empty()) policy += "; style-src 'nonce-" + std::string(styleNonce) + "'";
   return {{"Content-Security-Policy", policy},
           {"Referrer-Policy", "no-referrer"},
-          {"Cache-Control", "no-cache, max-age=0"}};
+          // A page with a form for us carries a reset link in its address and takes a new
+          // password: no cache may keep it.
+          {"Cache-Control", forms == FormTarget::kSelf ? "no-store" : "no-cache, max-age=0"}};
 }
 
 Reply MakeReply(int status, std::string_view contentType, std::string body,

@@ -185,6 +185,15 @@ TEST_P(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {
             std::string::npos);
 }
 
+TEST_P(PasswordMail, TheResetFormIsNeverStoredByACache) {
+  ASSERT_EQ(Post("/?passsend=erin", "").status, 200);
+  const std::vector<std::string> links = Links();
+  ASSERT_EQ(links.size(), 1u);
+  const HttpAnswer form = Get(links[0]);
+  ASSERT_EQ(form.status, 200);
+  EXPECT_EQ(form.Header("cache-control"), "no-store");
+}
+
 TEST_P(PasswordMail, AFailedSignInCostsOneSlowHashWhetherOrNotTheNameExists) {
   const std::uint64_t start = Stats().slowHashes;
   EXPECT_EQ(Get(AccountTarget("opaccnow", "erin", "wrong77")).ProgramText(), "1653");
