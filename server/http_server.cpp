@@ -202,6 +202,7 @@ class HttpServer::Impl {
                            std::shared_ptr<Query> query, Done done);
   void FinishCredentialWork(const Request& request, Outcome& outcome, std::uint64_t mark,
                             const Done& done);
+  bool AdmitSlowedCheck(const Query& query, Done& done);
   void RunPageWork(const Route& route, std::shared_ptr<Request> request,
                    std::shared_ptr<Query> query, Done done);
   void OnChanged(const std::string& name);
@@ -221,6 +222,7 @@ class HttpServer::Impl {
   TrustedProxies proxies_;
   // Per process by nature: it counts what this process holds for an address.
   LocalAddressCounter credentialChecks_;  // network thread
+  LocalAddressCounter slowedAccounts_;    // network thread: checks in flight per slowed account
   std::optional<asio::steady_timer> mailSweep_;
   // News of other replicas' uploads, posted to the network thread; stopped before the queues.
   std::unique_ptr<ChangeListener> listener_;
@@ -680,6 +682,10 @@ void HttpServer::Impl::RunCredentialWork(const Route& route, std::shared_ptr<Req
         credentialChecks_.Release(request->remoteAddress);
         return done(UnavailableReply());
       }
+      if (delay->count() > 0 && !AdmitSlowedCheck(*query, done)) {
+        credentialChecks_.Release(request->remoteAddress);
+        return done(BusyReply());
+      }
       auto timer = std::make_shared<asio::steady_timer>(io_, *delay);
       timer->async_wait(
           [this, timer, &route, request, query, done = std::move(done)](beast::error_code) mutable {
@@ -691,6 +697,19 @@ void HttpServer::Impl::RunCredentialWork(const Route& route, std::shared_ptr<Req
     credentialChecks_.Release(request->remoteAddress);
     (*answer)(BusyReply());
   }
+}
+
+// A slowed-down account is checked once at a time, whatever the addresses asking: guesses spread
+// over many addresses would otherwise all be answered after the delay. The slot is given back
+// with the answer (done is called on the network thread).
+bool HttpServer::Impl::AdmitSlowedCheck(const Query& query, Done& done) {
+  std::string account = NormaliseUserName(query.KeyValue());
+  if (!slowedAccounts_.TryAcquire(account, kMaxChecksPerSlowedAccount)) return false;
+  done = [this, account = std::move(account), inner = std::move(done)](Reply reply) {
+    slowedAccounts_.Release(account);
+    inner(std::move(reply));
+  };
+  return true;
 }
 
 // The answer callbacks hold their connection. A job moves its callback into what it posts back, so

@@ -77,6 +77,10 @@ inline constexpr std::size_t kMaxPageJobs = 1024;
 // Credential checks of one address waiting or running at once: parallel guesses must not all be
 // answered before the throttle has counted them.
 inline constexpr std::size_t kMaxCredentialChecksPerAddress = 4;
+// Checks in flight for one account while the sign-in throttle slows it down, whatever the
+// addresses asking: the delay alone did not limit the rate (guesses from many addresses waited
+// side by side and were all answered). The others get "busy" before they cost a hash.
+inline constexpr std::size_t kMaxChecksPerSlowedAccount = 1;
 
 // Memory for answers built from stored data. Card images are loaded when first asked for and
 // the least recently used accounts are dropped beyond the cap; rendered personal pages likewise.

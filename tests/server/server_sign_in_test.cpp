@@ -97,8 +97,42 @@ TEST_P(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
   // Two failures: every further guess waits half a second before it is looked at.
   ASSERT_EQ(Get(AccountTarget("opaccnow", "ann", "guess01")).ProgramText(), "1653");
   ASSERT_EQ(Get(AccountTarget("opaccnow", "ann", "guess02")).ProgramText(), "1653");
+  // Each at another name, so that only the limit per address applies (a slowed account has one
+  // check in flight at most, see SlowedAccount).
   std::vector<std::unique_ptr<RawConnection>> guesses;
   for (int i = 0; i < 8; ++i) {
+    guesses.push_back(std::make_unique<RawConnection>(port_));
+    guesses.back()->Send(
+        "GET " +
+        AccountTarget("opaccnow", "ann" + std::to_string(i), "guess1" + std::to_string(i)) +
+        " HTTP/1.1\r\nHost: x\r\n\r\n");
+  }
+  int checked = 0, busy = 0;
+  for (auto& guess : guesses) {
+    const std::string answer = guess->ReadAnswer(15);
+    if (answer.find("<body>1653</body>") != std::string::npos) ++checked;
+    if (StatusOf(answer) == 503) ++busy;
+  }
+  EXPECT_EQ(checked, 2);
+  EXPECT_EQ(busy, 6);
+}
+
+class SlowedAccount : public ServerFixture {
+ protected:
+  void ConfigureServer(ServerConfig& config) override {
+    config.freeFailedSignIns = 3;
+    config.limits.credentialChecksPerAddress = 16;
+  }
+};
+
+TEST_F(SlowedAccount, ParallelGuessesAtASlowedAccountAreTurnedAwayBeforeHashing) {
+  ASSERT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(Get(AccountTarget("opaccnow", "ann", "guess0" + std::to_string(i))).ProgramText(),
+              "1653");
+  const std::uint64_t hashesBefore = Stats().slowHashes;
+  std::vector<std::unique_ptr<RawConnection>> guesses;
+  for (int i = 0; i < 6; ++i) {
     guesses.push_back(std::make_unique<RawConnection>(port_));
     guesses.back()->Send("GET " + AccountTarget("opaccnow", "ann", "guess1" + std::to_string(i)) +
                          " HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -109,8 +143,11 @@ TEST_P(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
     if (answer.find("<body>1653</body>") != std::string::npos) ++checked;
     if (StatusOf(answer) == 503) ++busy;
   }
-  EXPECT_EQ(checked, 2);
-  EXPECT_EQ(busy, 6);
+  EXPECT_EQ(checked, 1);
+  EXPECT_EQ(busy, 5);
+  EXPECT_EQ(Stats().slowHashes - hashesBefore, 1u);
+  // Once the check in flight is answered, the next one is looked at again.
+  EXPECT_EQ(Get(AccountTarget("opaccnow", "ann", "guess20")).ProgramText(), "1653");
 }
 
 class PasswordMail : public OnEachStore<ServerFixture> {
