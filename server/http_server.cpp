@@ -156,7 +156,7 @@ class HttpServer::Impl {
       : config_(std::move(config)),
         connections_(std::min(config_.limits.maxConnections, DescriptorRoom()),
                      config_.limits.maxConnectionsPerAddress, kCrowdedPercent),
-        bodies_(config_.limits.bodyBytesInFlight),
+        bodies_(config_.limits.bodyBytesInFlight, config_.limits.bodyBytesPerClient),
         io_(1),
         acceptor_(io_),
         cache_(config_.limits.imageCacheBytes),
@@ -364,8 +364,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
                                 : parser_->chunked() ? limit
                                                      : 0;
     if (reserve > 0) {
-      if (!server_.Bodies().TryReserve(reserve)) return Refuse(BusyReply());
+      std::string client = ClientOf(parser_->get());
+      if (!server_.Bodies().TryReserve(client, reserve)) return Refuse(BusyReply());
       reserved_ = reserve;
+      reservedFor_ = std::move(client);
     }
     parser_->body_limit(limit);
     Lowest().expires_at(deadline_);
@@ -447,7 +449,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
 
   void ReleaseBody() {
     if (reserved_ == 0) return;
-    server_.Bodies().Release(reserved_);
+    server_.Bodies().Release(reservedFor_, reserved_);
     reserved_ = 0;
   }
 
@@ -467,6 +469,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   std::optional<http::request_parser<http::string_body>> parser_;
   std::chrono::steady_clock::time_point deadline_;
   std::size_t reserved_ = 0;
+  std::string reservedFor_;  // the client whose share it is
   bool linger_ = false;
   std::size_t drained_ = 0;
   std::string drain_;

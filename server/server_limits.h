@@ -20,6 +20,10 @@ inline constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
 // announce a large body and send it slowly; without this cap a thousand of them would hold
 // gigabytes. Beyond it a request gets "busy" (503) before its body is read.
 inline constexpr std::size_t kMaxBodyBytesInFlight = 64 * 1024 * 1024;
+// The share of it one client (an IPv4 address or an IPv6 /64) may hold: without it a few dozen
+// slow bodies from one address, needing no account, made every upload of everyone "busy". Two
+// of the largest bodies at once; a user deploys one thing after another.
+inline constexpr std::size_t kMaxBodyBytesPerClient = 2 * kMaxBodyBytes;
 inline constexpr std::size_t kMaxCardImageBytes = 512 * 1024;
 inline constexpr std::size_t kMaxHighlightImageBytes = 512 * 1024;
 inline constexpr std::size_t kMaxBannerImageBytes = 512 * 1024;
