@@ -285,7 +285,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
     Close();
   }
 
-  void CloseIdle() override { Close(); }
+  void CloseToMakeRoom() override { Close(); }
 
  private:
   // The unit of the per-address limits for a request: the connection's, or for a connection
@@ -371,6 +371,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
     }
     parser_->body_limit(limit);
     Lowest().expires_at(deadline_);
+    server_.Connections().SetReadingBody(*this, true);
     http::async_read(stream_, buffer_, *parser_,
                      [self = this->shared_from_this()](beast::error_code readError, std::size_t) {
                        self->OnRead(readError);
@@ -378,6 +379,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   }
 
   void OnRead(beast::error_code error) {
+    server_.Connections().SetReadingBody(*this, false);
     if (error) {
       if (std::optional<Reply> refusal = RefusalFor(error)) return Refuse(std::move(*refusal));
       return Close();
