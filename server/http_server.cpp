@@ -207,6 +207,7 @@ class HttpServer::Impl {
                    std::shared_ptr<Query> query, Done done);
   void OnChanged(const std::string& name);
   void SweepMails();
+  void PurgeOldRecords();
 
   ServerConfig config_;
   // Sessions reach these until they are destroyed, which may be while io_ is torn down.
@@ -224,6 +225,7 @@ class HttpServer::Impl {
   LocalAddressCounter credentialChecks_;  // network thread
   LocalAddressCounter slowedAccounts_;    // network thread: checks in flight per slowed account
   std::optional<asio::steady_timer> mailSweep_;
+  std::optional<asio::steady_timer> recordPurge_;
   // News of other replicas' uploads, posted to the network thread; stopped before the queues.
   std::unique_ptr<ChangeListener> listener_;
   // Last, so that they are joined before anything their jobs use goes away.
@@ -499,6 +501,8 @@ std::string HttpServer::Impl::OpenStores() {
   });
   mailSweep_.emplace(io_);
   SweepMails();
+  recordPurge_.emplace(io_);
+  PurgeOldRecords();
   return {};
 }
 
@@ -786,6 +790,20 @@ void HttpServer::Impl::SweepMails() {
   mailSweep_->expires_after(kMailSweepInterval);
   mailSweep_->async_wait([this](beast::error_code error) {
     if (!error) SweepMails();
+  });
+}
+
+void HttpServer::Impl::PurgeOldRecords() {
+  credentialQueue_.TryPost([this] {
+    try {
+      handler_->PurgeOldRecords();
+    } catch (const std::exception&) {
+      // The database is away: the next round tries again.
+    }
+  });
+  recordPurge_->expires_after(kRecordPurgeInterval);
+  recordPurge_->async_wait([this](beast::error_code error) {
+    if (!error) PurgeOldRecords();
   });
 }
 

@@ -13,6 +13,7 @@
 #include "server/reset_pages.h"
 #include "server/safe_links.h"
 #include "server/server_limits.h"
+#include "server/store_schema.h"
 #include "server/template_pages.h"
 #include "server/upload_checks.h"
 #include "server/vcard.h"
@@ -124,6 +125,10 @@ int RequestHandler::DeliverQueuedMails() {
   });
 }
 
+void RequestHandler::PurgeOldRecords() {
+  store_->PurgeResetRequests(Now() - store_schema::kRecordLifetimeSeconds);
+}
+
 void RequestHandler::ForgetPages(const std::string& name) {
   if (name.empty()) {
     infoPages_.Clear();
@@ -214,10 +219,11 @@ void RequestHandler::MailPasswordLink(const std::string& name, const std::string
   const std::int64_t now = Now();
   const std::int64_t since =
       now - std::chrono::duration_cast<std::chrono::seconds>(kResetMailWindow).count();
-  const bool addressAllowed =
-      store_->CountResetRequestsFrom(address, since) < config_.limits.resetRequestsPerAddress;
+  // Requests beyond an address's share are not recorded either: a flood leaves no rows behind.
+  if (store_->CountResetRequestsFrom(address, since) >= config_.limits.resetRequestsPerAddress)
+    return;
   const std::optional<AccountRecord> account =
-      addressAllowed && IsValidAccountName(name) ? store_->FindAccount(name) : std::nullopt;
+      IsValidAccountName(name) ? store_->FindAccount(name) : std::nullopt;
   bool mailed = false;
   if (account && LooksLikeMailAddress(account->reminderAddress) &&
       store_->CountResetMailsTo(name, since) < config_.limits.resetMailsPerAccount) {

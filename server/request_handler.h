@@ -63,6 +63,8 @@ class RequestHandler {
   std::chrono::milliseconds ThrottleDelay(const std::string& address, const std::string& account);
   // Hands queued password mails to the outbox (credential thread); see AccountStore::DeliverMails.
   int DeliverQueuedMails();
+  // Forgets password-mail requests too old to count (credential thread).
+  void PurgeOldRecords();
   // Another replica changed an account (empty: anything may have changed).
   void ForgetPages(const std::string& name);
 

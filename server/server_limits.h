@@ -111,6 +111,9 @@ inline constexpr std::chrono::minutes kResetLinkLifetime{60};
 inline constexpr int kMaxResetMailsPerAccount = 3;
 inline constexpr int kMaxResetRequestsPerAddress = 10;
 inline constexpr std::chrono::hours kResetMailWindow{1};
+// Old password-mail requests are forgotten this often, on a timer: purging on every request
+// made each request of a flood pay for a scan of the whole table.
+inline constexpr std::chrono::seconds kRecordPurgeInterval{60};
 
 // Failed sign-ins, counted per address and account, per account (guesses spread over many
 // addresses) and per address (one password tried on many accounts): the first few cost nothing,

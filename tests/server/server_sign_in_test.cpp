@@ -7,6 +7,7 @@
 #include <memory>
 #include <regex>
 
+#include "server/account_store.h"
 #include "server/memory_failure_store.h"
 #include "server/server_fixture.h"
 #include "server/sign_in_throttle.h"
@@ -201,6 +202,16 @@ TEST_P(PasswordMail, RequestsPerAddressAreLimitedWhateverTheNames) {
     EXPECT_EQ(Post("/?passsend=nobody" + std::to_string(i), "").status, 200);
   EXPECT_EQ(Post("/?passsend=erin", "").ProgramText(), "ERIN");  // same answer, no mail
   EXPECT_TRUE(Links().empty());
+}
+
+TEST_P(PasswordMail, RequestsBeyondTheAddressesShareLeaveNoRecord) {
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(Post("/?passsend=nobody" + std::to_string(i), "").status, 200);
+  Links();  // after the requests' work
+  std::string error;
+  const auto store = OpenAccountStore(DatabaseLocation(BaseConfig(dataFolder_)), error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->CountResetRequestsFrom("127.0.0.1", 0), 8);
 }
 
 TEST_P(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {

@@ -105,6 +105,15 @@ TEST_P(Stores, AResetTokenIsUsedOnceAndRemovesTheAccountsOtherLinks) {
   EXPECT_EQ(first->FindAccount("ANN")->passwordHash, "new-hash");
 }
 
+TEST_P(Stores, OldPasswordMailRequestsArePurgedAndNewOnesKept) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  for (std::int64_t time : {100, 200, 5000, 6000})
+    ASSERT_TRUE(store->RecordResetRequest("ANN", "10.0.0.1", time, false));
+  ASSERT_TRUE(store->PurgeResetRequests(5000));
+  EXPECT_EQ(store->CountResetRequestsFrom("10.0.0.1", 0), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Stores,
                          ::testing::Values(StoreKind::kSqlite, StoreKind::kPostgres), StoreName);
 
