@@ -115,6 +115,10 @@ AccountStore::PutResult PostgresAccountStore::PutFiles(std::string_view name,
                                                        std::int64_t quotaBytes) {
   PgTransaction transaction(*db_);
   if (!transaction.Active()) return PutResult::kFailed;
+  // Uploads of one account through different replicas take turns: each sums the files only after
+  // the other has committed, so two cannot both pass the quota with what they add.
+  if (db_->Run("SELECT name FROM accounts WHERE name = $1 FOR UPDATE", {name}).Count() != 1)
+    return PutResult::kFailed;
   if (!removePrefix.empty() &&
       !db_->Run("DELETE FROM files WHERE name = $1 AND left(kind, length($2)) = $2",
                 {name, removePrefix})
