@@ -162,7 +162,8 @@ class HttpServer::Impl {
         cache_(config_.limits.imageCacheBytes),
         proxies_(config_.trustedProxies),
         credentialQueue_(config_.limits.credentialJobs),
-        pageQueue_(config_.limits.pageJobs) {}
+        pageQueue_(config_.limits.pageJobs),
+        mailQueue_(kMaxMailJobs) {}
 
   std::string Start();
   void Dispatch(Request request, Done done);
@@ -184,6 +185,7 @@ class HttpServer::Impl {
     listener_.reset();
     credentialQueue_.Join();
     pageQueue_.Join();
+    mailQueue_.Join();
   }
   Stats GetStats();
 
@@ -231,6 +233,7 @@ class HttpServer::Impl {
   // Last, so that they are joined before anything their jobs use goes away.
   BoundedWorkQueue credentialQueue_;
   BoundedWorkQueue pageQueue_;
+  BoundedWorkQueue mailQueue_;  // password mails and the records they keep
 };
 
 namespace {
@@ -495,7 +498,10 @@ std::string HttpServer::Impl::OpenStores() {
   store->SetChangeSource(source);
   std::unique_ptr<AccountStore> readStore = OpenAccountStore(location, error);
   if (!readStore) return error;
-  handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore));
+  std::unique_ptr<AccountStore> mailStore = OpenAccountStore(location, error);
+  if (!mailStore) return error;
+  handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore),
+                                              std::move(mailStore));
   listener_ = ListenForChanges(location, source, [this](const std::string& name) {
     asio::post(io_, [this, name] { OnChanged(name); });
   });
@@ -730,16 +736,20 @@ void HttpServer::Impl::QueueCredentialWork(const Route& route, std::shared_ptr<R
   const bool queued = credentialQueue_.TryPost([this, &route, request, query, answer, mark] {
     std::shared_ptr<Outcome> outcome =
         OutcomeOf([&] { return handler_->Handle(route, *request, *query); });
-    std::function<void()> after = std::move(outcome->afterReply);
+    // Handed to the mail thread before the answer leaves: the work a password mail takes for a
+    // name that exists never delays this answer or the next one, so timing tells nothing.
+    if (std::function<void()> after = std::move(outcome->afterReply)) {
+      mailQueue_.TryPost([after = std::move(after)] {
+        try {
+          after();
+        } catch (const std::exception&) {
+          // A mail that could not be queued: the request was answered, as for any name.
+        }
+      });
+    }
     asio::post(io_, [this, request, outcome, mark, done = std::move(*answer)] {
       FinishCredentialWork(*request, *outcome, mark, done);
     });
-    if (!after) return;
-    try {
-      after();
-    } catch (const std::exception&) {
-      // A mail that could not be queued: the request was answered already, as for any name.
-    }
   });
   if (!queued) {
     credentialChecks_.Release(request->remoteAddress);
@@ -778,9 +788,9 @@ void HttpServer::Impl::OnChanged(const std::string& name) {
 }
 
 // Mails another replica queued and could not hand over, or that this one could not: looked for
-// now and then, on the credential thread that owns the writing connection.
+// now and then, on the mail thread.
 void HttpServer::Impl::SweepMails() {
-  credentialQueue_.TryPost([this] {
+  mailQueue_.TryPost([this] {
     try {
       handler_->DeliverQueuedMails();
     } catch (const std::exception&) {
@@ -794,7 +804,7 @@ void HttpServer::Impl::SweepMails() {
 }
 
 void HttpServer::Impl::PurgeOldRecords() {
-  credentialQueue_.TryPost([this] {
+  mailQueue_.TryPost([this] {
     try {
       handler_->PurgeOldRecords();
     } catch (const std::exception&) {
@@ -817,6 +827,7 @@ HttpServer::Stats HttpServer::Impl::GetStats() {
     stats.bodyBytesInFlight = bodies_.Used();
     stats.credentialJobs = credentialQueue_.Pending();
     stats.pageJobs = pageQueue_.Pending();
+    stats.mailJobs = mailQueue_.Pending();
     stats.imageCacheBytes = cache_.Bytes();
     stats.imageLoads = cache_.Loads();
     stats.infoPagesRendered = handler_->InfoPagesRendered();

@@ -78,6 +78,9 @@ inline constexpr int kRetryAfterSeconds = 2;
 // the database. Jobs waiting or running on each, beyond which the request gets "busy" (503).
 inline constexpr std::size_t kMaxCredentialJobs = 64;
 inline constexpr std::size_t kMaxPageJobs = 1024;
+// Password-mail requests waiting for the mail thread; beyond it a request is answered as always
+// but sends nothing (each address may ask for a few mails an hour anyway).
+inline constexpr std::size_t kMaxMailJobs = 256;
 // Credential checks of one address waiting or running at once: parallel guesses must not all be
 // answered before the throttle has counted them.
 inline constexpr std::size_t kMaxCredentialChecksPerAddress = 4;

@@ -9,6 +9,7 @@
 
 #include "server/account_store.h"
 #include "server/memory_failure_store.h"
+#include "server/pg_connection.h"
 #include "server/server_fixture.h"
 #include "server/sign_in_throttle.h"
 #include "text/credential.h"
@@ -165,9 +166,9 @@ class PasswordMail : public OnEachStore<ServerFixture> {
                   .ProgramText(),
               "ERIN");
   }
-  // Mails are written after the answer; a later request on the same thread comes after them.
+  // Mails are made on the mail thread after the answer: waited for.
   std::vector<std::string> Links() {
-    EXPECT_EQ(Get(AccountTarget("opaccnow", "erin", "secret7")).status, 200);
+    EXPECT_TRUE(Eventually([&] { return Stats().mailJobs == 0; }));
     std::vector<std::string> links;
     if (!std::filesystem::exists(dataFolder_ / "outbox")) return links;
     std::vector<std::filesystem::path> files;
@@ -212,6 +213,24 @@ TEST_P(PasswordMail, RequestsBeyondTheAddressesShareLeaveNoRecord) {
   const auto store = OpenAccountStore(DatabaseLocation(BaseConfig(dataFolder_)), error);
   ASSERT_TRUE(store) << error;
   EXPECT_EQ(store->CountResetRequestsFrom("127.0.0.1", 0), 8);
+}
+
+TEST_P(PasswordMail, APasswordMailStuckInTheDatabaseHoldsUpNoOtherAnswer) {
+  if (Store() != StoreKind::kPostgres) GTEST_SKIP() << "needs a lock on one table";
+  // The records of password mails cannot be written for now: the mail for an existing name waits.
+  std::string error;
+  const auto blocker = PgConnection::Open(database_, error);
+  ASSERT_TRUE(blocker) << error;
+  ASSERT_TRUE(blocker->Execute("BEGIN"));
+  ASSERT_TRUE(blocker->Execute("LOCK TABLE reset_requests IN EXCLUSIVE MODE"));
+  EXPECT_EQ(Post("/?passsend=erin", "").ProgramText(), "ERIN");
+  // Other requests of the credential thread are answered meanwhile.
+  RawConnection signIn(port_);
+  signIn.Send("GET " + AccountTarget("opaccnow", "erin", "secret7") +
+              " HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(StatusOf(signIn.ReadAnswer(2)), 200);
+  ASSERT_TRUE(blocker->Execute("COMMIT"));
+  EXPECT_EQ(Links().size(), 1u);
 }
 
 TEST_P(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {
