@@ -112,6 +112,8 @@ class AccountStore {
                                   bool mailed) = 0;
   virtual int CountResetRequestsFrom(std::string_view address, std::int64_t since) = 0;
   virtual int CountResetMailsTo(std::string_view name, std::int64_t since) = 0;
+  // Forgets the requests made before `before`.
+  virtual bool PurgeResetRequests(std::int64_t before) = 0;
 
   // Failed sign-ins under a key (see SignInThrottle), times in milliseconds since the epoch.
   struct Failures {

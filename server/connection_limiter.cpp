@@ -18,7 +18,7 @@ bool ConnectionLimiter::EvictOldest(IdleList& list) {
   Connection* oldest = list.front();
   Remove(*oldest);
   ++evicted_;
-  oldest->CloseIdle();
+  oldest->CloseToMakeRoom();
   return true;
 }
 
@@ -28,10 +28,11 @@ bool ConnectionLimiter::Admit(Connection& connection, const std::string& address
       found != addresses_.end() && found->second.count >= maxPerAddress_) {
     if (!EvictOldest(found->second.idle)) return false;
   }
-  if (connections_.size() >= maxTotal_ && !EvictOldest(idle_)) return false;
+  if (connections_.size() >= maxTotal_ && !EvictOldest(idle_) && !EvictOldest(readingBody_))
+    return false;
   Address& entry = addresses_[address];
   ++entry.count;
-  connections_.emplace(&connection, Entry{address, false, {}, {}});
+  connections_.emplace(&connection, Entry{address, false, false, {}, {}, {}});
   SetIdle(connection, true);
   return true;
 }
@@ -50,6 +51,18 @@ void ConnectionLimiter::SetIdle(Connection& connection, bool idle) {
   }
 }
 
+void ConnectionLimiter::SetReadingBody(Connection& connection, bool reading) {
+  const auto found = connections_.find(&connection);
+  if (found == connections_.end() || found->second.readingBody == reading) return;
+  Entry& entry = found->second;
+  if (reading) {
+    entry.bodyPosition = readingBody_.insert(readingBody_.end(), &connection);
+  } else {
+    readingBody_.erase(entry.bodyPosition);
+  }
+  entry.readingBody = reading;
+}
+
 void ConnectionLimiter::Unlist(Entry& entry, Address& address) {
   if (!entry.idle) return;
   idle_.erase(entry.anyPosition);
@@ -62,6 +75,7 @@ void ConnectionLimiter::Remove(Connection& connection) {
   if (found == connections_.end()) return;
   const auto address = addresses_.find(found->second.address);
   Unlist(found->second, address->second);
+  SetReadingBody(connection, false);
   if (--address->second.count == 0) addresses_.erase(address);
   connections_.erase(found);
 }

@@ -11,15 +11,17 @@ namespace quelda::server {
 // accept to close; while it waits for a request (a new connection, or a kept-alive one between
 // requests) it is idle and may be closed to make room. When a new connection would pass a limit,
 // the longest idle connection of its address (for the address limit) or of any address (for the
-// total) is closed instead; only when there is none is the new connection refused. So a crowd of
-// idle sockets cannot lock mail readers out, and no address can hold more than its share.
+// total) is closed instead; a full server with no idle connection closes the one that has been
+// reading a body longest (slow bodies from many addresses would otherwise hold every place). Only
+// when there is none of those either is the new connection refused. So a crowd of idle sockets or
+// slow bodies cannot lock mail readers out, and no address can hold more than its share.
 // Used from the network thread only.
 class ConnectionLimiter {
  public:
-  // What the limiter needs of a connection: a way to close it while it is idle.
+  // What the limiter needs of a connection: a way to close it while it is idle or reading a body.
   class Connection {
    public:
-    virtual void CloseIdle() = 0;
+    virtual void CloseToMakeRoom() = 0;
 
    protected:
     ~Connection() = default;
@@ -30,6 +32,8 @@ class ConnectionLimiter {
   // Counts a new connection (idle) when it may stay, after closing others if needed.
   bool Admit(Connection& connection, const std::string& address);
   void SetIdle(Connection& connection, bool idle);
+  // While a connection reads a request body (never while it is idle).
+  void SetReadingBody(Connection& connection, bool reading);
   // Forgets a closed connection; harmless when it is not counted.
   void Remove(Connection& connection);
 
@@ -48,8 +52,10 @@ class ConnectionLimiter {
   struct Entry {
     std::string address;
     bool idle = false;
+    bool readingBody = false;
     IdleList::iterator anyPosition;
     IdleList::iterator addressPosition;
+    IdleList::iterator bodyPosition;
   };
   bool EvictOldest(IdleList& list);
   void Unlist(Entry& entry, Address& address);
@@ -60,7 +66,8 @@ class ConnectionLimiter {
   std::size_t evicted_ = 0;
   std::unordered_map<Connection*, Entry> connections_;
   std::unordered_map<std::string, Address> addresses_;
-  IdleList idle_;  // every address, longest idle first
+  IdleList idle_;         // every address, longest idle first
+  IdleList readingBody_;  // every address, longest reading first
 };
 
 }  // namespace quelda::server

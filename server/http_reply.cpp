@@ -7,13 +7,12 @@
 #include "server/server_limits.h"
 
 namespace quelda::server {
-namespace {
 
-std::string StatusLine(int status) {
-  return "HTTP/1.1 " + std::to_string(status) + " " + std::string(StatusText(status)) + "\r\n";
+std::string ReplyHead(int status) {
+  // Browsers must never guess a type: an upload read as HTML or script would run on our origin.
+  return "HTTP/1.1 " + std::to_string(status) + " " + std::string(StatusText(status)) +
+         "\r\nX-Content-Type-Options: nosniff\r\n";
 }
-
-}  // namespace
 
 std::string_view StatusText(int status) {
   switch (status) {
@@ -50,14 +49,15 @@ HeaderList PageSecurityHeaders(std::string_view styleNonce, FormTarget forms) {
   policy += "; base-uri 'none'; frame-ancestors 'none'";
   if (!styleNonce.empty()) policy += "; style-src 'nonce-" + std::string(styleNonce) + "'";
   return {{"Content-Security-Policy", policy},
-          {"X-Content-Type-Options", "nosniff"},
           {"Referrer-Policy", "no-referrer"},
-          {"Cache-Control", "no-cache, max-age=0"}};
+          // A page with a form for us carries a reset link in its address and takes a new
+          // password: no cache may keep it.
+          {"Cache-Control", forms == FormTarget::kSelf ? "no-store" : "no-cache, max-age=0"}};
 }
 
 Reply MakeReply(int status, std::string_view contentType, std::string body,
                 const HeaderList& headers) {
-  std::string head = StatusLine(status);
+  std::string head = ReplyHead(status);
   if (!contentType.empty()) head += "Content-Type: " + std::string(contentType) + "\r\n";
   for (const auto& [name, value] : headers) head += name + ": " + value + "\r\n";
   head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
@@ -84,10 +84,9 @@ Reply ProgramAnswer(std::string_view text) {
   std::string page = "<html><head><title>answer</title></head><body>";
   page += text;
   page += "</body></html>";
-  return MakeReply(200, "text/html; charset=windows-1252", std::move(page),
-                   {{"Cache-Control", "no-store"},
-                    {"Content-Security-Policy", "default-src 'none'"},
-                    {"X-Content-Type-Options", "nosniff"}});
+  return MakeReply(
+      200, "text/html; charset=windows-1252", std::move(page),
+      {{"Cache-Control", "no-store"}, {"Content-Security-Policy", "default-src 'none'"}});
 }
 
 Reply BusyReply() {

@@ -43,6 +43,9 @@ enum class FormTarget { kNone, kSelf };
 HeaderList PageSecurityHeaders(std::string_view styleNonce = {},
                                FormTarget forms = FormTarget::kNone);
 
+// The status line and the headers every answer carries, whoever builds the rest.
+std::string ReplyHead(int status);
+
 Reply MakeReply(int status, std::string_view contentType, std::string body,
                 const HeaderList& headers = {});
 // An HTML page (UTF-8) with the page security headers.

@@ -101,13 +101,15 @@ std::string ClientGroupOf(const asio::ip::address& address) {
 }
 
 // Only "chunked", alone and once, frames a body besides Content-Length. Anything else (identity,
-// a list, an unknown coding, both framings at once) may be read differently by a proxy in front
-// of us, and the body would become a second request: refused.
+// a list, an unknown coding, both framings at once, any coding in HTTP/1.0, which has none) may
+// be read differently by a proxy in front of us, and the body would become a second request:
+// refused.
 bool FramingIsUnambiguous(const http::request_parser<http::string_body>& parser) {
   const auto& header = parser.get();
   const auto codings = header.equal_range(http::field::transfer_encoding);
   const auto count = std::distance(codings.first, codings.second);
   if (count == 0) return true;
+  if (header.version() < 11) return false;
   if (count > 1 || header.count(http::field::content_length) != 0) return false;
   return beast::iequals(codings.first->value(), "chunked");
 }
@@ -154,13 +156,14 @@ class HttpServer::Impl {
       : config_(std::move(config)),
         connections_(std::min(config_.limits.maxConnections, DescriptorRoom()),
                      config_.limits.maxConnectionsPerAddress, kCrowdedPercent),
-        bodies_(config_.limits.bodyBytesInFlight),
+        bodies_(config_.limits.bodyBytesInFlight, config_.limits.bodyBytesPerClient),
         io_(1),
         acceptor_(io_),
         cache_(config_.limits.imageCacheBytes),
         proxies_(config_.trustedProxies),
         credentialQueue_(config_.limits.credentialJobs),
-        pageQueue_(config_.limits.pageJobs) {}
+        pageQueue_(config_.limits.pageJobs),
+        mailQueue_(kMaxMailJobs) {}
 
   std::string Start();
   void Dispatch(Request request, Done done);
@@ -182,6 +185,7 @@ class HttpServer::Impl {
     listener_.reset();
     credentialQueue_.Join();
     pageQueue_.Join();
+    mailQueue_.Join();
   }
   Stats GetStats();
 
@@ -200,10 +204,12 @@ class HttpServer::Impl {
                            std::shared_ptr<Query> query, Done done);
   void FinishCredentialWork(const Request& request, Outcome& outcome, std::uint64_t mark,
                             const Done& done);
+  bool AdmitSlowedCheck(const Query& query, Done& done);
   void RunPageWork(const Route& route, std::shared_ptr<Request> request,
                    std::shared_ptr<Query> query, Done done);
   void OnChanged(const std::string& name);
   void SweepMails();
+  void PurgeOldRecords();
 
   ServerConfig config_;
   // Sessions reach these until they are destroyed, which may be while io_ is torn down.
@@ -219,12 +225,15 @@ class HttpServer::Impl {
   TrustedProxies proxies_;
   // Per process by nature: it counts what this process holds for an address.
   LocalAddressCounter credentialChecks_;  // network thread
+  LocalAddressCounter slowedAccounts_;    // network thread: checks in flight per slowed account
   std::optional<asio::steady_timer> mailSweep_;
+  std::optional<asio::steady_timer> recordPurge_;
   // News of other replicas' uploads, posted to the network thread; stopped before the queues.
   std::unique_ptr<ChangeListener> listener_;
   // Last, so that they are joined before anything their jobs use goes away.
   BoundedWorkQueue credentialQueue_;
   BoundedWorkQueue pageQueue_;
+  BoundedWorkQueue mailQueue_;  // password mails and the records they keep
 };
 
 namespace {
@@ -271,9 +280,9 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   // Over the connection limit: a short plain answer written without waiting, then closed.
   void TurnAway() {
     if constexpr (!kTls) {
-      static const std::string kBusy =
-          "HTTP/1.1 503 Service Unavailable\r\nRetry-After: " + std::to_string(kRetryAfterSeconds) +
-          "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      static const std::string kBusy = ReplyHead(503) +
+                                       "Retry-After: " + std::to_string(kRetryAfterSeconds) +
+                                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       beast::error_code ignored;
       Socket().non_blocking(true, ignored);
       Socket().write_some(asio::buffer(kBusy), ignored);
@@ -281,7 +290,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
     Close();
   }
 
-  void CloseIdle() override { Close(); }
+  void CloseToMakeRoom() override { Close(); }
 
  private:
   // The unit of the per-address limits for a request: the connection's, or for a connection
@@ -330,7 +339,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
         error == http::error::bad_value || error == http::error::bad_line_ending ||
         error == http::error::bad_content_length || error == http::error::bad_chunk ||
         error == http::error::bad_chunk_extension || error == http::error::bad_transfer_encoding ||
-        error == http::error::bad_obs_fold) {
+        error == http::error::bad_obs_fold || error == http::error::buffer_overflow) {
       return Refusal(400, "bad request");
     }
     return std::nullopt;
@@ -360,11 +369,14 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
                                 : parser_->chunked() ? limit
                                                      : 0;
     if (reserve > 0) {
-      if (!server_.Bodies().TryReserve(reserve)) return Refuse(BusyReply());
+      std::string client = ClientOf(parser_->get());
+      if (!server_.Bodies().TryReserve(client, reserve)) return Refuse(BusyReply());
       reserved_ = reserve;
+      reservedFor_ = std::move(client);
     }
     parser_->body_limit(limit);
     Lowest().expires_at(deadline_);
+    server_.Connections().SetReadingBody(*this, true);
     http::async_read(stream_, buffer_, *parser_,
                      [self = this->shared_from_this()](beast::error_code readError, std::size_t) {
                        self->OnRead(readError);
@@ -372,6 +384,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   }
 
   void OnRead(beast::error_code error) {
+    server_.Connections().SetReadingBody(*this, false);
     if (error) {
       if (std::optional<Reply> refusal = RefusalFor(error)) return Refuse(std::move(*refusal));
       return Close();
@@ -443,7 +456,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
 
   void ReleaseBody() {
     if (reserved_ == 0) return;
-    server_.Bodies().Release(reserved_);
+    server_.Bodies().Release(reservedFor_, reserved_);
     reserved_ = 0;
   }
 
@@ -459,10 +472,11 @@ class Session : public std::enable_shared_from_this<Session<Stream>>,
   std::string address_;  // for the log
   std::string group_;    // for the limits
   bool fromProxy_;       // a trusted balancer: the client is in X-Forwarded-For
-  beast::flat_buffer buffer_;
+  beast::flat_buffer buffer_{kMaxReadBufferBytes};
   std::optional<http::request_parser<http::string_body>> parser_;
   std::chrono::steady_clock::time_point deadline_;
   std::size_t reserved_ = 0;
+  std::string reservedFor_;  // the client whose share it is
   bool linger_ = false;
   std::size_t drained_ = 0;
   std::string drain_;
@@ -484,12 +498,17 @@ std::string HttpServer::Impl::OpenStores() {
   store->SetChangeSource(source);
   std::unique_ptr<AccountStore> readStore = OpenAccountStore(location, error);
   if (!readStore) return error;
-  handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore));
+  std::unique_ptr<AccountStore> mailStore = OpenAccountStore(location, error);
+  if (!mailStore) return error;
+  handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore),
+                                              std::move(mailStore));
   listener_ = ListenForChanges(location, source, [this](const std::string& name) {
     asio::post(io_, [this, name] { OnChanged(name); });
   });
   mailSweep_.emplace(io_);
   SweepMails();
+  recordPurge_.emplace(io_);
+  PurgeOldRecords();
   return {};
 }
 
@@ -678,6 +697,10 @@ void HttpServer::Impl::RunCredentialWork(const Route& route, std::shared_ptr<Req
         credentialChecks_.Release(request->remoteAddress);
         return done(UnavailableReply());
       }
+      if (delay->count() > 0 && !AdmitSlowedCheck(*query, done)) {
+        credentialChecks_.Release(request->remoteAddress);
+        return done(BusyReply());
+      }
       auto timer = std::make_shared<asio::steady_timer>(io_, *delay);
       timer->async_wait(
           [this, timer, &route, request, query, done = std::move(done)](beast::error_code) mutable {
@@ -691,6 +714,19 @@ void HttpServer::Impl::RunCredentialWork(const Route& route, std::shared_ptr<Req
   }
 }
 
+// A slowed-down account is checked once at a time, whatever the addresses asking: guesses spread
+// over many addresses would otherwise all be answered after the delay. The slot is given back
+// with the answer (done is called on the network thread).
+bool HttpServer::Impl::AdmitSlowedCheck(const Query& query, Done& done) {
+  std::string account = NormaliseUserName(query.KeyValue());
+  if (!slowedAccounts_.TryAcquire(account, kMaxChecksPerSlowedAccount)) return false;
+  done = [this, account = std::move(account), inner = std::move(done)](Reply reply) {
+    slowedAccounts_.Release(account);
+    inner(std::move(reply));
+  };
+  return true;
+}
+
 // The answer callbacks hold their connection. A job moves its callback into what it posts back, so
 // that a connection is only ever released on the network thread.
 void HttpServer::Impl::QueueCredentialWork(const Route& route, std::shared_ptr<Request> request,
@@ -700,16 +736,20 @@ void HttpServer::Impl::QueueCredentialWork(const Route& route, std::shared_ptr<R
   const bool queued = credentialQueue_.TryPost([this, &route, request, query, answer, mark] {
     std::shared_ptr<Outcome> outcome =
         OutcomeOf([&] { return handler_->Handle(route, *request, *query); });
-    std::function<void()> after = std::move(outcome->afterReply);
+    // Handed to the mail thread before the answer leaves: the work a password mail takes for a
+    // name that exists never delays this answer or the next one, so timing tells nothing.
+    if (std::function<void()> after = std::move(outcome->afterReply)) {
+      mailQueue_.TryPost([after = std::move(after)] {
+        try {
+          after();
+        } catch (const std::exception&) {
+          // A mail that could not be queued: the request was answered, as for any name.
+        }
+      });
+    }
     asio::post(io_, [this, request, outcome, mark, done = std::move(*answer)] {
       FinishCredentialWork(*request, *outcome, mark, done);
     });
-    if (!after) return;
-    try {
-      after();
-    } catch (const std::exception&) {
-      // A mail that could not be queued: the request was answered already, as for any name.
-    }
   });
   if (!queued) {
     credentialChecks_.Release(request->remoteAddress);
@@ -748,9 +788,9 @@ void HttpServer::Impl::OnChanged(const std::string& name) {
 }
 
 // Mails another replica queued and could not hand over, or that this one could not: looked for
-// now and then, on the credential thread that owns the writing connection.
+// now and then, on the mail thread.
 void HttpServer::Impl::SweepMails() {
-  credentialQueue_.TryPost([this] {
+  mailQueue_.TryPost([this] {
     try {
       handler_->DeliverQueuedMails();
     } catch (const std::exception&) {
@@ -760,6 +800,20 @@ void HttpServer::Impl::SweepMails() {
   mailSweep_->expires_after(kMailSweepInterval);
   mailSweep_->async_wait([this](beast::error_code error) {
     if (!error) SweepMails();
+  });
+}
+
+void HttpServer::Impl::PurgeOldRecords() {
+  mailQueue_.TryPost([this] {
+    try {
+      handler_->PurgeOldRecords();
+    } catch (const std::exception&) {
+      // The database is away: the next round tries again.
+    }
+  });
+  recordPurge_->expires_after(kRecordPurgeInterval);
+  recordPurge_->async_wait([this](beast::error_code error) {
+    if (!error) PurgeOldRecords();
   });
 }
 
@@ -773,6 +827,7 @@ HttpServer::Stats HttpServer::Impl::GetStats() {
     stats.bodyBytesInFlight = bodies_.Used();
     stats.credentialJobs = credentialQueue_.Pending();
     stats.pageJobs = pageQueue_.Pending();
+    stats.mailJobs = mailQueue_.Pending();
     stats.imageCacheBytes = cache_.Bytes();
     stats.imageLoads = cache_.Loads();
     stats.infoPagesRendered = handler_->InfoPagesRendered();

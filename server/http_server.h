@@ -12,10 +12,11 @@ namespace quelda::server {
 
 // The service server: one network thread running every connection, answering images and
 // redirects straight from memory; one credential thread for everything that writes the database
-// or hashes passwords; and one page thread that reads the database for pages and for images not
-// in memory. So a slow request never holds up a mail reader, and a queue of sign-ins never holds
-// up a page. Everything a client can make the server hold (connections, bodies, queued work) is
-// limited, and a full server answers "busy" at once.
+// or hashes passwords; one page thread that reads the database for pages and for images not
+// in memory; and one mail thread for password mails and their records. So a slow request never
+// holds up a mail reader, and a queue of sign-ins never holds up a page. Everything a client can
+// make the server hold (connections, bodies, queued work) is limited, and a full server answers
+// "busy" at once.
 class HttpServer {
  public:
   explicit HttpServer(ServerConfig config);
@@ -39,6 +40,7 @@ class HttpServer {
     std::size_t bodyBytesInFlight = 0;
     std::size_t credentialJobs = 0;  // waiting or running
     std::size_t pageJobs = 0;
+    std::size_t mailJobs = 0;
     std::size_t imageCacheBytes = 0;
     std::size_t imageLoads = 0;
     std::uint64_t infoPagesRendered = 0;

@@ -39,13 +39,11 @@ std::string PlaceholderCardGif() {
 
 std::string ImageHead(int status, const char* contentType, const std::string& etag,
                       std::int64_t modified, std::size_t length) {
-  std::string head =
-      "HTTP/1.1 " + std::to_string(status) + " " + std::string(StatusText(status)) + "\r\n";
+  std::string head = ReplyHead(status);
   if (status == 200) head += std::string("Content-Type: ") + contentType + "\r\n";
   head += "Cache-Control: no-cache, max-age=0\r\n";
   head += "ETag: " + etag + "\r\n";
   head += "Last-Modified: " + HttpDate(modified) + "\r\n";
-  if (status == 200) head += "X-Content-Type-Options: nosniff\r\n";
   head += "Content-Length: " + std::to_string(status == 200 ? length : 0) + "\r\n";
   return head;
 }

@@ -115,6 +115,10 @@ AccountStore::PutResult PostgresAccountStore::PutFiles(std::string_view name,
                                                        std::int64_t quotaBytes) {
   PgTransaction transaction(*db_);
   if (!transaction.Active()) return PutResult::kFailed;
+  // Uploads of one account through different replicas take turns: each sums the files only after
+  // the other has committed, so two cannot both pass the quota with what they add.
+  if (db_->Run("SELECT name FROM accounts WHERE name = $1 FOR UPDATE", {name}).Count() != 1)
+    return PutResult::kFailed;
   if (!removePrefix.empty() &&
       !db_->Run("DELETE FROM files WHERE name = $1 AND left(kind, length($2)) = $2",
                 {name, removePrefix})
@@ -205,15 +209,14 @@ std::optional<std::string> PostgresAccountStore::UseResetToken(std::string_view 
 
 bool PostgresAccountStore::RecordResetRequest(std::string_view name, std::string_view address,
                                               std::int64_t now, bool mailed) {
-  PgTransaction transaction(*db_);
-  return transaction.Active() &&
-         db_->Run("DELETE FROM reset_requests WHERE time < $1", {now - kRecordLifetimeSeconds})
-             .Ok() &&
-         db_->Run(
-                "INSERT INTO reset_requests (name, address, time, mailed) VALUES ($1, $2, $3, $4)",
-                {name, address, now, std::int64_t{mailed ? 1 : 0}})
-             .Ok() &&
-         transaction.Commit();
+  return db_
+      ->Run("INSERT INTO reset_requests (name, address, time, mailed) VALUES ($1, $2, $3, $4)",
+            {name, address, now, std::int64_t{mailed ? 1 : 0}})
+      .Ok();
+}
+
+bool PostgresAccountStore::PurgeResetRequests(std::int64_t before) {
+  return db_->Run("DELETE FROM reset_requests WHERE time < $1", {before}).Ok();
 }
 
 int PostgresAccountStore::CountResetRequestsFrom(std::string_view address, std::int64_t since) {

@@ -13,6 +13,7 @@
 #include "server/reset_pages.h"
 #include "server/safe_links.h"
 #include "server/server_limits.h"
+#include "server/store_schema.h"
 #include "server/template_pages.h"
 #include "server/upload_checks.h"
 #include "server/vcard.h"
@@ -61,11 +62,13 @@ bool IsValidAccountName(std::string_view name) {
 }
 
 RequestHandler::RequestHandler(const ServerConfig& config, std::unique_ptr<AccountStore> store,
-                               std::unique_ptr<AccountStore> readStore)
+                               std::unique_ptr<AccountStore> readStore,
+                               std::unique_ptr<AccountStore> mailStore)
     : config_(config),
       hostName_(HostNameOf(config.publicRoot)),
       store_(std::move(store)),
       readStore_(std::move(readStore)),
+      mailStore_(std::move(mailStore)),
       failures_(*store_),
       throttle_(failures_, config.freeFailedSignIns),
       readFailures_(*readStore_),
@@ -119,9 +122,13 @@ std::chrono::milliseconds RequestHandler::ThrottleDelay(const std::string& addre
 }
 
 int RequestHandler::DeliverQueuedMails() {
-  return store_->DeliverMails(kMailsPerRound, [this](const QueuedMail& mail) {
+  return mailStore_->DeliverMails(kMailsPerRound, [this](const QueuedMail& mail) {
     return outbox_.Send(mail.to, mail.subject, mail.body);
   });
+}
+
+void RequestHandler::PurgeOldRecords() {
+  mailStore_->PurgeResetRequests(Now() - store_schema::kRecordLifetimeSeconds);
 }
 
 void RequestHandler::ForgetPages(const std::string& name) {
@@ -214,23 +221,26 @@ void RequestHandler::MailPasswordLink(const std::string& name, const std::string
   const std::int64_t now = Now();
   const std::int64_t since =
       now - std::chrono::duration_cast<std::chrono::seconds>(kResetMailWindow).count();
-  const bool addressAllowed =
-      store_->CountResetRequestsFrom(address, since) < config_.limits.resetRequestsPerAddress;
+  // Requests beyond an address's share are not recorded either: a flood leaves no rows behind.
+  if (mailStore_->CountResetRequestsFrom(address, since) >= config_.limits.resetRequestsPerAddress)
+    return;
   const std::optional<AccountRecord> account =
-      addressAllowed && IsValidAccountName(name) ? store_->FindAccount(name) : std::nullopt;
+      IsValidAccountName(name) ? mailStore_->FindAccount(name) : std::nullopt;
   bool mailed = false;
   if (account && LooksLikeMailAddress(account->reminderAddress) &&
-      store_->CountResetMailsTo(name, since) < config_.limits.resetMailsPerAccount) {
+      mailStore_->CountResetMailsTo(name, since) < config_.limits.resetMailsPerAccount) {
     const std::string token = RandomHex(24);
     const auto expires =
         now + std::chrono::duration_cast<std::chrono::seconds>(kResetLinkLifetime).count();
     // Queued in the shared table and handed over at once; a replica that dies in between leaves
     // the mail to the next sweep of any replica.
-    mailed = store_->PutResetToken(TokenHash(token), name, expires) &&
-             store_->QueueMail(account->reminderAddress, "Your Zindral password",
-                               ResetMailText(name, config_.publicRoot + "?reset=" + token), now);
+    mailed =
+        mailStore_->PutResetToken(TokenHash(token), name, expires) &&
+        mailStore_->QueueMail(account->reminderAddress, "Your Zindral password",
+                              ResetMailText(name, config_.publicRoot + "?reset=" + token), now);
   }
-  store_->RecordResetRequest(IsValidAccountName(name) ? name : std::string(), address, now, mailed);
+  mailStore_->RecordResetRequest(IsValidAccountName(name) ? name : std::string(), address, now,
+                                 mailed);
   if (mailed) DeliverQueuedMails();
 }
 

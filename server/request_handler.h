@@ -48,11 +48,13 @@ bool IsValidAccountName(std::string_view normalisedName);
 // The requests that need the store, answered by the handlers the route table names. Credential
 // work runs on one thread with the store's writing connection; pages built from stored data,
 // image loads and sign-in throttle look-ups run on another thread with a reading connection, so
-// a queue of password hashes never holds up a page. Store calls may throw StoreUnavailable.
+// a queue of password hashes never holds up a page. Password mails, asked for on the credential
+// thread, are made on a mail thread with a connection of its own. Store calls may throw
+// StoreUnavailable.
 class RequestHandler {
  public:
   RequestHandler(const ServerConfig& config, std::unique_ptr<AccountStore> store,
-                 std::unique_ptr<AccountStore> readStore);
+                 std::unique_ptr<AccountStore> readStore, std::unique_ptr<AccountStore> mailStore);
 
   // On the credential thread: the route's handler, then the sign-in throttle's record of it.
   Outcome Handle(const Route& route, const Request& request, const Query& query);
@@ -61,8 +63,10 @@ class RequestHandler {
   AccountImages LoadImages(const std::string& name);
   // How long a request carrying a credential waits before it is looked at (page thread).
   std::chrono::milliseconds ThrottleDelay(const std::string& address, const std::string& account);
-  // Hands queued password mails to the outbox (credential thread); see AccountStore::DeliverMails.
+  // Hands queued password mails to the outbox (mail thread); see AccountStore::DeliverMails.
   int DeliverQueuedMails();
+  // Forgets password-mail requests too old to count (mail thread).
+  void PurgeOldRecords();
   // Another replica changed an account (empty: anything may have changed).
   void ForgetPages(const std::string& name);
 
@@ -109,12 +113,13 @@ class RequestHandler {
   std::string hostName_;
   std::unique_ptr<AccountStore> store_;      // credential thread
   std::unique_ptr<AccountStore> readStore_;  // page thread
+  std::unique_ptr<AccountStore> mailStore_;  // mail thread
   SharedFailureStore failures_;              // credential thread
   SignInThrottle throttle_;                  // credential thread
   SharedFailureStore readFailures_;          // page thread
   SignInThrottle readThrottle_;              // page thread
   PasswordHasher hasher_;
-  Outbox outbox_;
+  Outbox outbox_;  // mail thread
   InfoPageCache infoPages_;
   std::atomic<std::uint64_t> infoPagesRendered_{0};
 };

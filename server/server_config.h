@@ -25,6 +25,7 @@ struct ServerLimits {
   std::size_t maxConnectionsPerAddress = kMaxConnectionsPerAddress;
   std::chrono::milliseconds crowdedIdleTimeout = kCrowdedIdleTimeout;
   std::size_t bodyBytesInFlight = kMaxBodyBytesInFlight;
+  std::size_t bodyBytesPerClient = kMaxBodyBytesPerClient;
   std::size_t credentialJobs = kMaxCredentialJobs;
   std::size_t pageJobs = kMaxPageJobs;
   std::size_t credentialChecksPerAddress = kMaxCredentialChecksPerAddress;

@@ -8,6 +8,11 @@ namespace quelda::server {
 
 // Request framing.
 inline constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
+// What a connection holds of the request not yet parsed: the headers, or one chunk-size line
+// with its extensions, or one trailer line. Beyond it the client sends something no honest client
+// needs (an endless chunk extension) and gets 400; without it the buffer grew without bound.
+// Body bytes pass through it and are parsed as they arrive, so it does not limit bodies.
+inline constexpr std::size_t kMaxReadBufferBytes = kMaxHeaderBytes + 8 * 1024;
 // The largest body any request may carry; each key has its own, smaller or equal, limit below,
 // chosen from the request line before a byte of the body is read.
 inline constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
@@ -15,6 +20,10 @@ inline constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
 // announce a large body and send it slowly; without this cap a thousand of them would hold
 // gigabytes. Beyond it a request gets "busy" (503) before its body is read.
 inline constexpr std::size_t kMaxBodyBytesInFlight = 64 * 1024 * 1024;
+// The share of it one client (an IPv4 address or an IPv6 /64) may hold: without it a few dozen
+// slow bodies from one address, needing no account, made every upload of everyone "busy". Two
+// of the largest bodies at once; a user deploys one thing after another.
+inline constexpr std::size_t kMaxBodyBytesPerClient = 2 * kMaxBodyBytes;
 inline constexpr std::size_t kMaxCardImageBytes = 512 * 1024;
 inline constexpr std::size_t kMaxHighlightImageBytes = 512 * 1024;
 inline constexpr std::size_t kMaxBannerImageBytes = 512 * 1024;
@@ -69,9 +78,16 @@ inline constexpr int kRetryAfterSeconds = 2;
 // the database. Jobs waiting or running on each, beyond which the request gets "busy" (503).
 inline constexpr std::size_t kMaxCredentialJobs = 64;
 inline constexpr std::size_t kMaxPageJobs = 1024;
+// Password-mail requests waiting for the mail thread; beyond it a request is answered as always
+// but sends nothing (each address may ask for a few mails an hour anyway).
+inline constexpr std::size_t kMaxMailJobs = 256;
 // Credential checks of one address waiting or running at once: parallel guesses must not all be
 // answered before the throttle has counted them.
 inline constexpr std::size_t kMaxCredentialChecksPerAddress = 4;
+// Checks in flight for one account while the sign-in throttle slows it down, whatever the
+// addresses asking: the delay alone did not limit the rate (guesses from many addresses waited
+// side by side and were all answered). The others get "busy" before they cost a hash.
+inline constexpr std::size_t kMaxChecksPerSlowedAccount = 1;
 
 // Memory for answers built from stored data. Card images are loaded when first asked for and
 // the least recently used accounts are dropped beyond the cap; rendered personal pages likewise.
@@ -98,6 +114,9 @@ inline constexpr std::chrono::minutes kResetLinkLifetime{60};
 inline constexpr int kMaxResetMailsPerAccount = 3;
 inline constexpr int kMaxResetRequestsPerAddress = 10;
 inline constexpr std::chrono::hours kResetMailWindow{1};
+// Old password-mail requests are forgotten this often, on a timer: purging on every request
+// made each request of a flood pay for a scan of the whole table.
+inline constexpr std::chrono::seconds kRecordPurgeInterval{60};
 
 // Failed sign-ins, counted per address and account, per account (guesses spread over many
 // addresses) and per address (one password tried on many accounts): the first few cost nothing,

@@ -213,14 +213,16 @@ bool SqliteAccountStore::PutResetToken(std::string_view tokenHash, std::string_v
 
 bool SqliteAccountStore::RecordResetRequest(std::string_view name, std::string_view address,
                                             std::int64_t now, bool mailed) {
-  Transaction transaction(db_);
-  if (!transaction.Active()) return false;
-  Statement forget(db_, "DELETE FROM reset_requests WHERE time < ?");
-  forget.Bind(1, now - kRecordLifetimeSeconds);
   Statement record(db_,
                    "INSERT INTO reset_requests (name, address, time, mailed) VALUES (?, ?, ?, ?)");
   record.Bind(1, name).Bind(2, address).Bind(3, now).Bind(4, std::int64_t{mailed ? 1 : 0});
-  return forget.Run() && record.Run() && transaction.Commit();
+  return record.Run();
+}
+
+bool SqliteAccountStore::PurgeResetRequests(std::int64_t before) {
+  Statement forget(db_, "DELETE FROM reset_requests WHERE time < ?");
+  forget.Bind(1, before);
+  return forget.Run();
 }
 
 int SqliteAccountStore::CountResetRequestsFrom(std::string_view address, std::int64_t since) {

@@ -40,6 +40,7 @@ class SqliteAccountStore final : public AccountStore {
   bool RecordResetRequest(std::string_view name, std::string_view address, std::int64_t now,
                           bool mailed) override;
   int CountResetRequestsFrom(std::string_view address, std::int64_t since) override;
+  bool PurgeResetRequests(std::int64_t before) override;
   int CountResetMailsTo(std::string_view name, std::int64_t since) override;
   Failures GetFailures(std::string_view key) override;
   void AddFailure(std::string_view key, std::int64_t nowMs, std::int64_t memoryMs) override;

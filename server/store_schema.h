@@ -10,7 +10,7 @@ namespace quelda::server::store_schema {
 
 // Version 1 is the schema of the first servers, before versions were kept: every statement says
 // IF NOT EXISTS, so such a database takes the version without change.
-inline constexpr std::array<const char*, 2> kSqliteMigrations = {
+inline constexpr std::array<const char*, 3> kSqliteMigrations = {
     R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   name TEXT PRIMARY KEY,
@@ -59,9 +59,12 @@ CREATE TABLE mail_queue (
   created INTEGER NOT NULL
 );
 )sql",
+    R"sql(
+CREATE INDEX reset_requests_by_time ON reset_requests (time);
+)sql",
 };
 
-inline constexpr std::array<const char*, 2> kPostgresMigrations = {
+inline constexpr std::array<const char*, 3> kPostgresMigrations = {
     R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   name TEXT PRIMARY KEY,
@@ -110,6 +113,9 @@ CREATE TABLE mail_queue (
   created BIGINT NOT NULL
 );
 )sql",
+    R"sql(
+CREATE INDEX reset_requests_by_time ON reset_requests (time);
+)sql",
 };
 
 inline constexpr const char* kVersionTable =
@@ -120,7 +126,8 @@ inline constexpr const char* kVersionTable =
 // which has no blank. A payload without a blank is a name alone.
 inline constexpr const char* kChangeChannel = "quelda_files";
 
-// Records of registrations and password mails are needed for a day at most; older ones go.
+// Records of registrations and password mails are needed for a day at most; older ones go (the
+// password-mail records on a timer, through their index by time).
 inline constexpr std::int64_t kRecordLifetimeSeconds = 2 * 24 * 60 * 60;
 // Every this many added failures, counts older than their memory are purged.
 inline constexpr int kFailurePurgeEvery = 256;

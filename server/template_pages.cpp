@@ -34,8 +34,7 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file) {
 Reply TemplateDownload(const std::string& fileName, std::string bytes) {
   return MakeReply(200, kTemplateType, std::move(bytes),
                    {{"Content-Disposition", "attachment; filename=\"" + fileName + ".at\""},
-                    {"Cache-Control", "no-cache, max-age=0"},
-                    {"X-Content-Type-Options", "nosniff"}});
+                    {"Cache-Control", "no-cache, max-age=0"}});
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kIconRescaleMethod = static_cast<int>(RescaleMethod::Mitchell);
 
-bool ReadDescription(std::string_view bytes, TUserInfo& document) {
+bool ReadDescription(std::string_view bytes, TUserInfo& document, TUserInfo::Pictures pictures) {
   if (bytes.empty()) return false;
   return document.ReadDocument(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                               false);
+                               false, pictures);
 }
 
 }  // namespace
@@ -61,14 +61,12 @@ std::string CheckStamp(const Bitmap& image, std::string_view normalisedName,
 }
 
 bool ReadUploadedDescription(std::string_view bytes, TUserInfo& document) {
-  if (!ReadDescription(bytes, document)) return false;
-  // The upload form never carries pictures.
-  return std::none_of(document.Objects().begin(), document.Objects().end(),
-                      [](const CardObject& object) { return object.picture != nullptr; });
+  // The upload form never carries pictures: one that does is refused before any is decoded.
+  return ReadDescription(bytes, document, TUserInfo::Pictures::kRefused);
 }
 
 bool ReadTemplateDescription(std::string_view bytes, TUserInfo& document) {
-  return ReadDescription(bytes, document);
+  return ReadDescription(bytes, document, TUserInfo::Pictures::kAllowed);
 }
 
 std::string MakeIconGif(const Bitmap& card) {

@@ -48,7 +48,9 @@ constexpr std::array<PhoneLine, 14> kPhones = {{
 constexpr std::array<int, 14> kMailAndWebItems = {73,  76,  79,  82,  85,  88,  183,
                                                   150, 153, 156, 159, 162, 165, 187};
 
-// Text value escaping of vCard: backslash, comma, semicolon and line breaks.
+// Text value escaping of vCard: backslash, comma, semicolon and line breaks. Other control bytes
+// (NUL, escape, form feed...) have no place in a contact and would reach the address book that
+// imports the card: dropped, a tab becoming a space.
 std::string Escape(std::string_view windows1252) {
   const std::string utf8 = Windows1252ToUtf8(Trim(windows1252));
   std::string out;
@@ -66,10 +68,11 @@ std::string Escape(std::string_view windows1252) {
       case '\n':
         out += "\\n";
         break;
-      case '\r':
+      case '\t':
+        out += ' ';
         break;
       default:
-        out += c;
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
     }
   }
   return out;
@@ -165,8 +168,7 @@ Reply VcardReply(const std::string& name, const TUserInfo* description) {
     return NotFoundPage("There is no vCard for this name.");
   return MakeReply(200, "text/vcard; charset=utf-8", BuildVcard(*description),
                    {{"Content-Disposition", "attachment; filename=\"" + name + ".vcf\""},
-                    {"Cache-Control", "no-cache, max-age=0"},
-                    {"X-Content-Type-Options", "nosniff"}});
+                    {"Cache-Control", "no-cache, max-age=0"}});
 }
 
 }  // namespace quelda::server

@@ -7,6 +7,7 @@
 
 #include "base/byte_order.h"
 #include "codecs/bmp_codec.h"
+#include "codecs/bmp_layout.h"
 #include "document/card_limits.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
@@ -192,15 +193,23 @@ bool ReadBrush(ByteReader& in, std::optional<Brush>& brush) {
   return true;
 }
 
-bool ReadPicture(ByteReader& in, std::int32_t objectColour, std::optional<Picture>& picture) {
+// pixelsLeft: what the document's pictures may still decode to; negative when none is allowed.
+bool ReadPicture(ByteReader& in, std::int32_t objectColour, std::optional<Picture>& picture,
+                 std::int64_t& pixelsLeft) {
   std::int32_t present = 0;
   if (!in.Int(present)) return false;
   if (present != 1) return true;
+  if (pixelsLeft < 0) return false;
   std::int32_t height = 0, width = 0, transparentColour = 0, byteCount = 0;
   std::span<const std::uint8_t> bmp;
   if (!in.Int(height) || !in.Int(width) || !in.Int(transparentColour) || !in.Int(byteCount) ||
       !in.Span(byteCount, bmp))
     return false;
+  if (const BmpLayoutResult layout = ReadBmpLayout(bmp)) {
+    const std::int64_t pixels = std::int64_t{layout.layout->width} * layout.layout->height;
+    if (pixels > pixelsLeft) return false;
+    pixelsLeft -= pixels;
+  }
   BmpDecodeResult decoded = DecodeBmp(bmp);  // the BMP decides the final size
   if (!decoded) return false;
   Picture p;
@@ -216,7 +225,10 @@ bool ReadPicture(ByteReader& in, std::int32_t objectColour, std::optional<Pictur
 // Reads a card file held in memory into the document holder.
 class CardFileReader {
  public:
-  CardFileReader(TUserInfo& info, bool templateMode) : info_(info), templateMode_(templateMode) {}
+  CardFileReader(TUserInfo& info, bool templateMode, TUserInfo::Pictures pictures)
+      : info_(info),
+        templateMode_(templateMode),
+        pixelsLeft_(pictures == TUserInfo::Pictures::kAllowed ? kMaxDocumentPixels : -1) {}
 
   bool Read(const std::uint8_t* data, std::size_t size) {
     ByteReader in(data, size);
@@ -271,7 +283,8 @@ class CardFileReader {
     std::optional<Font> font;
     std::optional<Brush> brush;
     std::optional<Picture> picture;
-    if (!ReadFont(in, font) || !ReadBrush(in, brush) || !ReadPicture(in, record.colour, picture))
+    if (!ReadFont(in, font) || !ReadBrush(in, brush) ||
+        !ReadPicture(in, record.colour, picture, pixelsLeft_))
       return false;
     if (templateMode_ && IsInformationLine(record.id)) record.text.clear();
 
@@ -294,6 +307,7 @@ class CardFileReader {
 
   TUserInfo& info_;
   bool templateMode_;
+  std::int64_t pixelsLeft_;
   std::string text_;
 };
 
@@ -326,8 +340,9 @@ bool TUserInfo::SaveDocumentFile(const std::string& path, bool templateMode) {
   return true;
 }
 
-bool TUserInfo::ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode) {
-  return CardFileReader(*this, templateMode).Read(data, size);
+bool TUserInfo::ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode,
+                             Pictures pictures) {
+  return CardFileReader(*this, templateMode, pictures).Read(data, size);
 }
 
 bool TUserInfo::OpenDocumentFile(const std::string& path, bool templateMode) {

@@ -9,6 +9,11 @@ namespace quelda {
 inline constexpr std::size_t kMaxTextBytes = 4096;
 inline constexpr std::int32_t kMaxInfoItems = 1000;
 inline constexpr std::int32_t kMaxCardObjects = 100000;
+// Decoded pixels of all pictures of one document, counted from each picture's header before it is
+// decoded: a few bytes of run-length data describe a picture of any size, and a file of many would
+// take gigabytes. About 48 MB as RGB; a card's pictures at print resolution use a small part of
+// it, and a 16-megapixel photo fits whole.
+inline constexpr std::int64_t kMaxDocumentPixels = std::int64_t{1} << 24;
 
 // Card file framing.
 inline constexpr std::int32_t kCardFileMagic = 2384597;  // 0x002462D5

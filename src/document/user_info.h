@@ -128,7 +128,11 @@ class TUserInfo {
   bool SaveDocumentFile(const std::string& path, bool templateMode);
   bool OpenDocumentFile(const std::string& path, bool templateMode);
   // Reads card file bytes already in memory, as OpenDocumentFile does after loading the file.
-  bool ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode);
+  // An upload description never carries pictures: with kRefused one that claims to is refused at
+  // its first picture, before anything is decoded.
+  enum class Pictures { kAllowed, kRefused };
+  bool ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode,
+                    Pictures pictures = Pictures::kAllowed);
 
   // Editing values that last until exit.
   bool modified = false;

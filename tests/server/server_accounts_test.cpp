@@ -128,6 +128,7 @@ TEST_P(Accounts, SendPasswordMailsAOneTimeLinkAndRevealsNothing) {
   EXPECT_EQ(unknown.ProgramText(), "NOBODY");
   EXPECT_EQ(known.status, unknown.status);
 
+  ASSERT_TRUE(Eventually([&] { return Stats().mailJobs == 0; }));  // made after the answers
   std::vector<std::filesystem::path> mails;
   for (const auto& entry : std::filesystem::directory_iterator(dataFolder_ / "outbox"))
     mails.push_back(entry.path());

@@ -12,7 +12,7 @@ namespace {
 
 struct FakeConnection : ConnectionLimiter::Connection {
   bool closed = false;
-  void CloseIdle() override { closed = true; }
+  void CloseToMakeRoom() override { closed = true; }
 };
 
 TEST(ConnectionLimiter, MakesRoomByClosingTheLongestIdleOfTheAddressThenOfAnyAddress) {
@@ -47,6 +47,27 @@ TEST(ConnectionLimiter, MakesRoomByClosingTheLongestIdleOfTheAddressThenOfAnyAdd
   EXPECT_FALSE(limiter.Crowded());
 }
 
+TEST(ConnectionLimiter, AFullServerWithoutIdleConnectionsClosesTheLongestReadingABody) {
+  ConnectionLimiter limiter(3, 3, 75);
+  FakeConnection busy, firstBody, secondBody, fetch, late;
+  for (auto [connection, address] :
+       {std::pair{&busy, "A"}, {&firstBody, "B"}, {&secondBody, "C"}}) {
+    ASSERT_TRUE(limiter.Admit(*connection, address));
+    limiter.SetIdle(*connection, false);
+  }
+  limiter.SetReadingBody(firstBody, true);
+  limiter.SetReadingBody(secondBody, true);
+  EXPECT_TRUE(limiter.Admit(fetch, "D"));
+  EXPECT_TRUE(firstBody.closed);
+  EXPECT_FALSE(busy.closed || secondBody.closed);
+  // A body read to its end is being answered: it stays, and with nothing to close the
+  // newcomer is refused.
+  limiter.SetReadingBody(secondBody, false);
+  limiter.SetIdle(fetch, false);
+  EXPECT_FALSE(limiter.Admit(late, "E"));
+  EXPECT_FALSE(secondBody.closed);
+}
+
 class CrowdedServer : public ServerFixture {
  protected:
   void ConfigureServer(ServerConfig& config) override {
@@ -75,6 +96,25 @@ TEST_F(CrowdedServer, IdleSocketsCannotLockCardFetchesOut) {
   const HttpServer::Stats stats = Stats();
   EXPECT_LE(stats.connections, 4u);
   EXPECT_GE(stats.evictedConnections, 36u);
+}
+
+TEST_F(CrowdedServer, SlowBodiesCannotLockCardFetchesOut) {
+  perAddress_ = 100;
+  StopServer();
+  StartServer();
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 8; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(port_));
+    slow.back()->Send(
+        "POST /?gifinfo=ANN&id=00 HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\nab");
+    // One after another, so that the first is the longest reading.
+    ASSERT_TRUE(Eventually([&] { return Stats().bodyBytesInFlight == 1000u * (i + 1); }));
+  }
+  // Each fetch takes the place of the longest-reading body, or of a fetch before it.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Get("/?bizcard=ANN").status, 200);
+  EXPECT_TRUE(slow[0]->ClosedByServer(2));
+  EXPECT_FALSE(slow[7]->ClosedByServer(1));
+  EXPECT_GE(Stats().evictedConnections, 1u);
 }
 
 TEST_F(CrowdedServer, ACrowdedServerClosesIdleKeepAliveConnectionsSoon) {

@@ -91,6 +91,48 @@ TEST_F(BodyBudgetFraming, BodiesInFlightShareOneBudget) {
   EXPECT_EQ(StatusOf(again.ReadAnswer()), 200);
 }
 
+// Behind a balancer, so that the clients can be told apart on loopback.
+class ClientBodyShare : public ServerFixture {
+ protected:
+  void ConfigureServer(ServerConfig& config) override {
+    config.trustedProxies = {"127.0.0.1"};
+    config.limits.bodyBytesPerClient = 600 * kKiB;
+  }
+  static std::string PostFrom(const std::string& client, const std::string& target,
+                              std::size_t length) {
+    return "POST " + target + " HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + client +
+           "\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+  }
+};
+
+TEST_F(ClientBodyShare, OneClientHoldsNoMoreThanItsShareOfTheBodiesInFlight) {
+  struct Case {
+    const char* holder;
+    const char* sameClient;  // the same address, or the same /64
+    const char* otherClient;
+  };
+  const std::vector<Case> cases = {
+      {"10.0.0.1", "10.0.0.1", "10.0.0.2"},
+      {"2001:db8::1", "2001:db8::2:3", "2001:db8:0:1::1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    {
+      RawConnection slow(port_);
+      slow.Send(PostFrom(c.holder, "/?gifimage=ANN&id=00", 500 * kKiB) + std::string(1000, 'a'));
+      ASSERT_TRUE(Eventually([&] { return Stats().bodyBytesInFlight == 500 * kKiB; }));
+      RawConnection same(port_);
+      same.Send(PostFrom(c.sameClient, "/?gifinfo=ANN&id=00", 200 * kKiB));
+      EXPECT_EQ(StatusOf(same.ReadAnswer()), 503);
+      RawConnection other(port_);
+      other.Send(PostFrom(c.otherClient, "/?gifinfo=ANN&id=00", 200 * kKiB) +
+                 std::string(200 * kKiB, 'a'));
+      EXPECT_EQ(StatusOf(other.ReadAnswer()), 200);
+    }
+    ASSERT_TRUE(Eventually([&] { return Stats().bodyBytesInFlight == 0; }));
+  }
+}
+
 TEST_F(Framing, AnyTransferEncodingButChunkedIsRefusedAndTheConnectionClosed) {
   // The body of each request is a second request; it must never be answered.
   const std::string smuggled = "GET /?page=1409 HTTP/1.1\r\nHost: x\r\n\r\n";
@@ -126,6 +168,42 @@ TEST_F(Framing, AnyTransferEncodingButChunkedIsRefusedAndTheConnectionClosed) {
       false);
   EXPECT_EQ(StatusOf(chunked), 200);
   EXPECT_NE(chunked.find("<body>ANN</body>"), std::string::npos);
+}
+
+TEST_F(Framing, EndlessChunkLinesAreRefusedOnceTheReadBufferIsFull) {
+  // A chunk-size line or a trailer line that never ends: the parser waits for its end, so
+  // without a bound the connection's buffer would take every byte sent.
+  const std::string head =
+      "POST /?passsend=ANN HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+  struct Case {
+    const char* what;
+    std::string start;
+  };
+  const std::vector<Case> cases = {
+      {"chunk extension", head + "3;"},
+      {"chunk extension value", head + "3;name="},
+      {"trailer", head + "3\r\nabc\r\n0\r\nX-Trailer: "},
+  };
+  for (const Case& c : cases) {
+    RawConnection connection(port_);
+    connection.Send(c.start + std::string(1024 * kKiB, 'a'));
+    const std::string answer = connection.ReadAnswer();
+    EXPECT_EQ(StatusOf(answer), 400) << c.what;
+    EXPECT_TRUE(connection.ClosedByServer()) << c.what;
+  }
+}
+
+TEST_F(Framing, ChunkedBodiesInHttp10AreRefusedAndTheConnectionClosed) {
+  // HTTP/1.0 has no transfer codings: a proxy in front of us would read the body as the next
+  // request.
+  RawConnection connection(port_);
+  connection.Send(
+      "POST /?passsend=ANN HTTP/1.0\r\nHost: x\r\nConnection: keep-alive\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"
+      "GET /?page=1409 HTTP/1.1\r\nHost: x\r\n\r\n");
+  const std::string answer = connection.ReadUntilClosed();
+  EXPECT_EQ(StatusOf(answer), 400);
+  EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "the body was answered";
 }
 
 TEST_F(Framing, RefusedMethodsAreToldWhatIsAllowed) {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <regex>
 
+#include "server/account_store.h"
 #include "server/memory_failure_store.h"
+#include "server/pg_connection.h"
 #include "server/server_fixture.h"
 #include "server/sign_in_throttle.h"
 #include "text/credential.h"
@@ -97,8 +99,42 @@ TEST_P(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
   // Two failures: every further guess waits half a second before it is looked at.
   ASSERT_EQ(Get(AccountTarget("opaccnow", "ann", "guess01")).ProgramText(), "1653");
   ASSERT_EQ(Get(AccountTarget("opaccnow", "ann", "guess02")).ProgramText(), "1653");
+  // Each at another name, so that only the limit per address applies (a slowed account has one
+  // check in flight at most, see SlowedAccount).
   std::vector<std::unique_ptr<RawConnection>> guesses;
   for (int i = 0; i < 8; ++i) {
+    guesses.push_back(std::make_unique<RawConnection>(port_));
+    guesses.back()->Send(
+        "GET " +
+        AccountTarget("opaccnow", "ann" + std::to_string(i), "guess1" + std::to_string(i)) +
+        " HTTP/1.1\r\nHost: x\r\n\r\n");
+  }
+  int checked = 0, busy = 0;
+  for (auto& guess : guesses) {
+    const std::string answer = guess->ReadAnswer(15);
+    if (answer.find("<body>1653</body>") != std::string::npos) ++checked;
+    if (StatusOf(answer) == 503) ++busy;
+  }
+  EXPECT_EQ(checked, 2);
+  EXPECT_EQ(busy, 6);
+}
+
+class SlowedAccount : public ServerFixture {
+ protected:
+  void ConfigureServer(ServerConfig& config) override {
+    config.freeFailedSignIns = 3;
+    config.limits.credentialChecksPerAddress = 16;
+  }
+};
+
+TEST_F(SlowedAccount, ParallelGuessesAtASlowedAccountAreTurnedAwayBeforeHashing) {
+  ASSERT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(Get(AccountTarget("opaccnow", "ann", "guess0" + std::to_string(i))).ProgramText(),
+              "1653");
+  const std::uint64_t hashesBefore = Stats().slowHashes;
+  std::vector<std::unique_ptr<RawConnection>> guesses;
+  for (int i = 0; i < 6; ++i) {
     guesses.push_back(std::make_unique<RawConnection>(port_));
     guesses.back()->Send("GET " + AccountTarget("opaccnow", "ann", "guess1" + std::to_string(i)) +
                          " HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -109,8 +145,11 @@ TEST_P(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
     if (answer.find("<body>1653</body>") != std::string::npos) ++checked;
     if (StatusOf(answer) == 503) ++busy;
   }
-  EXPECT_EQ(checked, 2);
-  EXPECT_EQ(busy, 6);
+  EXPECT_EQ(checked, 1);
+  EXPECT_EQ(busy, 5);
+  EXPECT_EQ(Stats().slowHashes - hashesBefore, 1u);
+  // Once the check in flight is answered, the next one is looked at again.
+  EXPECT_EQ(Get(AccountTarget("opaccnow", "ann", "guess20")).ProgramText(), "1653");
 }
 
 class PasswordMail : public OnEachStore<ServerFixture> {
@@ -127,9 +166,9 @@ class PasswordMail : public OnEachStore<ServerFixture> {
                   .ProgramText(),
               "ERIN");
   }
-  // Mails are written after the answer; a later request on the same thread comes after them.
+  // Mails are made on the mail thread after the answer: waited for.
   std::vector<std::string> Links() {
-    EXPECT_EQ(Get(AccountTarget("opaccnow", "erin", "secret7")).status, 200);
+    EXPECT_TRUE(Eventually([&] { return Stats().mailJobs == 0; }));
     std::vector<std::string> links;
     if (!std::filesystem::exists(dataFolder_ / "outbox")) return links;
     std::vector<std::filesystem::path> files;
@@ -166,6 +205,34 @@ TEST_P(PasswordMail, RequestsPerAddressAreLimitedWhateverTheNames) {
   EXPECT_TRUE(Links().empty());
 }
 
+TEST_P(PasswordMail, RequestsBeyondTheAddressesShareLeaveNoRecord) {
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(Post("/?passsend=nobody" + std::to_string(i), "").status, 200);
+  Links();  // after the requests' work
+  std::string error;
+  const auto store = OpenAccountStore(DatabaseLocation(BaseConfig(dataFolder_)), error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->CountResetRequestsFrom("127.0.0.1", 0), 8);
+}
+
+TEST_P(PasswordMail, APasswordMailStuckInTheDatabaseHoldsUpNoOtherAnswer) {
+  if (Store() != StoreKind::kPostgres) GTEST_SKIP() << "needs a lock on one table";
+  // The records of password mails cannot be written for now: the mail for an existing name waits.
+  std::string error;
+  const auto blocker = PgConnection::Open(database_, error);
+  ASSERT_TRUE(blocker) << error;
+  ASSERT_TRUE(blocker->Execute("BEGIN"));
+  ASSERT_TRUE(blocker->Execute("LOCK TABLE reset_requests IN EXCLUSIVE MODE"));
+  EXPECT_EQ(Post("/?passsend=erin", "").ProgramText(), "ERIN");
+  // Other requests of the credential thread are answered meanwhile.
+  RawConnection signIn(port_);
+  signIn.Send("GET " + AccountTarget("opaccnow", "erin", "secret7") +
+              " HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(StatusOf(signIn.ReadAnswer(2)), 200);
+  ASSERT_TRUE(blocker->Execute("COMMIT"));
+  EXPECT_EQ(Links().size(), 1u);
+}
+
 TEST_P(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {
   const HttpAnswer answer =
       Get("/?passsend=%3Cmeta%20http-equiv=refresh%20content=%220;url=//example.org%22%3E");
@@ -183,6 +250,15 @@ TEST_P(PasswordMail, TheAnswerEscapesTheNameAndPagesSendFormsNowhere) {
   ASSERT_EQ(links.size(), 1u);
   EXPECT_NE(Get(links[0]).Header("content-security-policy").find("form-action 'self'"),
             std::string::npos);
+}
+
+TEST_P(PasswordMail, TheResetFormIsNeverStoredByACache) {
+  ASSERT_EQ(Post("/?passsend=erin", "").status, 200);
+  const std::vector<std::string> links = Links();
+  ASSERT_EQ(links.size(), 1u);
+  const HttpAnswer form = Get(links[0]);
+  ASSERT_EQ(form.status, 200);
+  EXPECT_EQ(form.Header("cache-control"), "no-store");
 }
 
 TEST_P(PasswordMail, AFailedSignInCostsOneSlowHashWhetherOrNotTheNameExists) {

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <future>
+#include <latch>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -103,6 +105,40 @@ TEST_P(Stores, AResetTokenIsUsedOnceAndRemovesTheAccountsOtherLinks) {
   EXPECT_EQ(second->UseResetToken("token-1", 500, "new-hash"), "ANN");
   EXPECT_EQ(first->UseResetToken("token-1", 500, "other-hash"), std::nullopt);
   EXPECT_EQ(first->FindAccount("ANN")->passwordHash, "new-hash");
+}
+
+TEST_P(Stores, UploadsOfOneAccountThroughTwoConnectionsAtOnceKeepTheQuota) {
+  auto first = Open();
+  auto second = Open();
+  ASSERT_TRUE(first && second);
+  constexpr int kRounds = 25;
+  int bothStored = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string name = "RACE" + std::to_string(round);
+    ASSERT_TRUE(first->CreateAccount(name, "hash", 100));
+    // Each upload fits the quota alone; the two together do not.
+    std::latch start(2);
+    auto upload = [&](AccountStore& store, const char* kind) {
+      start.arrive_and_wait();
+      return store.PutFiles(name, {{kind, std::string(100, 'x')}}, 1, {}, 150);
+    };
+    auto later = std::async(std::launch::async, upload, std::ref(*second), "banner");
+    const AccountStore::PutResult mine = upload(*first, "card");
+    const AccountStore::PutResult theirs = later.get();
+    if (mine == AccountStore::PutResult::kStored && theirs == AccountStore::PutResult::kStored)
+      ++bothStored;
+    EXPECT_LE(first->StoredBytes(name), 150);
+  }
+  EXPECT_EQ(bothStored, 0);
+}
+
+TEST_P(Stores, OldPasswordMailRequestsArePurgedAndNewOnesKept) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  for (std::int64_t time : {100, 200, 5000, 6000})
+    ASSERT_TRUE(store->RecordResetRequest("ANN", "10.0.0.1", time, false));
+  ASSERT_TRUE(store->PurgeResetRequests(5000));
+  EXPECT_EQ(store->CountResetRequestsFrom("10.0.0.1", 0), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Stores,
