@@ -1,5 +1,5 @@
-// GIF encoding (octree reduction, nearest-colour mapping, LZW) and decoding of the shared
-// 1000x600 card picture, to set beside the peers' figures on the same machine.
+// GIF encoding (palette cut from the histogram and refined by k-means, nearest-colour mapping,
+// LZW) and decoding of the shared 1000x600 card picture, to set beside the peers' figures.
 //
 // Extra flags, read before Google Benchmark's own:
 //   --input_dir=DIR   take card1000.ppm and card1000.gif (the file the decoders are timed on) from

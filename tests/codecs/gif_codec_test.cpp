@@ -130,7 +130,7 @@ TEST_P(GifReduction, KeepsSystemColoursAndMapsEachPixelToItsNearestEntry) {
   for (int i = 0; i < kLowSystemColorCount; ++i) EXPECT_EQ(palette[i], kSystemColors[i]) << i;
   for (int i = kHighSystemColorStart; i < 256; ++i)
     EXPECT_EQ(palette[i], kSystemColors[i - kHighSystemColorStart + kLowSystemColorCount]) << i;
-  // The octree must have found real colours for the image, not left its slots empty.
+  // The quantiser must have found real colours for the image, not left its slots empty.
   const std::set<ColorRef> image_colors(palette.begin() + kLowSystemColorCount,
                                         palette.begin() + kHighSystemColorStart);
   EXPECT_GT(image_colors.size(), 200u);
@@ -148,8 +148,8 @@ TEST_P(GifReduction, KeepsSystemColoursAndMapsEachPixelToItsNearestEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Images, GifReduction,
     // The photograph stand-in spans most of the colour cube and carries noise of +-4 per channel,
-    // which 236 colours cover only coarsely; the octree alone reaches about 29.2 dB on it, the
-    // k-means refinement about 30.3.
+    // which 236 colours cover only coarsely; an octree alone reaches about 29.2 dB on it, box cuts
+    // refined by k-means about 30.5.
     testing::Values(
         ReducedCase{"PhotoLike", [] { return gif_test::PhotoLikeBitmap(240, 160, 5); }, 29.5},
         ReducedCase{"Just257Colours", [] { return DistinctColorsBitmap(20, 20, 257); }, 60.0},
