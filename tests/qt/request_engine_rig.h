@@ -41,8 +41,8 @@ struct RecordingListener final : RequestListener {
   void CardDeployed() override { ++cardsDeployed; }
   void BannerDeployed() override { ++bannersDeployed; }
   void ChainFailed(int text) override { failures.push_back(text); }
-  void RequestSent(int, const std::string&) override { ++sent; }
-  void AnswerReceived(int, bool) override { ++answered; }
+  void RequestSent(AwaitedAnswer, const std::string&) override { ++sent; }
+  void AnswerReceived(AwaitedAnswer, bool) override { ++answered; }
   std::vector<bool> menus;
   int signIns = 0;
   int signOuts = 0;

@@ -10,7 +10,7 @@ declare -A layer=(
   [controllers]=6 [mailsetup]=6 [platform]=6 [panels]=7 [editor]=8 [online]=8 [print]=8 [shell]=9
 )
 # The plain part of platform (no Qt) sits just above base.
-plain_platform='^(file_io|paths|processes|registry|registry_file)$'
+plain_platform='^(file_io|manual_timers|paths|processes|registry|registry_file|scripted_web_browser|timers|web_browser)$'
 qt_free="base imaging codecs metafile document text controllers mailsetup print"
 failures=0
 
