@@ -11,7 +11,7 @@
 #include "online/request_client.h"
 #include "online/request_engine.h"
 #include "platform/manual_timers.h"
-#include "platform/scripted_dialogs.h"
+#include "platform/scripted_common_dialogs.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -90,7 +90,7 @@ struct EngineRig {
 
   Browser browser;
   ManualTimerSource timers;
-  ScriptedDialogs dialogs;
+  ScriptedCommonDialogs dialogs;
   TLang texts;
   TUserInfo info;
   AccountSession session{info};
