@@ -16,10 +16,10 @@
 #include "platform/file_io.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_web_browser.h"
-#include "platform/scripted_dialogs.h"
 #include "text/credential.h"
 #include "text/lang.h"
 #include "text/program_texts.h"
+#include "tool_dialogs.h"
 
 namespace quelda {
 
@@ -68,13 +68,13 @@ struct NoWindow final : RequestWindow {
   void SetReceiveGauge(std::int64_t, std::int64_t) override {}
 };
 
-const char* StepName(int state) {
-  switch (state) {
-    case request_state::kRegister:
+const char* StepName(AwaitedAnswer awaited) {
+  switch (awaited) {
+    case AwaitedAnswer::kRegistration:
       return "register";
-    case request_state::kSignIn:
+    case AwaitedAnswer::kSignIn:
       return "sign in";
-    case request_state::kCardImage:
+    case AwaitedAnswer::kCardImage:
       return "card image";
     default:
       return "description or highlight image";
@@ -83,12 +83,12 @@ const char* StepName(int state) {
 
 // Prints each step and ends the wait when the account step or the chain is over.
 struct PrintingListener final : RequestListener {
-  void RequestSent(int state, const std::string& what) override {
-    std::printf("sending %s: %s\n", StepName(state), what.c_str());
+  void RequestSent(AwaitedAnswer awaited, const std::string& what) override {
+    std::printf("sending %s: %s\n", StepName(awaited), what.c_str());
   }
-  void AnswerReceived(int state, bool confirmed) override {
-    std::printf("  %s: %s\n", StepName(state), confirmed ? "confirmed" : "NOT confirmed");
-    if (state == request_state::kRegister || state == request_state::kSignIn) {
+  void AnswerReceived(AwaitedAnswer awaited, bool confirmed) override {
+    std::printf("  %s: %s\n", StepName(awaited), confirmed ? "confirmed" : "NOT confirmed");
+    if (awaited == AwaitedAnswer::kRegistration || awaited == AwaitedAnswer::kSignIn) {
       accountConfirmed = confirmed;
       loop.quit();
     }
@@ -106,7 +106,7 @@ struct PrintingListener final : RequestListener {
   std::string registerAnswer;
 };
 
-void PrintMessages(const ScriptedDialogs& dialogs) {
+void PrintMessages(const ToolDialogs& dialogs) {
   for (const MessageRequest& message : dialogs.messages) {
     std::string text = Windows1252ToUtf8(message.text);
     for (char& c : text)
@@ -150,8 +150,8 @@ int DeployCard(const std::vector<std::string>& arguments) {
   TLang texts;
   LoadProgramTexts(texts);
   AccountSession session(info);
-  ScriptedDialogs dialogs;
-  dialogs.QueueMessageAnswer(parsed->allowHttp ? DialogAnswer::kYes : DialogAnswer::kNo);
+  // The one question is whether the credentials may travel unencrypted.
+  ToolDialogs dialogs(parsed->allowHttp ? DialogAnswer::kYes : DialogAnswer::kNo);
   QtWebBrowser browser;
   QtTimerSource timers;
   NoWindow window;
@@ -161,19 +161,20 @@ int DeployCard(const std::vector<std::string>& arguments) {
 
   const std::string name = Utf8ToWindows1252(parsed->name);
   const std::string password = Utf8ToWindows1252(parsed->password);
-  const int code = parsed->registerAccount ? request_state::kRegister : request_state::kSignIn;
-  if (!engine.SendAccountRequest(code, name, password)) {
+  const AwaitedAnswer request =
+      parsed->registerAccount ? AwaitedAnswer::kRegistration : AwaitedAnswer::kSignIn;
+  if (!engine.SendAccountRequest(request, name, password)) {
     PrintMessages(dialogs);
     std::fputs("nothing was sent (the name needs 3 letters or digits)\n", stderr);
     return 1;
   }
   listener.loop.exec();
-  if (code == request_state::kRegister && listener.accountConfirmed) {
+  if (request == AwaitedAnswer::kRegistration && listener.accountConfirmed) {
     // The program's new-account form does this with the registration answer.
     session.SetName(name);
     session.SetPassword(password);
     ReadAccountAnswer(info, listener.registerAnswer, NormaliseUserName(name));
-  } else if (code == request_state::kRegister) {
+  } else if (request == AwaitedAnswer::kRegistration) {
     std::fprintf(stderr, "%s\n",
                  IsRefusal(listener.registerAnswer) ? "the name is already registered"
                                                     : "the server did not register the account");
@@ -184,7 +185,7 @@ int DeployCard(const std::vector<std::string>& arguments) {
   }
 
   engine.UploadCardImage();
-  if (engine.RequestState() == request_state::kIdle) {
+  if (engine.Awaited() == AwaitedAnswer::kNothing) {
     PrintMessages(dialogs);
     return 1;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/trim.h"
 #include "platform/file_io.h"
 #include "text/settings_store.h"
 

@@ -173,7 +173,7 @@ void TFrame22::RegisterClick() {
   online_.Popup().ShowPanel(kRegisteringKind);
   // A request that did not leave (the user declined sending credentials unencrypted) leaves
   // nothing to wait for.
-  if (!online_.Engine().SendAccountRequest(1, name, password)) {
+  if (!online_.Engine().SendAccountRequest(AwaitedAnswer::kRegistration, name, password)) {
     online_.Popup().hide();
     online_.Popup().DisposePanel();
     SetEditsWritable(true);

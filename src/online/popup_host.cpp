@@ -118,11 +118,11 @@ HostedPanel* TFormX::CreatePanel(int kind) {
   return panel;
 }
 
-int TFormX::RequestState() const { return engine_ ? engine_->RequestState() : requestState_; }
+AwaitedAnswer TFormX::RequestState() const { return engine_ ? engine_->Awaited() : requestState_; }
 
-void TFormX::SetRequestState(int state) {
+void TFormX::SetRequestState(AwaitedAnswer state) {
   if (engine_)
-    engine_->SetRequestState(state);
+    engine_->SetAwaited(state);
   else
     requestState_ = state;
 }
@@ -149,7 +149,7 @@ void TFormX::ShowPanel(int kind) {
   if (engine_)
     engine_->AbandonRequest();
   else
-    requestState_ = 0;
+    requestState_ = AwaitedAnswer::kNothing;
   setFont(services_.MainWidget()->font());
   hide();
   panelKind_ = kind;
@@ -213,7 +213,7 @@ void TFormX::ClosePanel(bool stopRequest, int kind) {
     if (engine_)
       engine_->StopRequest();
     else
-      requestState_ = 0;
+      requestState_ = AwaitedAnswer::kNothing;
   } else if (engine_) {
     // Close: the request goes on and its answer is still handled.
     engine_->LeaveRequestRunning();

@@ -62,8 +62,8 @@ class TFormX final : public QMainWindow, public RequestWindow {
   void fx_OnDeactivate();
 
   int PanelKind() const { return panelKind_; }
-  int RequestState() const;
-  void SetRequestState(int state);
+  AwaitedAnswer RequestState() const;
+  void SetRequestState(AwaitedAnswer state);
   int NextPanelKind() const { return nextPanelKind_; }
   HostedPanel* CurrentPanel() const { return panels_.empty() ? nullptr : panels_.back(); }
   // The open panel that answers the File menu, if any.
@@ -93,7 +93,7 @@ class TFormX final : public QMainWindow, public RequestWindow {
   QMenu* fileMenu_;
   int panelKind_ = 0;
   // The request state while no engine is attached.
-  int requestState_ = 0;
+  AwaitedAnswer requestState_ = AwaitedAnswer::kNothing;
   int nextPanelKind_ = 0;
   QTimer timer1_;
   QTimer actionTimer_;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "online/awaited_answer.h"
+
 namespace quelda {
 
 // What the request engine does to the pop-up host window. The window implements it for the
@@ -13,9 +15,9 @@ class RequestWindow {
   virtual void ShowPanel(int kind) = 0;
   virtual void HideWindow() = 0;
   virtual void DisposePanel() = 0;
-  // The progress panel's gauges, when it exists: progressBar1 ("sending") to a position of
-  // 0..100, progressBar2 ("receiving") to a position and maximum; a maximum of 0 or less keeps
-  // the gauge's maximum, and a position of -1 sets it to that maximum.
+  // The progress panel's gauges, when it exists: the sending gauge to a position of 0..100, the
+  // receiving gauge to a position and maximum; a maximum of 0 or less keeps the gauge's maximum,
+  // and a position of -1 sets it to that maximum.
   virtual void SetSendGauge(int position) = 0;
   virtual void SetReceiveGauge(std::int64_t position, std::int64_t maximum) = 0;
 };
@@ -34,10 +36,10 @@ class RequestListener {
   virtual void SignedOut() {}
   // The answer to a registration, for the new-account form on page two.
   virtual void RegisterAnswer(const std::string& /*answer*/) {}
-  // A request left (state, address without the credential, body size) or an answer came back
-  // (state, whether it carries the success marker): for the tool's step printing.
-  virtual void RequestSent(int /*state*/, const std::string& /*what*/) {}
-  virtual void AnswerReceived(int /*state*/, bool /*confirmed*/) {}
+  // A request left (the answer it awaits, its address without the credential) or an answer came
+  // back (which one, whether it carries the success marker): for the tool's step printing.
+  virtual void RequestSent(AwaitedAnswer /*awaited*/, const std::string& /*what*/) {}
+  virtual void AnswerReceived(AwaitedAnswer /*awaited*/, bool /*confirmed*/) {}
   // The card deploy chain ended with every answer confirmed: mark the card deployed when page
   // two shows Step 2.
   virtual void CardDeployed() {}

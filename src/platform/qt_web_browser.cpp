@@ -5,19 +5,10 @@
 #include <QNetworkRequest>
 #include <QUrl>
 #include <algorithm>
-#include <cctype>
 
 namespace quelda {
 
 namespace {
-
-// Lower-case copy, for finding tags in either case.
-std::string Lowered(const std::string& text) {
-  std::string lowered = text;
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lowered;
-}
 
 // "Name: value" lines of a header string, in whatever mix of line feeds and carriage returns.
 void SetHeaders(QNetworkRequest& request, const std::string& headers) {
@@ -50,22 +41,6 @@ bool ServerAnswered(const QNetworkReply& reply) {
 
 }  // namespace
 
-std::string BodyInnerHtml(const std::string& page) {
-  const std::string lowered = Lowered(page);
-  const std::size_t open = lowered.find("<body");
-  if (open == std::string::npos) return page;
-  const std::size_t start = lowered.find('>', open);
-  if (start == std::string::npos) return {};
-  std::size_t end = lowered.rfind("</body");
-  if (end == std::string::npos || end < start) end = page.size();
-  return page.substr(start + 1, end - start - 1);
-}
-
-std::string BrowserErrorPage(const std::string& reason) {
-  // Starts with a tag, so that no account name can be read from it.
-  return "<h1>The page cannot be displayed</h1><p>" + reason + "</p>";
-}
-
 QtWebBrowser::QtWebBrowser(int timeoutMs, QObject* parent)
     : QObject(parent), network_(std::make_unique<QNetworkAccessManager>()) {
   network_->setCache(nullptr);
@@ -77,9 +52,9 @@ QtWebBrowser::QtWebBrowser(int timeoutMs, QObject* parent)
 
 QtWebBrowser::~QtWebBrowser() { Forget(); }
 
-void QtWebBrowser::Navigate2(const std::string& url, int /*flags*/,
-                             const std::optional<std::vector<std::uint8_t>>& postData,
-                             const std::string& headers) {
+void QtWebBrowser::Navigate(const std::string& url, int /*flags*/,
+                            const std::optional<std::vector<std::uint8_t>>& postData,
+                            const std::string& headers) {
   Forget();
   // Every request of the program skips the cache both ways, whatever the flags say.
   QNetworkRequest request(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));

@@ -24,9 +24,9 @@ class QtWebBrowser final : public QObject, public WebBrowser {
   explicit QtWebBrowser(int timeoutMs = kNavigationTimeoutMs, QObject* parent = nullptr);
   ~QtWebBrowser() override;
 
-  void Navigate2(const std::string& url, int flags,
-                 const std::optional<std::vector<std::uint8_t>>& postData,
-                 const std::string& headers) override;
+  void Navigate(const std::string& url, int flags,
+                const std::optional<std::vector<std::uint8_t>>& postData,
+                const std::string& headers) override;
   void Stop() override;
 
  private:
@@ -38,12 +38,5 @@ class QtWebBrowser final : public QObject, public WebBrowser {
   QNetworkReply* reply_ = nullptr;
   QTimer silence_;
 };
-
-// The body inner HTML of an answer page: the text between the body element's start tag and its
-// end tag (letters in either case); a page without a body element is its own body.
-std::string BodyInnerHtml(const std::string& page);
-
-// The browser's own page for a navigation that brought no answer.
-std::string BrowserErrorPage(const std::string& reason);
 
 }  // namespace quelda

@@ -1,12 +1,10 @@
 #include "platform/scripted_web_browser.h"
 
-#include "platform/qt_web_browser.h"
-
 namespace quelda {
 
-void ScriptedWebBrowser::Navigate2(const std::string& url, int flags,
-                                   const std::optional<std::vector<std::uint8_t>>& postData,
-                                   const std::string& headers) {
+void ScriptedWebBrowser::Navigate(const std::string& url, int flags,
+                                  const std::optional<std::vector<std::uint8_t>>& postData,
+                                  const std::string& headers) {
   if (busy_) navigations.back().stopped = true;
   navigations.push_back({url, flags, postData, headers, false});
   busy_ = true;

@@ -19,9 +19,9 @@ class ScriptedWebBrowser final : public WebBrowser {
     bool stopped = false;
   };
 
-  void Navigate2(const std::string& url, int flags,
-                 const std::optional<std::vector<std::uint8_t>>& postData,
-                 const std::string& headers) override;
+  void Navigate(const std::string& url, int flags,
+                const std::optional<std::vector<std::uint8_t>>& postData,
+                const std::string& headers) override;
   void Stop() override;
 
   // Completes the navigation under way (false when none runs).

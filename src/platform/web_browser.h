@@ -26,8 +26,8 @@ struct BrowserAnswer {
 
 // The program's only HTTP client, standing in for the embedded browser component. One
 // navigation at a time: every navigation completes exactly once, unless Stop or a newer
-// Navigate2 cancels it, after which no event of it arrives. Events come on the thread that
-// navigates (the UI thread), never from inside Navigate2 or Stop.
+// Navigate cancels it, after which no event of it arrives. Events come on the thread that
+// navigates (the UI thread), never from inside Navigate or Stop.
 class WebBrowser {
  public:
   struct Events {
@@ -42,9 +42,9 @@ class WebBrowser {
 
   // GET when postData is empty (nothing), else a POST of exactly those bytes with the header
   // string. `url` is already escaped (bytes of printable ASCII).
-  virtual void Navigate2(const std::string& url, int flags,
-                         const std::optional<std::vector<std::uint8_t>>& postData,
-                         const std::string& headers) = 0;
+  virtual void Navigate(const std::string& url, int flags,
+                        const std::optional<std::vector<std::uint8_t>>& postData,
+                        const std::string& headers) = 0;
   virtual void Stop() = 0;
 
  protected:
@@ -58,5 +58,12 @@ class WebBrowser {
  private:
   Events events_;
 };
+
+// The body inner HTML of an answer page: the text between the body element's start tag and its
+// end tag (letters in either case); a page without a body element is its own body.
+std::string BodyInnerHtml(const std::string& page);
+
+// The browser's own page for a navigation that brought no answer.
+std::string BrowserErrorPage(const std::string& reason);
 
 }  // namespace quelda

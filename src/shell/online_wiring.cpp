@@ -13,6 +13,7 @@
 #include "online/step_three_frame.h"
 #include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
+#include "platform/dialogs.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_web_browser.h"
 #include "shell/mail_wiring.h"

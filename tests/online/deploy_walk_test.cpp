@@ -72,7 +72,7 @@ class DeployWalkOnline : public MainWindowTest {
   // The deploy options window that the pop-up host shows.
   TDeploy1* OptionsWindow() { return dynamic_cast<TDeploy1*>(popup_->CurrentPanel()); }
   bool AwaitIdle() {
-    return QTest::qWaitFor([this] { return popup_->RequestState() == request_state::kIdle; },
+    return QTest::qWaitFor([this] { return popup_->RequestState() == AwaitedAnswer::kNothing; },
                            kWaitMs);
   }
   // The options window's Deploy, and the chain until its end.
@@ -81,13 +81,13 @@ class DeployWalkOnline : public MainWindowTest {
     ASSERT_NE(window, nullptr);
     window->DeployClick();
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return popup_->RequestState() == request_state::kCardImage; }, kWaitMs));
+        [this] { return popup_->RequestState() == AwaitedAnswer::kCardImage; }, kWaitMs));
     // The chain's steps follow one another through timers; it has ended when nothing is awaited
     // for longer than one step.
     for (;;) {
       ASSERT_TRUE(AwaitIdle());
       QTest::qWait(RequestEngine::kChainStepMs * 2);
-      if (popup_->RequestState() == request_state::kIdle) return;
+      if (popup_->RequestState() == AwaitedAnswer::kNothing) return;
     }
   }
   // Deploy on the navigation panel, then a new account from Step 1.
@@ -230,21 +230,22 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
     if (c.outcome == Outcome::kStopped) {
       // The description step waits on the progress panel.
       ASSERT_TRUE(QTest::qWaitFor(
-          [this] { return popup_->RequestState() == request_state::kUpload; }, kWaitMs))
+          [this] { return popup_->RequestState() == AwaitedAnswer::kUpload; }, kWaitMs))
           << c.name;
       ASSERT_NE(popup_->Progress(), nullptr) << c.name;
       popup_->Progress()->Panel4().onClick();  // Stop
-      EXPECT_EQ(popup_->RequestState(), request_state::kIdle) << c.name;
+      EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing) << c.name;
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
           return form_->Deploy().cardDeployed || !dialogs_.messages.empty() ||
-                 (c.outcome == Outcome::kStopped && popup_->RequestState() == 0);
+                 (c.outcome == Outcome::kStopped &&
+                  popup_->RequestState() == AwaitedAnswer::kNothing);
         },
         kWaitMs))
         << c.name;
     QTest::qWait(RequestEngine::kChainStepMs * 2);
-    EXPECT_EQ(popup_->RequestState(), request_state::kIdle) << c.name;
+    EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing) << c.name;
     const bool deployed = c.outcome == Outcome::kDeployed;
     const std::vector<std::string> deployError{form_->Texts().LookupText(307)};
     EXPECT_EQ(Messages(), c.outcome == Outcome::kError ? deployError : std::vector<std::string>{})

@@ -126,7 +126,7 @@ TEST_F(SignInPanelsTest, OpeningAPanelWhileTheSignInRunsIgnoresItsAnswer) {
   panel.Edit2().setText(QStringLiteral("secret1"));
   panel.SignInClick();
   clock_.Advance(RequestEngine::kSignInDelayMs);
-  ASSERT_EQ(popup_->RequestState(), request_state::kSignIn);
+  ASSERT_EQ(popup_->RequestState(), AwaitedAnswer::kSignIn);
   popup_->ShowPanel(42);
   scripted_.Answer("JOHNDOE");
   EXPECT_EQ(form_->Session().Name(), "");
@@ -140,7 +140,7 @@ TEST_F(SignInPanelsTest, ProgressStopStopsTheRequestAndCloseLetsItsAnswerIn) {
   form_->Deploy().uploadImage = SmallGif();
   popup_->StartActionTimer(panel_kind::kUploadCardImage);
   popup_->ActionTimerFired();
-  ASSERT_EQ(popup_->RequestState(), request_state::kCardImage);
+  ASSERT_EQ(popup_->RequestState(), AwaitedAnswer::kCardImage);
   popup_->ClosePanel(false, 8);  // Close
   scripted_.Answer("JOHNDOE");
   clock_.Advance(RequestEngine::kChainStepMs);
@@ -148,7 +148,7 @@ TEST_F(SignInPanelsTest, ProgressStopStopsTheRequestAndCloseLetsItsAnswerIn) {
   ASSERT_NE(popup_->Progress(), nullptr);
   popup_->Progress()->Panel4().onClick();  // Stop
   EXPECT_TRUE(scripted_.navigations.back().stopped);
-  EXPECT_EQ(popup_->RequestState(), request_state::kIdle);
+  EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing);
 }
 
 TEST_F(SignInPanelsTest, RegisterIsEnabledByNameLengthPasswordWithoutBlanksAndEqualRetype) {
@@ -203,7 +203,8 @@ TEST_F(SignInPanelsTest, RegistrationAgainstTheServer) {
     frame.Edit3().setText(QStringLiteral("secret1"));
     frame.RegisterClick();
     EXPECT_TRUE(frame.Edit1().isReadOnly());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup_->RequestState() == 0; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return popup_->RequestState() == AwaitedAnswer::kNothing; }, 20000));
   };
   registerAs("takenname");
   EXPECT_EQ(form_->Session().Name(), "takenname");
@@ -217,7 +218,8 @@ TEST_F(SignInPanelsTest, RegistrationAgainstTheServer) {
   again.Edit2().setText(QStringLiteral("secret1"));
   again.Edit3().setText(QStringLiteral("secret1"));
   again.RegisterClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return popup_->RequestState() == 0; }, 20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return popup_->RequestState() == AwaitedAnswer::kNothing; }, 20000));
   EXPECT_EQ(Messages(), std::vector<std::string>{Joined(253, 254)});
   EXPECT_FALSE(again.Edit1().isReadOnly());
   EXPECT_EQ(form_->Session().Name(), "");
@@ -233,7 +235,8 @@ TEST_F(SignInPanelsTest, RegistrationWithTheServerUnreachable) {
   frame.Edit2().setText(QStringLiteral("secret1"));
   frame.Edit3().setText(QStringLiteral("secret1"));
   frame.RegisterClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return popup_->RequestState() == 0; }, 20000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return popup_->RequestState() == AwaitedAnswer::kNothing; }, 20000));
   EXPECT_EQ(Messages(), std::vector<std::string>{Joined(992, 991)});
   EXPECT_FALSE(frame.Edit1().isReadOnly());
   EXPECT_FALSE(frame.Panel7().IsDimmed());

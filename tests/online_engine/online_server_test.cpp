@@ -50,14 +50,14 @@ class OnlineServerTest : public ::testing::Test {
 
 TEST_F(OnlineServerTest, RegisterSignInAndDeployWithTwoHighlights) {
   NetworkRig rig(server.Root());
-  ASSERT_TRUE(rig.engine->SendAccountRequest(1, "johndoe", "secretx"));
+  ASSERT_TRUE(rig.engine->SendAccountRequest(AwaitedAnswer::kRegistration, "johndoe", "secretx"));
   ASSERT_TRUE(rig.AwaitAnswer());
   ASSERT_EQ(rig.listener.registerAnswers.size(), 1u);
   EXPECT_TRUE(rig.listener.registerAnswers[0].starts_with("JOHNDOE"))
       << rig.listener.registerAnswers[0];
 
   // The same name again is refused with the refusal code.
-  ASSERT_TRUE(rig.engine->SendAccountRequest(1, "JohnDoe", "otherpw"));
+  ASSERT_TRUE(rig.engine->SendAccountRequest(AwaitedAnswer::kRegistration, "JohnDoe", "otherpw"));
   ASSERT_TRUE(rig.AwaitAnswer());
   EXPECT_EQ(rig.listener.registerAnswers.back(), "1653");
 
@@ -79,7 +79,7 @@ TEST_F(OnlineServerTest, RegisterSignInAndDeployWithTwoHighlights) {
 
 TEST_F(OnlineServerTest, WrongPasswordIsIncorrectAndUploadsOfAStrangerAreRefused) {
   NetworkRig rig(server.Root());
-  ASSERT_TRUE(rig.engine->SendAccountRequest(1, "janedoe", "secretx"));
+  ASSERT_TRUE(rig.engine->SendAccountRequest(AwaitedAnswer::kRegistration, "janedoe", "secretx"));
   ASSERT_TRUE(rig.AwaitAnswer());
   rig.SignIn("janedoe", "wrongpw");
   EXPECT_EQ(rig.Messages(), std::vector<std::string>{rig.Joined(300, 301)});
@@ -124,9 +124,9 @@ TEST(OnlineFailures, StopEndsAWaitForAServerThatNeverAnswers) {
   NetworkRig rig(silent.Root());
   rig.engine->BeginSignIn("john doe", "secretx");
   rig.timers.Advance(RequestEngine::kSignInDelayMs);
-  EXPECT_EQ(rig.engine->RequestState(), request_state::kSignIn);
+  EXPECT_EQ(rig.engine->Awaited(), AwaitedAnswer::kSignIn);
   rig.engine->StopRequest();
-  EXPECT_EQ(rig.engine->RequestState(), request_state::kIdle);
+  EXPECT_EQ(rig.engine->Awaited(), AwaitedAnswer::kNothing);
   QTest::qWait(50);
   EXPECT_TRUE(rig.dialogs.messages.empty());
   EXPECT_EQ(rig.listener.signIns, 0);

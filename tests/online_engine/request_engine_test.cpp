@@ -75,7 +75,7 @@ TEST_F(RequestEngineTest, SignInWaitsOneSecondThenSendsTheNormalisedNameWithoutB
   EXPECT_LT(std::stoi(random), 99999);
   EXPECT_FALSE(sent.postData.has_value());
   EXPECT_EQ(sent.flags, 14);
-  EXPECT_EQ(engine.RequestState(), request_state::kSignIn);
+  EXPECT_EQ(engine.Awaited(), AwaitedAnswer::kSignIn);
   EXPECT_EQ(rig.window.log, (std::vector<std::string>{"dispose", "show 7"}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(RequestEngineTest, SignInAnswerStartingWithTheNameInAnyCaseSucceeds) {
     EXPECT_EQ(rig.session.Name(), "john doe");
     EXPECT_EQ(rig.session.Password(), "Secretx");
     EXPECT_EQ(rig.info.GetAccountValue(1750), "jo@example.org");
-    EXPECT_EQ(engine.RequestState(), request_state::kIdle);
+    EXPECT_EQ(engine.Awaited(), AwaitedAnswer::kNothing);
   }
   EXPECT_TRUE(rig.dialogs.messages.empty());
 }
@@ -146,32 +146,32 @@ TEST_F(RequestEngineTest, AnswerOfAnAbandonedRequestIsIgnored) {
 }
 
 TEST_F(RequestEngineTest, RegistrationSendsItsKeyAndHandsTheAnswerOver) {
-  EXPECT_FALSE(engine.SendAccountRequest(1, "jo", "secretx"));
+  EXPECT_FALSE(engine.SendAccountRequest(AwaitedAnswer::kRegistration, "jo", "secretx"));
   EXPECT_EQ(Sent(), 0u);
-  ASSERT_TRUE(engine.SendAccountRequest(1, "newuser", "secretx"));
+  ASSERT_TRUE(engine.SendAccountRequest(AwaitedAnswer::kRegistration, "newuser", "secretx"));
   EXPECT_TRUE(LastUrl().starts_with(std::string(kRoot) + "?register=NEWUSER&id=" +
                                     EncodeCredential("secretx", "NEWUSER") + "&fc="));
   // Only one request at a time.
-  EXPECT_FALSE(engine.SendAccountRequest(1, "other", "secretx"));
+  EXPECT_FALSE(engine.SendAccountRequest(AwaitedAnswer::kRegistration, "other", "secretx"));
   browser.Answer("1653");
   EXPECT_EQ(rig.listener.registerAnswers, std::vector<std::string>{"1653"});
-  EXPECT_EQ(engine.RequestState(), request_state::kIdle);
+  EXPECT_EQ(engine.Awaited(), AwaitedAnswer::kNothing);
 }
 
 TEST_F(RequestEngineTest, CredentialsForAPlainHttpRemoteServerNeedConsent) {
   EngineRig<ScriptedWebBrowser> remote("http://cards.example.org/");
   remote.dialogs.QueueMessageAnswer(DialogAnswer::kNo);
-  EXPECT_FALSE(remote.engine->SendAccountRequest(2, "john", "secretx"));
+  EXPECT_FALSE(remote.engine->SendAccountRequest(AwaitedAnswer::kSignIn, "john", "secretx"));
   EXPECT_TRUE(remote.browser.navigations.empty());
   ASSERT_EQ(remote.dialogs.messages.size(), 1u);
   EXPECT_EQ(remote.dialogs.messages[0].text, remote.texts.LookupText(3260));
 
   remote.dialogs.QueueMessageAnswer(DialogAnswer::kYes);
-  EXPECT_TRUE(remote.engine->SendAccountRequest(2, "john", "secretx"));
+  EXPECT_TRUE(remote.engine->SendAccountRequest(AwaitedAnswer::kSignIn, "john", "secretx"));
   remote.browser.Answer("1653");
   remote.dialogs.messages.clear();
   // Asked once: the next request goes without a question.
-  EXPECT_TRUE(remote.engine->SendAccountRequest(2, "john", "secretx"));
+  EXPECT_TRUE(remote.engine->SendAccountRequest(AwaitedAnswer::kSignIn, "john", "secretx"));
   EXPECT_TRUE(remote.dialogs.messages.empty());
 
   for (const std::string root : {"https://cards.example.org/", "http://localhost:9/",
@@ -244,7 +244,7 @@ TEST_F(CardChainTest, HighlightSlotsTwoAndNineGiveExactlyTwoMoreRequests) {
   EXPECT_EQ(*browser.navigations[2].postData, rig.deploy.highlightImages[1]);
   EXPECT_EQ(*browser.navigations[3].postData, rig.deploy.highlightImages[8]);
   EXPECT_EQ(rig.listener.cardsDeployed, 1);
-  EXPECT_EQ(engine.RequestState(), request_state::kIdle);
+  EXPECT_EQ(engine.Awaited(), AwaitedAnswer::kNothing);
 }
 
 TEST_F(CardChainTest, StreetSlotsFollowTheItemSlotsWithTheirOwnNumbers) {
@@ -307,7 +307,7 @@ TEST_F(CardChainTest, CloseDuringTheImageUploadStillContinuesTheChain) {
 TEST_F(CardChainTest, StopOrAnotherPanelBetweenStepsLeavesTheOlderTimersIdle) {
   rig.deploy.highlightImages[1] = SmallGif();
   ThroughDescription();
-  // The highlight upload is waiting for Timer4.
+  // The highlight upload is waiting for its step timer.
   ASSERT_EQ(rig.timers.RunningCount(), 1);
   engine.StopRequest();
   rig.timers.Advance(10 * RequestEngine::kChainStepMs);
@@ -319,7 +319,7 @@ TEST_F(CardChainTest, StopOrAnotherPanelBetweenStepsLeavesTheOlderTimersIdle) {
   other.deploy.uploadImage = SmallGif();
   other.engine->UploadCardImage();
   other.browser.Answer("JOHNDOE");
-  other.engine->AbandonRequest();  // a panel shown before fr31_Timer2 fires
+  other.engine->AbandonRequest();  // a panel shown before the description step
   other.timers.Advance(10 * RequestEngine::kChainStepMs);
   EXPECT_EQ(other.browser.navigations.size(), 1u);
 }
@@ -333,7 +333,7 @@ TEST_F(CardChainTest, SendersRefuseWithoutNameImageOrIdleState) {
   engine.UploadCardImage();
   EXPECT_EQ(Sent(), 0u);
   rig.session.SetName("john");
-  engine.SetRequestState(request_state::kSignIn);
+  engine.SetAwaited(AwaitedAnswer::kSignIn);
   engine.UploadCardImage();
   engine.UploadCardInfo();
   EXPECT_EQ(Sent(), 0u);

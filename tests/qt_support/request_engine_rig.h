@@ -11,7 +11,7 @@
 #include "online/request_client.h"
 #include "online/request_engine.h"
 #include "platform/manual_timers.h"
-#include "platform/scripted_dialogs.h"
+#include "platform/scripted_common_dialogs.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -41,8 +41,8 @@ struct RecordingListener final : RequestListener {
   void CardDeployed() override { ++cardsDeployed; }
   void BannerDeployed() override { ++bannersDeployed; }
   void ChainFailed(int text) override { failures.push_back(text); }
-  void RequestSent(int, const std::string&) override { ++sent; }
-  void AnswerReceived(int, bool) override { ++answered; }
+  void RequestSent(AwaitedAnswer, const std::string&) override { ++sent; }
+  void AnswerReceived(AwaitedAnswer, bool) override { ++answered; }
   std::vector<bool> menus;
   int signIns = 0;
   int signOuts = 0;
@@ -90,7 +90,7 @@ struct EngineRig {
 
   Browser browser;
   ManualTimerSource timers;
-  ScriptedDialogs dialogs;
+  ScriptedCommonDialogs dialogs;
   TLang texts;
   TUserInfo info;
   AccountSession session{info};

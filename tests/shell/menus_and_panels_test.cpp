@@ -284,9 +284,9 @@ TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {
   EXPECT_EQ(progress->progressBar1().value(), 0);
   EXPECT_EQ(progress->Label1().text(), QStringLiteral("Sending request..."));
 
-  popup_->SetRequestState(3);
+  popup_->SetRequestState(AwaitedAnswer::kCardImage);
   popup_->ClosePanel(true, 9);
-  EXPECT_EQ(popup_->RequestState(), 0);
+  EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing);
 }
 
 TEST_F(MainWindowTest, SettingsRunEndsWhenItsPanelIsClosed) {

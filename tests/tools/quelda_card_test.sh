@@ -79,6 +79,14 @@ check "stamp keeps the size" "321x208" "$(identify -format '%wx%h' "$work/stampe
 check "rescale" "BMP 160x104" "$(identify -format '%m %wx%h' "$work/half.bmp" | sed 's/BMP3/BMP/')"
 "$tool" rescale "$work/card.JPEG" "$work/half.bmp" 160 104 9 2>/dev/null; check "unknown method" 2 "$?"
 
+# Deploying to a plain-HTTP server that is not this computer: without --allow-http the question
+# whether credentials may travel unencrypted is answered No, nothing is sent, and the tool says why.
+"$tool" deploy "$work/new-in.ac" --server http://cards.example.invalid/ --name johndoe \
+  --password secretx >"$work/deploy.out" 2>"$work/deploy.err"
+check "deploy without consent fails" 1 "$?"
+check "deploy without consent sends nothing" 0 "$(grep -c '^sending' "$work/deploy.out")"
+check "deploy without consent says why" 1 "$(grep -c 'would travel unencrypted' "$work/deploy.err")"
+
 # A sheet of cards as PDF at 600 dpi, with the print settings of a registry of its own.
 if command -v pdftocairo >/dev/null; then
   export QUELDA_ROOT="$work/root"

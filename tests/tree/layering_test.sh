@@ -28,14 +28,17 @@ quelda_controllers      plain  quelda_document
 quelda_mailsetup        plain  quelda_text
 quelda_print            plain  quelda_controllers
 quelda_server_core      plain  quelda_document
+quelda_platform_dialogs plain  quelda_document
+quelda_online_engine    plain  quelda_controllers quelda_platform_dialogs
 quelda_imaging_qt       qt     quelda_imaging
 quelda_metafile_qt      qt     quelda_metafile quelda_imaging_qt
-quelda_platform         qt     quelda_document quelda_metafile_qt
+quelda_platform_gui     qt     quelda_document quelda_metafile_qt
+quelda_platform         qt     quelda_platform_gui quelda_platform_dialogs
 quelda_panels           qt     quelda_controllers quelda_platform
-quelda_online_engine    qt     quelda_controllers quelda_platform
 quelda_editor           qt     quelda_panels
 quelda_online           qt     quelda_online_engine quelda_panels quelda_mailsetup
-quelda_print_qt         qt     quelda_print quelda_platform
+quelda_print_pdf        qt     quelda_print quelda_platform_gui
+quelda_print_qt         qt     quelda_print_pdf quelda_platform
 quelda_print_window     qt     quelda_print_qt quelda_panels
 quelda_shell            qt     quelda_online quelda_editor quelda_print_window
 quelda_qt_test_main     qt

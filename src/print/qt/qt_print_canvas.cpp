@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrinter>
 
 #include "base/codepage.h"
 #include "imaging/qt/qimage_conversion.h"
@@ -35,19 +34,6 @@ QImage MaskedImage(const Bitmap& bitmap, ColorRef transparent) {
 }
 
 }  // namespace
-
-PrinterMetrics MetricsOf(const QPrinter& printer) {
-  PrinterMetrics metrics;
-  metrics.dpiX = printer.logicalDpiX();
-  metrics.dpiY = printer.logicalDpiY();
-  const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
-  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-  metrics.offsetX = qRound(printable.left() - paper.left());
-  metrics.offsetY = qRound(printable.top() - paper.top());
-  metrics.pageWidth = qRound(paper.width());
-  metrics.pageHeight = qRound(paper.height());
-  return metrics;
-}
 
 QtPrintCanvas::QtPrintCanvas(QPainter& painter, PrinterMetrics metrics)
     : painter_(painter), metrics_(metrics) {

@@ -6,13 +6,8 @@
 #include "print/print_canvas.h"
 
 class QPainter;
-class QPrinter;
 
 namespace quelda {
-
-// Where the sheet goes on a Qt printer: resolution, the printable area's place on the paper and
-// the paper's size, in the printer's pixels. The painter's origin is the printable area.
-PrinterMetrics MetricsOf(const QPrinter& printer);
 
 // The print canvas on a painter of a printer or PDF file. Text stays text, so a PDF keeps it
 // searchable and sharp; each picture becomes one image, made once and shared by every cell.

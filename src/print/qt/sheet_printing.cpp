@@ -1,16 +1,12 @@
 #include "print/qt/sheet_printing.h"
 
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <exception>
 
 #include "base/codepage.h"
 #include "platform/dialogs.h"
 #include "print/print_monitor.h"
-#include "print/qt/qt_print_canvas.h"
-#include "print/sheet_values.h"
 
 namespace quelda {
 
@@ -18,14 +14,25 @@ namespace {
 
 QString FromStored(const std::string& text) { return QString::fromUtf8(Windows1252ToUtf8(text)); }
 
+// Where the sheet goes on the printer: resolution, the printable area's place on the paper and
+// the paper's size, in the printer's pixels. The painter's origin is the printable area.
+PrinterMetrics MetricsOf(const QPrinter& printer) {
+  PrinterMetrics metrics;
+  metrics.dpiX = printer.logicalDpiX();
+  metrics.dpiY = printer.logicalDpiY();
+  const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
+  const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+  metrics.offsetX = qRound(printable.left() - paper.left());
+  metrics.offsetY = qRound(printable.top() - paper.top());
+  metrics.pageWidth = qRound(paper.width());
+  metrics.pageHeight = qRound(paper.height());
+  return metrics;
+}
+
 }  // namespace
 
 void ProposePaper(QPrinter& printer, const PrintSettings& settings) {
-  const auto paper = ReadPaperInches(settings);
-  const QPageSize size = paper
-                             ? QPageSize(QSizeF(paper->first, paper->second), QPageSize::Inch)
-                             : QPageSize(settings.millimetres ? QPageSize::A4 : QPageSize::Letter);
-  printer.setPageSize(size);
+  printer.setPageSize(ProposedPaper(settings));
 }
 
 bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings& settings,
@@ -36,27 +43,7 @@ bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings&
   printer.setPageMargins(layout.minimumMargins(), layout.units());
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  QtPrintCanvas canvas(painter, MetricsOf(printer));
-  bool complete = false;
-  try {
-    complete = DrawCardSheet(info, settings, canvas, monitor, screen);
-  } catch (const std::exception&) {
-    // What was drawn is printed; the error is not reported further.
-  }
-  painter.end();
-  return complete;
-}
-
-bool WriteSheetPdf(const std::string& path, const TUserInfo& info, const PrintSettings& settings,
-                   const std::string& title, int resolution) {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(path));
-  printer.setResolution(resolution);
-  printer.setDocName(FromStored(title));
-  ProposePaper(printer, settings);
-  SilentPrintMonitor monitor;
-  return PrintSheetOn(printer, info, settings, monitor);
+  return DrawSheetWith(painter, MetricsOf(printer), info, settings, monitor, screen);
 }
 
 bool PrintCardSheet(Dialogs& dialogs, QPrinter& printer, const TUserInfo& info,

@@ -5,6 +5,7 @@
 
 #include "controllers/print_settings.h"
 #include "print/card_sheet_drawing.h"
+#include "print/qt/sheet_pdf.h"
 
 class QPrinter;
 
@@ -13,9 +14,6 @@ namespace quelda {
 class Dialogs;
 class PrintMonitor;
 class TUserInfo;
-
-// PDF files of a sheet are written at this resolution.
-inline constexpr int kPdfResolution = 600;
 
 // The paper of the set in use (Letter or A4 size by default), for a printer whose paper the
 // person has not chosen: a PDF file, or the print dialog's first proposal.
@@ -26,11 +24,6 @@ void ProposePaper(QPrinter& printer, const PrintSettings& settings);
 // was stopped, failed, or the printer could not start (a file that cannot be written).
 bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings& settings,
                   PrintMonitor& monitor, ScreenResolution screen = {});
-
-// The sheet as a PDF file at the card's physical size, on the paper of the print settings,
-// without asking anything. title is the document's title (Windows-1252).
-bool WriteSheetPdf(const std::string& path, const TUserInfo& info, const PrintSettings& settings,
-                   const std::string& title, int resolution = kPdfResolution);
 
 // What the print run asks of the windows around it.
 struct PrintRunHooks {

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "platform/common_dialogs.h"
 
 #include <filesystem>
 

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace quelda {
+
+// The answer the request engine waits for: at most one at a time.
+enum class AwaitedAnswer {
+  kNothing,
+  kRegistration,
+  kSignIn,
+  kCardImage,
+  // A card description, a highlight image or a banner description.
+  kUpload,
+  kReminderAddress,
+  kPasswordSent,
+  kTemplateImage,
+  kTemplateDescription,
+  kBannerImage,
+};
+
+// The pop-up host's progress window that shows while `answer` is awaited, or 0 when none does
+// (the card image goes up while the deploy window has just gone).
+int ProgressPanelOf(AwaitedAnswer answer);
+
+}  // namespace quelda
