@@ -28,7 +28,9 @@ bool ReadInt32(const std::vector<std::uint8_t>& data, std::size_t at, std::int32
 }  // namespace
 
 bool HasSuccessMarker(std::string_view answer, std::string_view normalisedName) {
-  if (normalisedName.empty()) return false;
+  // The refusal is read first: a name that begins the refusal code ("1", "16", "165", "1653")
+  // would otherwise find its own name at the start of the server's "no".
+  if (normalisedName.empty() || IsRefusal(answer)) return false;
   return NormaliseUserName(answer.substr(0, normalisedName.size())) == normalisedName;
 }
 

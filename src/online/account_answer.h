@@ -18,7 +18,7 @@ inline constexpr std::int32_t kMaxAccountValueLength = 4096;
 
 // The success marker: the answer starts with the account name. The first L characters of the
 // answer, normalised like a user name, equal the normalised name of length L. An empty name is
-// never confirmed.
+// never confirmed, and the refusal code never confirms a name, even one that it begins with.
 bool HasSuccessMarker(std::string_view answer, std::string_view normalisedName);
 
 // Whether the trimmed answer is the refusal code.

@@ -444,6 +444,34 @@ TEST(AccountData, HexTextInEitherCaseWithAnOddDigitIgnored) {
   EXPECT_FALSE(HasSuccessMarker("anything", ""));
 }
 
+TEST(AccountData, TheRefusalConfirmsNoNameThatBeginsIt) {
+  for (const char* name : {"1", "16", "165", "1653"}) {
+    for (const char* refusal : {"1653", " 1653\r\n"}) {
+      EXPECT_FALSE(HasSuccessMarker(refusal, name)) << name << " / " << refusal;
+      TUserInfo info;
+      EXPECT_FALSE(ReadAccountAnswer(info, refusal, name)) << name << " / " << refusal;
+    }
+  }
+  // Such names are still confirmed by a real success answer.
+  TUserInfo info;
+  EXPECT_TRUE(ReadAccountAnswer(info, "165", "165"));
+  EXPECT_TRUE(HasSuccessMarker("16530A00", "165"));
+}
+
+TEST(CardChain, AnUploadUnderANameThatBeginsTheRefusalIsNotDeployedWhenRefused) {
+  for (const char* name : {"165", "1653"}) {
+    EngineRig<ScriptedWebBrowser> rig;
+    rig.SignedInAs(name, "secretx");
+    rig.deploy.uploadImage = SmallGif();
+    rig.engine->UploadCardImage();
+    ASSERT_TRUE(rig.browser.Answer("1653"));
+    rig.timers.Advance(10 * RequestEngine::kChainStepMs);
+    EXPECT_EQ(rig.browser.navigations.size(), 1u) << name;
+    EXPECT_EQ(rig.listener.cardsDeployed, 0) << name;
+    EXPECT_EQ(rig.listener.failures, std::vector<int>{307}) << name;
+  }
+}
+
 TEST(RequestUrl, EscapesEveryByteOutsideTheUnreservedSet) {
   EXPECT_EQ(EscapeQueryValue("A&B+C 5%"), "A%26B%2BC+5%25");
   EXPECT_EQ(EscapeQueryValue("az-._~09"), "az-._~09");
