@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "document/window_colours.h"
 #include "document/colours_file.h"
+#include "document/window_colours.h"
 
 namespace {
 

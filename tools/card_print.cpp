@@ -11,7 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/registry.h"
 #include "print/print_settings_registry.h"
-#include "print/qt/sheet_printing.h"
+#include "print/qt/sheet_pdf.h"
 #include "text/lang.h"
 #include "text/program_texts.h"
 #include "text/settings_store.h"

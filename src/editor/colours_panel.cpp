@@ -8,13 +8,13 @@
 #include <cstdio>
 
 #include "base/codepage.h"
+#include "document/colours_file.h"
 #include "document/user_info.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/message_texts.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
-#include "document/colours_file.h"
 #include "text/lang.h"
 
 namespace quelda {
