@@ -46,6 +46,9 @@ findings="$build/findings"
 logs="$build/logs"
 mkdir -p "$findings" "$logs"
 
+# Undefined behaviour is a finding like a crash, not a line in the log.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
 # A target that keeps failing at once would only find the same fault again and again.
 max_restarts_per_target=10
 

@@ -1,5 +1,7 @@
 // Enhanced metafiles: a header record, then records of 32-bit type and byte size, each a
 // multiple of four bytes, up to the end-of-file record.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -18,6 +20,15 @@ constexpr std::size_t kHeaderMinSize = 88;
 constexpr std::size_t kHeaderWithMicrometersSize = 108;
 constexpr std::size_t kRecordHeaderSize = 8;
 constexpr double kHundredthsMmPerInch = 2540.0;
+
+// The rectangle of a corner and a size as a record gives them; a far side past the 32-bit range
+// stays at its end.
+Rect CornerAndSize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  auto clamp = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return Rect{x, y, clamp(std::int64_t{x} + width), clamp(std::int64_t{y} + height)};
+}
 
 // Record types this reader understands.
 enum EmfRecord : std::uint32_t {
@@ -560,8 +571,8 @@ bool EmfRecordReader::BitBlt(const ByteReader& r, bool stretch) {
   const std::int32_t source_width = stretch ? r.I32(100) : width;
   const std::int32_t source_height = stretch ? r.I32(104) : height;
   Blit blit;
-  blit.destination = {x, y, x + width, y + height};
-  blit.source = {source_x, source_y, source_x + source_width, source_y + source_height};
+  blit.destination = CornerAndSize(x, y, width, height);
+  blit.source = CornerAndSize(source_x, source_y, source_width, source_height);
   blit.rop = r.U32(40);
   if (!info.empty()) {
     blit.image = DecodeDib(info, bits, budget_);
@@ -574,13 +585,13 @@ bool EmfRecordReader::BitBlt(const ByteReader& r, bool stretch) {
 bool EmfRecordReader::StretchDiBits(const ByteReader& r) {
   if (!Need(r, 80)) return false;
   const std::int32_t x = r.I32(24), y = r.I32(28);
-  return DibBlit(r, {x, y, x + r.I32(72), y + r.I32(76)}, r.I32(40), r.I32(44), r.U32(68));
+  return DibBlit(r, CornerAndSize(x, y, r.I32(72), r.I32(76)), r.I32(40), r.I32(44), r.U32(68));
 }
 
 bool EmfRecordReader::SetDiBitsToDevice(const ByteReader& r) {
   if (!Need(r, 76)) return false;
   const std::int32_t x = r.I32(24), y = r.I32(28), width = r.I32(40), height = r.I32(44);
-  return DibBlit(r, {x, y, x + width, y + height}, width, height, kRopSourceCopy);
+  return DibBlit(r, CornerAndSize(x, y, width, height), width, height, kRopSourceCopy);
 }
 
 // Both records keep the picture's header and bits from offset 48 and the source corner at 32.
