@@ -1,6 +1,7 @@
 #!/bin/bash
 # kill -9 during a stream of card uploads: after a restart, the card served must be the last one
 # whose upload was answered with success (or a later one whose answer was lost with the process).
+# Exits 1 when it is not, or when the kill did not fall within the uploads.
 # usage: crash_test.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,8 +33,29 @@ done
 wait
 start
 served=$(curl -s "${root}?bizcard=DEMO" | sha256sum | cut -c1-16)
-last=${answered[-1]:-none}
-echo "uploads answered with success: ${#answered[@]}, last: $last"
+echo "uploads answered with success: ${#answered[@]} of $(seq 200 4 320 | wc -l)"
+if [ ${#answered[@]} -eq 0 ]; then
+  echo "FAIL: no upload was answered before the kill, so nothing was shown"
+  exit 1
+fi
+last=${answered[-1]}
+echo "last upload answered: $last"
+if [ "$last" = 320 ]; then
+  echo "FAIL: the kill came after the last upload, so nothing was shown"
+  exit 1
+fi
+served_upload=
 for w in $(seq 200 4 320); do
-  if [ "$(sha256sum < "$work/c$w/card.gif" | cut -c1-16)" = "$served" ]; then echo "served after restart: $w"; fi
+  if [ "$(sha256sum < "$work/c$w/card.gif" | cut -c1-16)" = "$served" ]; then served_upload=$w; fi
 done
+if [ -z "$served_upload" ]; then
+  echo "FAIL: the card served after the restart is none of the uploads"
+  exit 1
+fi
+echo "served after restart: $served_upload"
+# The uploads went one after another: a later one may have been stored with its answer lost.
+if [ "$served_upload" -lt "$last" ]; then
+  echo "FAIL: an upload that was answered with success was lost"
+  exit 1
+fi
+echo "PASS: nothing confirmed was lost"

@@ -94,6 +94,7 @@ TEST_F(GifConformanceSuite, FirstFramesMatchAndInvalidFilesAreRefused) {
 }
 
 TEST_F(GifCorpora, EveryGifDecodesOrIsRefusedWithAReason) {
+  int decoded = 0, refused = 0;
   for (const char* folder : {"gif", "gif-suite", "misc-pillow", "misc-qt"}) {
     for (const auto& entry : fs::directory_iterator(kCorpora / folder)) {
       const std::vector<std::uint8_t> bytes = gif_test::ReadBytes(entry.path());
@@ -103,11 +104,15 @@ TEST_F(GifCorpora, EveryGifDecodesOrIsRefusedWithAReason) {
       if (result) {
         EXPECT_FALSE(result.bitmap->Empty());
         EXPECT_TRUE(result.error.empty());
+        ++decoded;
       } else {
         EXPECT_FALSE(result.error.empty());
+        ++refused;
       }
     }
   }
+  // A decoder that refused everything would pass the loop: 129 of these files are sound.
+  EXPECT_GE(decoded, 120) << refused << " refused";
 }
 
 TEST_F(GifCorpora, InterlacedAndPlainCopiesOfAPictureDecodeAlike) {

@@ -148,6 +148,23 @@ TEST_F(ThunderbirdHeadless, ReadsTheSignatureByteForByte) {
     ASSERT_TRUE(read) << *line;
     EXPECT_EQ(read->value, wanted.value) << *line;
   }
+  // The same, without the product's own list: the signature and the switches as written here.
+  const struct {
+    const char* name;
+    std::variant<std::string, bool, std::int32_t> value;
+  } literal[] = {{"htmlSigText", std::string(kSignature)},
+                 {"htmlSigFormat", true},
+                 {"compose_html", true},
+                 {"attach_signature", false},
+                 {"sig_on_reply", false},
+                 {"sig_on_fwd", false}};
+  for (const auto& wanted : literal) {
+    const auto line = PrefLineOf(rewritten, std::string("mail.identity.id1.") + wanted.name);
+    ASSERT_TRUE(line) << wanted.name << " is gone:\n" << rewritten;
+    const auto read = ParsePrefLine(*line);
+    ASSERT_TRUE(read) << *line;
+    EXPECT_EQ(read->value, wanted.value) << *line;
+  }
   // Thunderbird has run on it: it is no longer running, and the set-up may be removed.
   EXPECT_FALSE(ThunderbirdRunsOnProfile(profile));
   ASSERT_TRUE(RemoveThunderbirdSetup(profile, texts_));

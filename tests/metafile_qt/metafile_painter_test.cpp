@@ -189,6 +189,7 @@ TEST(MetafilePainter, MappingModesDrawTheSamePicture) {
 // Every sample, damaged ones included, is drawn or refused: never a crash or a hang.
 TEST(MetafilePainter, EveryCorpusFileRendersOrIsRefused) {
   if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
+  int drawn = 0, refused = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
     const std::string extension = entry.path().extension().string();
     if (extension != ".emf" && extension != ".wmf") continue;
@@ -197,10 +198,15 @@ TEST(MetafilePainter, EveryCorpusFileRendersOrIsRefused) {
     const std::optional<Bitmap> picture = RenderMetafile(ReadFile(entry.path()), &error);
     if (!picture) {
       EXPECT_FALSE(error.empty());
+      ++refused;
       continue;
     }
     EXPECT_LE(picture->Width(), kMaxMetafilePictureSide);
+    if (!picture->Empty()) ++drawn;
   }
+  // A painter that refused everything, or drew nothing, would pass the loop: 31 of the 35
+  // samples draw a picture.
+  EXPECT_GE(drawn, 28) << refused << " refused";
 }
 
 }  // namespace

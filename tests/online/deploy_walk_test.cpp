@@ -209,8 +209,8 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
       // A short silence limit stands in for the minute a person would wait.
       {"never answers", silent.Root(), Outcome::kError, 300},
       {"answers slowly", slow.Root(), Outcome::kDeployed, kNavigationTimeoutMs},
-      {"silent after the image, stopped", silentAfterImage.Root(), Outcome::kStopped,
-       kNavigationTimeoutMs},
+      // Short, so that a request Stop left running would end within the test.
+      {"silent after the image, stopped", silentAfterImage.Root(), Outcome::kStopped, 1000},
   };
   for (const Case& c : cases) {
     browser_ = browsers_.emplace_back(std::make_unique<QtWebBrowser>(c.silenceLimitMs)).get();
@@ -233,8 +233,21 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
           [this] { return popup_->RequestState() == AwaitedAnswer::kUpload; }, kWaitMs))
           << c.name;
       ASSERT_NE(popup_->Progress(), nullptr) << c.name;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return silentAfterImage.RequestsRead() == 2; }, kWaitMs))
+          << c.name;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return silentAfterImage.OpenConnections() == 1; }, kWaitMs))
+          << c.name;
       popup_->Progress()->Panel4().onClick();  // Stop
       EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing) << c.name;
+      // The engine drops late answers, so the browser itself is watched: it closes the
+      // connection at once, and completes nothing, not even when the silence limit has passed.
+      int completions = 0;
+      browser_->SetEvents({[&](const BrowserAnswer&) { ++completions; }, {}});
+      EXPECT_TRUE(QTest::qWaitFor([&] { return silentAfterImage.OpenConnections() == 0; },
+                                  c.silenceLimitMs / 2))
+          << c.name << ": the connection is still open after Stop";
+      QTest::qWait(c.silenceLimitMs + 200);
+      EXPECT_EQ(completions, 0) << c.name;
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -338,15 +338,7 @@ TEST_F(MailWindowsTest, WebMailNotesPutTheSignatureOnTheClipboardAndPrint) {
   dialogs_.QueuePrinter(PrinterChoice{pdf, 1, 150});
   notes->PrintClick();
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  if (test::PopplerAvailable()) {
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
-    ASSERT_TRUE(info.waitForFinished(60000));
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
-                    .contains(QRegularExpression(QStringLiteral("Title: +Yahoo\\n"))));
-    EXPECT_TRUE(
-        test::PdfText(QString::fromStdString(pdf)).contains(TextOf(form_->Texts(), 2422).left(20)));
-  }
+  const QString noteText = TextOf(form_->Texts(), 2422).left(20);
   // A cancelled print dialog prints nothing and says nothing.
   notes->PrintClick();
   EXPECT_EQ(dialogs_.printerRequests, 2);
@@ -354,6 +346,15 @@ TEST_F(MailWindowsTest, WebMailNotesPutTheSignatureOnTheClipboardAndPrint) {
   notes->CloseClick();
   popup_->Timer1Fired();
   EXPECT_EQ(popup_->CurrentPanel(), nullptr);
+
+  // What the first print wrote, read back by poppler.
+  if (!test::PopplerAvailable()) GTEST_SKIP() << test::kPopplerMissing;
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
+  ASSERT_TRUE(info.waitForFinished(60000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                  .contains(QRegularExpression(QStringLiteral("Title: +Yahoo\\n"))));
+  EXPECT_TRUE(test::PdfText(QString::fromStdString(pdf)).contains(noteText));
 }
 
 TEST_F(MailWindowsTest, CopySignatureForWebMailPutsTheLiveCardOnTheClipboard) {

@@ -128,7 +128,8 @@ TEST_F(SignInPanelsTest, OpeningAPanelWhileTheSignInRunsIgnoresItsAnswer) {
   clock_.Advance(RequestEngine::kSignInDelayMs);
   ASSERT_EQ(popup_->RequestState(), AwaitedAnswer::kSignIn);
   popup_->ShowPanel(42);
-  scripted_.Answer("JOHNDOE");
+  // The navigation runs on and its answer arrives: the program is the one that ignores it.
+  ASSERT_TRUE(scripted_.Answer("JOHNDOE"));
   EXPECT_EQ(form_->Session().Name(), "");
   EXPECT_TRUE(dialogs_.messages.empty());
 }
@@ -142,7 +143,7 @@ TEST_F(SignInPanelsTest, ProgressStopStopsTheRequestAndCloseLetsItsAnswerIn) {
   popup_->ActionTimerFired();
   ASSERT_EQ(popup_->RequestState(), AwaitedAnswer::kCardImage);
   popup_->ClosePanel(false, 8);  // Close
-  scripted_.Answer("JOHNDOE");
+  ASSERT_TRUE(scripted_.Answer("JOHNDOE"));
   clock_.Advance(RequestEngine::kChainStepMs);
   ASSERT_EQ(scripted_.navigations.size(), 2u);
   ASSERT_NE(popup_->Progress(), nullptr);

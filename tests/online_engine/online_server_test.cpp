@@ -120,14 +120,26 @@ TEST(OnlineFailures, UnreachableClosingAndSilentServersGiveClearMessagesAndMarkN
 }
 
 TEST(OnlineFailures, StopEndsAWaitForAServerThatNeverAnswers) {
+  // The silence limit is short, so that a request Stop left running would end within the test.
+  constexpr int kSilenceLimitMs = 1000;
   MisbehavingServer silent(MisbehavingServer::Mode::kSilent);
-  NetworkRig rig(silent.Root());
+  NetworkRig rig(silent.Root(), kSilenceLimitMs);
   rig.engine->BeginSignIn("john doe", "secretx");
   rig.timers.Advance(RequestEngine::kSignInDelayMs);
   EXPECT_EQ(rig.engine->Awaited(), AwaitedAnswer::kSignIn);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return silent.RequestsRead() == 1; }, 5000));
+  ASSERT_EQ(silent.OpenConnections(), 1);
+
   rig.engine->StopRequest();
   EXPECT_EQ(rig.engine->Awaited(), AwaitedAnswer::kNothing);
-  QTest::qWait(50);
+  // The engine drops late answers, so the browser itself is watched: it closes the connection at
+  // once, and completes nothing, not even when the silence limit has passed.
+  int completions = 0;
+  rig.browser.SetEvents({[&](const BrowserAnswer&) { ++completions; }, {}});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return silent.OpenConnections() == 0; }, kSilenceLimitMs / 2))
+      << "the connection is still open after Stop";
+  QTest::qWait(kSilenceLimitMs + 200);
+  EXPECT_EQ(completions, 0);
   EXPECT_TRUE(rig.dialogs.messages.empty());
   EXPECT_EQ(rig.listener.signIns, 0);
 }

@@ -139,7 +139,8 @@ TEST_F(RequestEngineTest, AnswerOfAnAbandonedRequestIsIgnored) {
   engine.BeginSignIn("john doe", "secretx");
   rig.timers.Advance(RequestEngine::kSignInDelayMs);
   engine.AbandonRequest();  // another panel was shown
-  browser.Answer("JOHNDOE");
+  // The navigation runs on and its answer arrives: the engine is the one that ignores it.
+  ASSERT_TRUE(browser.Answer("JOHNDOE"));
   EXPECT_EQ(rig.listener.signIns, 0);
   EXPECT_TRUE(rig.dialogs.messages.empty());
   EXPECT_EQ(rig.session.Name(), "");

@@ -61,12 +61,15 @@ TEST_F(PictureFileReaderTest, TypeByExtension) {
 TEST_F(PictureFileReaderTest, MetafilesKeepTheirOwnSize) {
   if (!test::CorporaDir()) GTEST_SKIP() << test::CorporaNotFound();
   const std::string corpus = (test::CorporaSetting() / "metafile").string() + "/";
-  const PictureReadResult emf = ReadPictureFile(corpus + "drawing.emf");
-  ASSERT_TRUE(emf) << emf.error;
-  EXPECT_GT(emf.bitmap->Width(), 0);
-  const PictureReadResult wmf = ReadPictureFile(corpus + "drawing.wmf");
-  ASSERT_TRUE(wmf) << wmf.error;
-  EXPECT_GT(wmf.bitmap->Height(), 0);
+  // Both samples draw a red circle in a frame of 110 by 110 pixels.
+  for (const char* name : {"drawing.emf", "drawing.wmf"}) {
+    SCOPED_TRACE(name);
+    const PictureReadResult read = ReadPictureFile(corpus + name);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.bitmap->Width(), 110);
+    EXPECT_EQ(read.bitmap->Height(), 110);
+    EXPECT_EQ(read.bitmap->Pixel(55, 55), 0x0000FFu);  // red, the circle's inside
+  }
   // A plain metafile without a placeable header has no size of its own.
   std::vector<std::uint8_t> sizeless;
   ASSERT_TRUE(ReadWholeFile(corpus + "drawing.wmf", sizeless));

@@ -165,10 +165,11 @@ TEST_F(PrintWindowTest, StopOnTheProgressWindowEndsThePrintWithWhatWasDrawn) {
 
 TEST_F(PrintWindowTest, SaveAsPdfWritesTheSheetWithoutAPrinter) {
   Start();
+  form_->Info().SetBackgroundColour(0x0000FF);
   TPrint1& window = OpenPrintWindow();
   dialogs_.QueueFile(Pdf("sheet"));
   window.SaveAsPdf();
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(Pdf("sheet.pdf"))));
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(Pdf("sheet.pdf"))));
   EXPECT_EQ(dialogs_.printerRequests, 0);
   EXPECT_TRUE(dialogs_.messages.empty());
 
@@ -176,6 +177,14 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesTheSheetWithoutAPrinter) {
   window.SaveAsPdf();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_NE(dialogs_.messages[0].text.find("missing/sheet.pdf"), std::string::npos);
+
+  // The sheet holds every card, the last one included.
+  if (!test::PopplerAvailable()) GTEST_SKIP() << test::kPopplerMissing;
+  const QImage page = test::RenderPdfPage(QString::fromStdString(Pdf("sheet.pdf")), 600);
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixel(460, 310), 0xFFFF0000u) << "the first card";
+  EXPECT_EQ(page.pixel(450 + 2100 + 10, 300 + 4 * 1200 + 10), 0xFFFF0000u) << "the last card";
+  EXPECT_EQ(page.pixel(200, 200), 0xFFFFFFFFu) << "the margin";
 }
 
 }  // namespace

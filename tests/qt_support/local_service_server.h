@@ -56,7 +56,8 @@ class LocalServiceServer {
 // A misbehaving server on loopback, on the test's own event loop: it reads a request and then
 // either sends the start of an answer and closes the connection, or never answers at all, or
 // answers "JOHNDOE" (the success of the account "john doe") only after a delay, or answers the
-// first request at once and none after it.
+// first request at once and none after it. It counts the requests it read and the connections
+// still open, so that a test can see a client give up a request.
 class MisbehavingServer {
  public:
   enum class Mode { kCloseMidAnswer, kSilent, kSlow, kSilentAfterFirst };
@@ -65,13 +66,17 @@ class MisbehavingServer {
     listener_.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&listener_, &QTcpServer::newConnection, [this] {
       while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        ++connections_;
         QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { Reply(*socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, [this] { ++disconnects_; });
       }
     });
   }
   std::string Root() const {
     return "http://127.0.0.1:" + std::to_string(listener_.serverPort()) + "/";
   }
+  int RequestsRead() const { return static_cast<int>(answered_.size()); }
+  int OpenConnections() const { return connections_ - disconnects_; }
 
  private:
   void Reply(QTcpSocket& socket) {
@@ -109,6 +114,8 @@ class MisbehavingServer {
   Mode mode_;
   QTcpServer listener_;
   std::set<QTcpSocket*> answered_;
+  int connections_ = 0;
+  int disconnects_ = 0;
 };
 
 // A loopback address where nothing listens.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace quelda::server::testing {
@@ -90,6 +91,7 @@ bool PostgresCluster::Prepare() {
         "PostgreSQL is not installed (Debian package postgresql; scripts/setup.sh installs it)";
     return false;
   }
+  installed_ = true;
   const passwd* owner = ::getuid() == 0 ? ::getpwnam(kOwner) : nullptr;
   if (::getuid() == 0 && owner == nullptr) {
     problem_ = "running as root and there is no postgres user to run PostgreSQL as";
@@ -99,15 +101,23 @@ bool PostgresCluster::Prepare() {
   const std::string suffix =
       binaries_.parent_path().filename().string() + "-" + std::to_string(::getuid());
   const auto templateFolder = temporary / ("quelda-pg-template-" + suffix);
+  // Written beside the template once initdb succeeded: a template without it was left half-made
+  // (initdb killed or failed) and is made again.
+  const auto templateComplete = temporary / ("quelda-pg-template-" + suffix + ".complete");
   folder_ = temporary / ("quelda-pg-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
-  if (owner && ::chown(folder_.c_str(), owner->pw_uid, owner->pw_gid) != 0) return false;
+  if (owner && ::chown(folder_.c_str(), owner->pw_uid, owner->pw_gid) != 0) {
+    problem_ = "could not hand " + folder_.string() + " to the postgres user";
+    return false;
+  }
   // One process initialises the template; the others wait for it and copy it.
   const int lock = ::open((temporary / ("quelda-pg-template-" + suffix + ".lock")).c_str(),
                           O_CREAT | O_RDWR, 0600);
   ::flock(lock, LOCK_EX);
-  if (!std::filesystem::exists(templateFolder / "PG_VERSION")) {
+  if (!std::filesystem::exists(templateComplete) ||
+      !std::filesystem::exists(templateFolder / "PG_VERSION")) {
+    std::filesystem::remove(templateComplete);
     std::filesystem::remove_all(templateFolder);
     std::filesystem::create_directories(templateFolder);
     if (owner) (void)::chown(templateFolder.c_str(), owner->pw_uid, owner->pw_gid);
@@ -118,6 +128,7 @@ bool PostgresCluster::Prepare() {
       problem_ = "initdb failed";
       return false;
     }
+    std::ofstream(templateComplete) << "initdb done\n";
   }
   const bool copied =
       RunAsOwner("cp -a " + Quoted(templateFolder) + " " + Quoted(folder_ / "data"));
@@ -134,6 +145,13 @@ void PostgresCluster::SetUp() {
     problem_ = "the PostgreSQL cluster did not start (see " + (folder_ / "log").string() + ")";
     port_ = 0;
   }
+}
+
+void PostgresCluster::SkipOrFailWithoutCluster() const {
+  const char* required = std::getenv("QUELDA_REQUIRE_POSTGRES");
+  const bool mustRun = installed_ || (required != nullptr && std::string(required) == "1");
+  if (!mustRun) GTEST_SKIP() << "no PostgreSQL for this test: " << problem_;
+  FAIL() << "no PostgreSQL cluster for this test: " << problem_;
 }
 
 bool PostgresCluster::Start() {

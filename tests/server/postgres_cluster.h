@@ -13,6 +13,10 @@ namespace quelda::server::testing {
 // about to run. PostgreSQL refuses to run as root: as root the cluster runs as the postgres system
 // user. The data folder is copied from one initialised template kept beside it in the temporary
 // folder (initdb takes seconds; CTest starts every test in an executable of its own).
+//
+// A test without a cluster is skipped only when PostgreSQL is not installed, and fails when it is
+// installed but the cluster could not be made or started. QUELDA_REQUIRE_POSTGRES=1 makes a
+// missing installation fail too (continuous integration installs it).
 class PostgresCluster : public ::testing::Environment {
  public:
   static PostgresCluster& Instance();
@@ -21,8 +25,11 @@ class PostgresCluster : public ::testing::Environment {
   void TearDown() override;
 
   bool Running() const { return port_ != 0; }
-  // Why there is no cluster, for the skip message.
+  // Why there is no cluster, for the message.
   const std::string& Problem() const { return problem_; }
+  // For a test that needs the cluster and finds none: skips it when PostgreSQL is not installed
+  // (and not required), fails it otherwise. The caller returns right after.
+  void SkipOrFailWithoutCluster() const;
   // An empty schema of its own for one test, as a store address.
   std::string NewDatabase();
   // Connection address of the cluster's default database.
@@ -40,6 +47,7 @@ class PostgresCluster : public ::testing::Environment {
   std::uint16_t port_ = 0;
   int schemas_ = 0;
   std::string problem_;
+  bool installed_ = false;
 };
 
 }  // namespace quelda::server::testing

@@ -39,7 +39,7 @@ void ServerFixture::SetUp() {
   std::filesystem::remove_all(dataFolder_);
   if (Store() == StoreKind::kPostgres) {
     PostgresCluster& cluster = PostgresCluster::Instance();
-    if (!cluster.Running()) GTEST_SKIP() << "no PostgreSQL for this test: " << cluster.Problem();
+    if (!cluster.Running()) return cluster.SkipOrFailWithoutCluster();
     database_ = cluster.NewDatabase();
     ASSERT_FALSE(database_.empty()) << "could not make a schema in the test cluster";
   }

@@ -56,9 +56,22 @@ TEST_F(PostgresReplicas, AnUploadThroughOneIsServedByTheOtherWithTheSameValidato
             304);
   // Rendered pages follow as well: the icon is the one made for the new card.
   EXPECT_EQ(GetAt(otherPort_, "/?icon=ANN").body, Get("/?icon=ANN").body);
-  // The uploading replica keeps the images it made: the news of its own upload, heard by now,
-  // does not send it back to the database.
   EXPECT_EQ(Stats().imageLoads, 0u);
+
+  // The uploading replica keeps the images it made: the news of its own upload does not send it
+  // back to the database. Its own news is known to have arrived once a later news from the other
+  // replica has (PostgreSQL delivers them in the order they were committed), and that one shows:
+  // the replica drops the card it holds of bob and serves the other replica's.
+  ASSERT_EQ(Register("bob", "secret8").ProgramText().substr(0, 3), "BOB");
+  ASSERT_EQ(Upload("gifimage", "bob", "secret8", StampedCard("bob")).ProgramText(), "BOB");
+  const std::string bobsOther = StampedCard("bob", kTestHost, 300, 160);
+  ASSERT_EQ(
+      PostAt(otherPort_, AccountTarget("gifimage", "bob", "secret8"), bobsOther).ProgramText(),
+      "BOB");
+  ASSERT_TRUE(Eventually([&] { return Get("/?bizcard=BOB").body == bobsOther; }));
+  const std::size_t loads = Stats().imageLoads;
+  EXPECT_EQ(Get("/?bizcard=ANN").body, second);
+  EXPECT_EQ(Stats().imageLoads, loads);
 }
 
 TEST_F(PostgresReplicas, AResetLinkWorksOnceWhicheverReplicaIsAsked) {

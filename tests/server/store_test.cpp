@@ -30,7 +30,7 @@ class Stores : public ::testing::TestWithParam<StoreKind> {
     location_ = (folder_ / "store.sqlite3").string();
     if (GetParam() == StoreKind::kPostgres) {
       PostgresCluster& cluster = PostgresCluster::Instance();
-      if (!cluster.Running()) GTEST_SKIP() << "no PostgreSQL for this test: " << cluster.Problem();
+      if (!cluster.Running()) return cluster.SkipOrFailWithoutCluster();
       location_ = cluster.NewDatabase();
     }
   }

@@ -2,8 +2,12 @@
 // chain without windows, exiting 0 only when every step was confirmed.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 
 #include "document/user_info.h"
 #include "qt_support/local_service_server.h"
@@ -25,6 +29,16 @@ ToolRun RunTool(const QStringList& arguments) {
           tool.readAll().toStdString()};
 }
 
+// The body of a GET, or "" when it fails.
+QByteArray Fetch(const std::string& address) {
+  QNetworkAccessManager network;
+  QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QString::fromStdString(address))));
+  QTest::qWaitFor([reply] { return reply->isFinished(); }, 20000);
+  const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : "";
+  reply->deleteLater();
+  return body;
+}
+
 TEST(CardDeployTool, RegistersAndDeploysTheCardWithItsHighlights) {
   LocalServiceServer server;
   ASSERT_EQ(server.Error(), "");
@@ -38,6 +52,11 @@ TEST(CardDeployTool, RegistersAndDeploysTheCardWithItsHighlights) {
   info.SetObject(76, "www.example.org");
   ASSERT_TRUE(info.SaveDocumentFile(card.string(), false));
   const QString root = QString::fromStdString(server.Root());
+  // Before the deploy the server answers with its neutral card and has no personal page.
+  const QByteArray neutral = Fetch(server.Root() + "?bizcard=NOBODY");
+  ASSERT_FALSE(neutral.isEmpty());
+  ASSERT_EQ(Fetch(server.Root() + "?bizcard=JOSMITH"), neutral);
+  ASSERT_EQ(Fetch(server.Root() + "?info=JOSMITH"), "");
   const QString path = QString::fromStdString(card.string());
 
   const ToolRun first =
@@ -48,6 +67,19 @@ TEST(CardDeployTool, RegistersAndDeploysTheCardWithItsHighlights) {
   EXPECT_NE(first.output.find("?hlight"), std::string::npos) << first.output;
   EXPECT_EQ(first.output.find("NOT confirmed"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("card deployed"), std::string::npos);
+  // The server has the card, rather than the tool only saying so: inside the frame and the code
+  // rows of the upload stamp, the picture the tool renders of it; and the personal page with the
+  // e-mail address.
+  const QByteArray served = Fetch(server.Root() + "?bizcard=JOSMITH");
+  EXPECT_NE(served, neutral);
+  const QString rendered = path + QStringLiteral(".gif");
+  ASSERT_EQ(RunTool({QStringLiteral("render"), path, rendered}).exitCode, 0);
+  const QImage servedCard = QImage::fromData(served, "GIF").convertToFormat(QImage::Format_RGB32);
+  const QImage renderedCard = QImage(rendered).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(servedCard.size(), renderedCard.size());
+  const QRect inside = servedCard.rect().adjusted(1, 1, -1, -1);
+  EXPECT_EQ(servedCard.copy(inside), renderedCard.copy(inside));
+  EXPECT_TRUE(Fetch(server.Root() + "?info=JOSMITH").contains("jo@example.org"));
 
   const ToolRun again = RunTool({QStringLiteral("deploy"), path, QStringLiteral("--server"), root,
                                  QStringLiteral("--name"), QStringLiteral("JoSmith"),
@@ -60,6 +92,7 @@ TEST(CardDeployTool, RegistersAndDeploysTheCardWithItsHighlights) {
   EXPECT_EQ(wrong.exitCode, 1) << wrong.output;
   EXPECT_EQ(wrong.output.find("card deployed"), std::string::npos);
   std::filesystem::remove(card);
+  std::filesystem::remove(card.string() + ".gif");
 }
 
 }  // namespace

@@ -108,6 +108,9 @@ if command -v pdftocairo >/dev/null; then
   unset QUELDA_ROOT
 else
   echo "skipped: quelda-card print (pdftocairo from poppler-utils is not installed)"
+  print_skipped=1
 fi
 
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] || exit 1
+# CTest reports this code as a skip (SKIP_RETURN_CODE): the print checks did not run.
+[ -z "${print_skipped:-}" ] || exit 77
