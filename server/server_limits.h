@@ -152,9 +152,6 @@ inline constexpr int kSmtpAttempts = 5;
 inline constexpr std::chrono::seconds kSmtpFirstRetryDelay{60};
 // Mails waiting for the relay; beyond it a new mail is marked failed at once.
 inline constexpr std::size_t kMaxQueuedMails = 1000;
-// A reply line longer than this, or a reply of more lines, is a broken relay (replies are short).
-inline constexpr std::size_t kMaxSmtpReplyLineBytes = 4096;
-inline constexpr std::size_t kMaxSmtpReplyLines = 100;
 // Header lines may be 998 bytes; names and values stay well below.
 inline constexpr std::size_t kMaxMailHeaderValueBytes = 900;
 
