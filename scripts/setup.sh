@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
   libsqlite3-dev libjpeg62-turbo-dev libpng-dev libsodium-dev libboost-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format jq
-  libpq-dev postgresql
+  libpq-dev postgresql libcurl4-openssl-dev python3-aiosmtpd
   fonts-liberation2 fontconfig
   xvfb xauth imagemagick giflib-tools
   poppler-utils

@@ -48,17 +48,4 @@ std::string ComposeMail(const MailHeaders& headers, std::string_view body) {
   return mail;
 }
 
-std::string DotStuffed(std::string_view crlfMessage) {
-  std::string out;
-  out.reserve(crlfMessage.size() + 16);
-  bool lineStart = true;
-  for (const char c : crlfMessage) {
-    if (lineStart && c == '.') out += '.';
-    out += c;
-    lineStart = c == '\n';
-  }
-  if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0) out += "\r\n";
-  return out;
-}
-
 }  // namespace quelda::server

@@ -27,9 +27,4 @@ std::string WithCrlfLineEnds(std::string_view text);
 // The whole message: header lines, an empty line and the body, all lines ending in CR LF.
 std::string ComposeMail(const MailHeaders& headers, std::string_view body);
 
-// The message as the DATA command carries it: every line that starts with "." gets one more, so
-// no line of the message can end the data early. Expects CR LF line ends; the terminating "."
-// line is not included.
-std::string DotStuffed(std::string_view crlfMessage);
-
 }  // namespace quelda::server

@@ -86,8 +86,12 @@ std::string ServerUsage() {
          "  --root URL              public root address (default http://127.0.0.1:8617/)\n"
          "  --outbox DIR            folder for password mails (default DATA/outbox)\n"
          "  --smtp HOST[:PORT]      also send password mails through this relay (port 25 by "
-         "default;\n"
-         "                          a local mail transfer agent that needs no sign-in)\n"
+         "default);\n"
+         "                          STARTTLS is required unless the relay is on this machine\n"
+         "  --smtp-user USER        sign in to the relay as USER\n"
+         "  --smtp-password-file FILE  with the password on the first line of FILE\n"
+         "  --smtp-ca FILE          trust the relay's certificate through FILE (PEM), not the\n"
+         "                          system's certificates\n"
          "  --smtp-from ADDRESS     sender of password mails (default no-reply@ the root's host)\n"
          "  --smtp-timeout SECONDS  limit for each step of the mail dialogue (default 30)\n"
          "  --hash-ops N            password hash passes (default 2)\n"
@@ -117,6 +121,7 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
   config.dataFolder = DefaultDataFolder();
   config.database = EnvironmentValue("QUELDA_DATABASE").value_or("");
   std::optional<std::chrono::seconds> smtpTimeout;
+  std::string smtpUser, smtpPasswordFile, smtpCa;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "-h" || option == "--help") {
@@ -147,6 +152,12 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
       if (!LooksLikeMailAddress(value) || value.find_first_of(" \t\r\n") != std::string::npos)
         result.error = "bad --smtp-from: " + value;
       config.mailFrom = value;
+    } else if (option == "--smtp-user") {
+      smtpUser = value;
+    } else if (option == "--smtp-password-file") {
+      smtpPasswordFile = value;
+    } else if (option == "--smtp-ca") {
+      smtpCa = value;
     } else if (option == "--smtp-timeout") {
       if (!ParseWhole(value, number) || number < 1 || number > kMaxSmtpTimeoutSeconds) {
         result.error = "bad --smtp-timeout: " + value;
@@ -194,11 +205,22 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     }
     if (!result.error.empty()) return result;
   }
-  if (!config.smtp && (!config.mailFrom.empty() || smtpTimeout)) {
-    result.error = "--smtp-from and --smtp-timeout need --smtp";
+  const bool relayOptions = !config.mailFrom.empty() || smtpTimeout || !smtpUser.empty() ||
+                            !smtpPasswordFile.empty() || !smtpCa.empty();
+  if (!config.smtp && relayOptions) {
+    result.error = "the --smtp-... options need --smtp";
     return result;
   }
-  if (config.smtp && smtpTimeout) config.smtp->stepTimeout = *smtpTimeout;
+  if (smtpUser.empty() != smtpPasswordFile.empty()) {
+    result.error = "--smtp-user and --smtp-password-file go together";
+    return result;
+  }
+  if (config.smtp) {
+    if (smtpTimeout) config.smtp->stepTimeout = *smtpTimeout;
+    config.smtp->user = smtpUser;
+    config.smtp->passwordFile = smtpPasswordFile;
+    config.smtp->caFile = smtpCa;
+  }
   if (!config.database.empty() && !IsPostgresLocation(config.database)) {
     result.error = "the database must be a postgresql:// address: " + config.database;
     return result;

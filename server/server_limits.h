@@ -95,6 +95,11 @@ inline constexpr std::size_t kImageCacheBytes = 64 * 1024 * 1024;
 inline constexpr std::size_t kInfoPageCacheBytes = 32 * 1024 * 1024;
 // Bookkeeping counted against the image cache for each account, images or none.
 inline constexpr std::size_t kImageCacheEntryOverhead = 512;
+// What the hostile runs of server/scripts/probe.sh may make the server hold at its peak (resident
+// size): the body budget, both caches, one template's pictures (kMaxDocumentPixels) and the
+// buffers of 20,000 idle connections, with room to spare. The probe fails beyond it; a run past
+// it means a limit above is missing or not applied.
+inline constexpr std::size_t kProbePeakResidentBytes = 384 * 1024 * 1024;
 // Accounts whose latest change through another replica the image cache remembers, to refuse an
 // upload's images read before that change. Beyond it all are forgotten at once (a few kilobytes
 // of names): uploads still writing then read their images again at the next request.
@@ -152,9 +157,6 @@ inline constexpr int kSmtpAttempts = 5;
 inline constexpr std::chrono::seconds kSmtpFirstRetryDelay{60};
 // Mails waiting for the relay; beyond it a new mail is marked failed at once.
 inline constexpr std::size_t kMaxQueuedMails = 1000;
-// A reply line longer than this, or a reply of more lines, is a broken relay (replies are short).
-inline constexpr std::size_t kMaxSmtpReplyLineBytes = 4096;
-inline constexpr std::size_t kMaxSmtpReplyLines = 100;
 // Header lines may be 998 bytes; names and values stay well below.
 inline constexpr std::size_t kMaxMailHeaderValueBytes = 900;
 

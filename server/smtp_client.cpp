@@ -1,27 +1,19 @@
 #include "server/smtp_client.h"
 
-// clang-format off
-#include <utility>  // before Asio, whose awaitable.hpp needs std::exchange
-
-#include <boost/asio.hpp>
-// clang-format on
+#include <curl/curl.h>
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
+#include <mutex>
 #include <optional>
 
-#include "server/mail_message.h"
-#include "server/smtp_reply.h"
+#include "server/server_limits.h"
 
 namespace quelda::server {
 namespace {
 
-namespace asio = boost::asio;
-using tcp = asio::ip::tcp;
 using Status = SmtpResult::Status;
-
-// How often a wait looks at the cancel flag.
-constexpr std::chrono::milliseconds kCancelCheckInterval{50};
-constexpr std::string_view kLineEnd = "\r\n";
 
 // An envelope address we put between angle brackets: no blanks, controls or brackets, which
 // would let a user's address add a command of its own.
@@ -33,196 +25,130 @@ bool IsSafeEnvelopeAddress(std::string_view address) {
   });
 }
 
-std::string HelloNameOf(const std::string& name) {
+// The name we greet with, as the path of the relay's address (brackets of an address literal
+// percent-encoded).
+std::string HelloPathOf(const std::string& name) {
   const bool hostChars =
       !name.empty() && name.size() <= 253 && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '.' || c == '-';
       });
   if (!hostChars) return "localhost";
-  // An address literal goes in brackets.
   const bool ipv4 = std::all_of(name.begin(), name.end(),
                                 [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
-  return ipv4 ? "[" + name + "]" : name;
+  return ipv4 ? "%5B" + name + "%5D" : name;
 }
 
-SmtpResult Failure(Status status, std::string detail) { return {status, std::move(detail)}; }
+bool IsLoopback(const std::string& host) {
+  return host == "localhost" || host.rfind("127.", 0) == 0 || host == "::1";
+}
 
-// One conversation with the relay. Each network operation is started asynchronously and the
-// context run until it completes, its deadline passes or the caller cancels; then the socket is
-// closed, which ends the operation.
-class Dialogue {
- public:
-  Dialogue(const SmtpSettings& settings, const std::atomic<bool>* cancelled)
-      : settings_(settings), cancelled_(cancelled), socket_(io_), resolver_(io_) {}
+std::string RelayUrl(const SmtpSettings& settings) {
+  const bool ipv6 = settings.host.find(':') != std::string::npos;
+  const std::string host = ipv6 ? "[" + settings.host + "]" : settings.host;
+  return "smtp://" + host + ":" + std::to_string(settings.port) + "/" +
+         HelloPathOf(settings.helloName);
+}
 
-  SmtpResult Run(const MailEnvelope& mail);
+// The first line of the password file, without its line end.
+std::optional<std::string> ReadPassword(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string password;
+  if (!in || !std::getline(in, password)) return std::nullopt;
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return password;
+}
 
- private:
-  bool Connect();
-  std::optional<SmtpReply> ReadReply(std::string_view stage);
-  std::optional<SmtpReply> Command(const std::string& line, std::string_view stage);
-  bool Expect(const std::optional<SmtpReply>& reply, int expectedClass, std::string_view stage);
-  SmtpResult QuitAfterFailure();
-  template <typename Start, typename Abort>
-  bool Wait(Start start, Abort abort, std::string_view stage, std::size_t* transferred = nullptr);
-
-  const SmtpSettings& settings_;
-  const std::atomic<bool>* cancelled_;
-  asio::io_context io_;
-  tcp::socket socket_;
-  tcp::resolver resolver_;
-  std::string input_;
-  bool broken_ = false;
-  SmtpResult failure_;
+struct Body {
+  std::string_view text;
+  std::size_t sent = 0;
 };
 
-template <typename Start, typename Abort>
-bool Dialogue::Wait(Start start, Abort abort, std::string_view stage, std::size_t* transferred) {
-  bool done = false;
-  boost::system::error_code error;
-  std::size_t bytes = 0;
-  start([&](boost::system::error_code code, std::size_t count) {
-    done = true;
-    error = code;
-    bytes = count;
-  });
-  const auto deadline = std::chrono::steady_clock::now() + settings_.stepTimeout;
-  io_.restart();
-  while (!done) {
-    if (cancelled_ != nullptr && cancelled_->load()) {
-      failure_ = Failure(Status::kTemporaryFailure, std::string(stage) + ": cancelled");
-      break;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
-      failure_ = Failure(Status::kTemporaryFailure, std::string(stage) + ": timed out");
-      break;
-    }
-    io_.run_for(
-        std::min<std::chrono::steady_clock::duration>(kCancelCheckInterval, deadline - now));
-  }
-  if (!done) {
-    // The handler still refers to this frame: let it run (with "aborted") before returning.
-    abort();
-    io_.restart();
-    io_.run();
-    broken_ = true;
-    return false;
-  }
-  if (error) {
-    failure_ = Failure(Status::kTemporaryFailure, std::string(stage) + ": " + error.message());
-    broken_ = true;
-    return false;
-  }
-  if (transferred != nullptr) *transferred = bytes;
-  return true;
+std::size_t ReadBody(char* buffer, std::size_t size, std::size_t count, void* user) {
+  Body& body = *static_cast<Body*>(user);
+  const std::size_t length = std::min(size * count, body.text.size() - body.sent);
+  std::copy_n(body.text.data() + body.sent, length, buffer);
+  body.sent += length;
+  return length;
 }
 
-bool Dialogue::Connect() {
-  tcp::resolver::results_type endpoints;
-  const auto resolve = [&](auto handler) {
-    resolver_.async_resolve(
-        settings_.host, std::to_string(settings_.port),
-        [&endpoints, handler](boost::system::error_code error, tcp::resolver::results_type found) {
-          endpoints = std::move(found);
-          handler(error, 0);
-        });
-  };
-  if (!Wait(
-          resolve, [this] { resolver_.cancel(); }, "resolving the relay"))
-    return false;
-  const auto connect = [&](auto handler) {
-    asio::async_connect(
-        socket_, endpoints,
-        [handler](boost::system::error_code error, const tcp::endpoint&) { handler(error, 0); });
-  };
-  return Wait(
-      connect, [this] { socket_.close(); }, "connecting to the relay");
+int CheckCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancelled = static_cast<const std::atomic<bool>*>(user);
+  return cancelled && cancelled->load() ? 1 : 0;
 }
 
-std::optional<SmtpReply> Dialogue::ReadReply(std::string_view stage) {
-  SmtpReplyReader reader;
-  for (;;) {
-    std::size_t lineBytes = 0;
-    const auto read = [this](auto handler) {
-      asio::async_read_until(socket_, asio::dynamic_buffer(input_, kMaxSmtpReplyLineBytes),
-                             kLineEnd, handler);
-    };
-    if (!Wait(
-            read, [this] { socket_.close(); }, stage, &lineBytes))
-      return std::nullopt;
-    const std::string line = input_.substr(0, lineBytes - kLineEnd.size());
-    input_.erase(0, lineBytes);
-    switch (reader.AddLine(line)) {
-      case SmtpReplyReader::State::kComplete:
-        return reader.Reply();
-      case SmtpReplyReader::State::kNeedMore:
-        continue;
-      case SmtpReplyReader::State::kMalformed:
-        // Out of step with the relay: nothing more can be said on this connection.
-        failure_ = Failure(Status::kTemporaryFailure, std::string(stage) + ": malformed reply");
-        broken_ = true;
-        return std::nullopt;
-    }
-  }
+// Whether trying again later cannot help: the relay said no for good (5xx, a refused login), or
+// it cannot keep the mail private (no STARTTLS where it is required).
+bool IsPermanent(CURLcode code, long lastReply) {
+  return (lastReply >= 500 && lastReply < 600) || code == CURLE_LOGIN_DENIED ||
+         code == CURLE_USE_SSL_FAILED;
 }
 
-std::optional<SmtpReply> Dialogue::Command(const std::string& line, std::string_view stage) {
-  const auto write = [this, &line](auto handler) {
-    asio::async_write(socket_, asio::buffer(line), handler);
-  };
-  if (!Wait(
-          write, [this] { socket_.close(); }, stage))
-    return std::nullopt;
-  return ReadReply(stage);
+void InitialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool Dialogue::Expect(const std::optional<SmtpReply>& reply, int expectedClass,
-                      std::string_view stage) {
-  if (!reply) return false;
-  if (reply->Class() == expectedClass) return true;
-  const Status status = reply->Class() == 5 ? Status::kPermanentFailure : Status::kTemporaryFailure;
-  failure_ = Failure(status, std::string(stage) + " refused: " + std::to_string(reply->code) + " " +
-                                 HeaderValue(reply->text));
-  return false;
-}
-
-SmtpResult Dialogue::QuitAfterFailure() {
-  // A polite end when the connection still works; its answer changes nothing.
-  if (!broken_) Command("QUIT\r\n", "QUIT");
-  return failure_;
-}
-
-SmtpResult Dialogue::Run(const MailEnvelope& mail) {
-  if (!IsSafeEnvelopeAddress(mail.from) || !IsSafeEnvelopeAddress(mail.to)) {
-    return Failure(Status::kPermanentFailure, "unsafe envelope address");
-  }
-  if (!Connect()) return failure_;
-  if (!Expect(ReadReply("greeting"), 2, "greeting")) return QuitAfterFailure();
-  const std::string hello = HelloNameOf(settings_.helloName);
-  std::optional<SmtpReply> greeted = Command("EHLO " + hello + "\r\n", "EHLO");
-  // An old relay refuses EHLO with 5xx; it still knows HELO.
-  if (greeted && greeted->Class() == 5) greeted = Command("HELO " + hello + "\r\n", "HELO");
-  if (!Expect(greeted, 2, "EHLO")) return QuitAfterFailure();
-  if (!Expect(Command("MAIL FROM:<" + mail.from + ">\r\n", "MAIL FROM"), 2, "MAIL FROM"))
-    return QuitAfterFailure();
-  if (!Expect(Command("RCPT TO:<" + mail.to + ">\r\n", "RCPT TO"), 2, "RCPT TO"))
-    return QuitAfterFailure();
-  if (!Expect(Command("DATA\r\n", "DATA"), 3, "DATA")) return QuitAfterFailure();
-  if (!Expect(Command(DotStuffed(mail.message) + ".\r\n", "end of data"), 2, "end of data"))
-    return QuitAfterFailure();
-  // The relay has taken the mail; the end of the conversation cannot undo that.
-  Command("QUIT\r\n", "QUIT");
-  return {Status::kSent, {}};
-}
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 }  // namespace
 
 SmtpResult SendBySmtp(const SmtpSettings& settings, const MailEnvelope& mail,
                       const std::atomic<bool>* cancelled) {
-  Dialogue dialogue(settings, cancelled);
-  return dialogue.Run(mail);
+  if (!IsSafeEnvelopeAddress(mail.from) || !IsSafeEnvelopeAddress(mail.to))
+    return {Status::kPermanentFailure, "an envelope address with blanks, controls or brackets"};
+  std::string password;
+  if (!settings.user.empty()) {
+    std::optional<std::string> read = ReadPassword(settings.passwordFile);
+    if (!read) return {Status::kTemporaryFailure, "cannot read the relay's password file"};
+    password = std::move(*read);
+  }
+  InitialiseCurlOnce();
+  CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) return {Status::kTemporaryFailure, "cannot start the mail transfer"};
+  CURL* handle = curl.get();
+  const std::string url = RelayUrl(settings);
+  const std::string from = "<" + mail.from + ">";
+  CurlList recipients(curl_slist_append(nullptr, ("<" + mail.to + ">").c_str()),
+                      &curl_slist_free_all);
+  Body body{mail.message};
+  const long stepMs = static_cast<long>(settings.stepTimeout.count());
+  const long stepSeconds = std::max(1L, (stepMs + 999) / 1000);
+
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  // Mail and the password travel encrypted, except to a relay on this machine.
+  curl_easy_setopt(handle, CURLOPT_USE_SSL,
+                   IsLoopback(settings.host) ? CURLUSESSL_TRY : CURLUSESSL_ALL);
+  if (!settings.caFile.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
+  if (!settings.user.empty()) {
+    curl_easy_setopt(handle, CURLOPT_USERNAME, settings.user.c_str());
+    curl_easy_setopt(handle, CURLOPT_PASSWORD, password.c_str());
+  }
+  curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.c_str());
+  curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+  curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(handle, CURLOPT_READFUNCTION, &ReadBody);
+  curl_easy_setopt(handle, CURLOPT_READDATA, &body);
+  curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.text.size()));
+  // Each step gets the settings' time: connecting, every reply, and the data while it stalls.
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, stepMs);
+  curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, stepSeconds);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stepSeconds);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckCancelled);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, cancelled);
+
+  const CURLcode code = curl_easy_perform(handle);
+  if (code == CURLE_OK) return {Status::kSent, {}};
+  long lastReply = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &lastReply);
+  std::string detail = curl_easy_strerror(code);
+  if (lastReply != 0) detail += " (last reply " + std::to_string(lastReply) + ")";
+  return {IsPermanent(code, lastReply) ? Status::kPermanentFailure : Status::kTemporaryFailure,
+          std::move(detail)};
 }
 
 }  // namespace quelda::server

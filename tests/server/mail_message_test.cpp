@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "server/smtp_reply.h"
-
 namespace quelda::server {
 namespace {
 
@@ -96,67 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Values, CrlfLineEnds,
                                            TextCase{"a\rb", "a\r\nb\r\n"},
                                            TextCase{"a\n\rb", "a\r\n\r\nb\r\n"},
                                            TextCase{"a\r\r\nb", "a\r\n\r\nb\r\n"}));
-
-class DotStuffing : public ::testing::TestWithParam<TextCase> {};
-TEST_P(DotStuffing, DoublesLeadingDots) {
-  EXPECT_EQ(DotStuffed(GetParam().input), GetParam().expected);
-}
-INSTANTIATE_TEST_SUITE_P(Values, DotStuffing,
-                         ::testing::Values(TextCase{".\r\n", "..\r\n"},
-                                           TextCase{"a.b\r\n", "a.b\r\n"},
-                                           TextCase{".a\r\n..b\r\nc.\r\n", "..a\r\n...b\r\nc.\r\n"},
-                                           TextCase{"x\r\n.", "x\r\n..\r\n"}, TextCase{"", "\r\n"},
-                                           TextCase{"a\r\n\r\n.\r\n", "a\r\n\r\n..\r\n"}));
-
-struct ReplyCase {
-  std::vector<std::string> lines;
-  SmtpReplyReader::State state;  // after the last line
-  int code;
-  std::string text;
-};
-
-class ReplyLines : public ::testing::TestWithParam<ReplyCase> {};
-
-TEST_P(ReplyLines, Parse) {
-  const ReplyCase& c = GetParam();
-  SmtpReplyReader reader;
-  SmtpReplyReader::State state = SmtpReplyReader::State::kNeedMore;
-  for (std::size_t i = 0; i < c.lines.size(); ++i) {
-    state = reader.AddLine(c.lines[i]);
-    if (i + 1 < c.lines.size()) {
-      ASSERT_EQ(state, SmtpReplyReader::State::kNeedMore) << "line " << i;
-    }
-  }
-  EXPECT_EQ(state, c.state);
-  if (c.state == SmtpReplyReader::State::kComplete) {
-    EXPECT_EQ(reader.Reply().code, c.code);
-    EXPECT_EQ(reader.Reply().text, c.text);
-  }
-}
-
-using State = SmtpReplyReader::State;
-INSTANTIATE_TEST_SUITE_P(
-    Values, ReplyLines,
-    ::testing::Values(ReplyCase{{"220 ready"}, State::kComplete, 220, "ready"},
-                      ReplyCase{{"250"}, State::kComplete, 250, ""},
-                      ReplyCase{{"250-a", "250-b", "250 c"}, State::kComplete, 250, "a\nb\nc"},
-                      ReplyCase{{"250-a", "251 b"}, State::kMalformed, 0, ""},
-                      ReplyCase{{"hello"}, State::kMalformed, 0, ""},
-                      ReplyCase{{"25"}, State::kMalformed, 0, ""},
-                      ReplyCase{{"650 out of range"}, State::kMalformed, 0, ""},
-                      ReplyCase{{"199 too low"}, State::kMalformed, 0, ""},
-                      ReplyCase{{"250x"}, State::kMalformed, 0, ""},
-                      ReplyCase{
-                          {"550 5.1.1 no such user"}, State::kComplete, 550, "5.1.1 no such user"},
-                      ReplyCase{{"250-a"}, State::kNeedMore, 0, ""}));
-
-TEST(ReplyLines, AReplyOfEndlessLinesIsMalformed) {
-  SmtpReplyReader reader;
-  SmtpReplyReader::State state = SmtpReplyReader::State::kNeedMore;
-  for (int i = 0; i < 100000 && state == SmtpReplyReader::State::kNeedMore; ++i)
-    state = reader.AddLine("250-more");
-  EXPECT_EQ(state, SmtpReplyReader::State::kMalformed);
-}
 
 }  // namespace
 }  // namespace quelda::server

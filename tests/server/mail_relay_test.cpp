@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -43,9 +44,9 @@ class Relay : public ::testing::Test {
 
   // Sends one mail through an outbox with a relay on `port`; the path of its record.
   std::filesystem::path SendOne(std::uint16_t port, RelayPolicy policy) {
-    Outbox outbox(
-        folder_, "no-reply@cards.test",
-        std::make_unique<MailRelay>(SmtpSettings{"127.0.0.1", port, "cards.test", kStep}, policy));
+    Outbox outbox(folder_, "no-reply@cards.test",
+                  std::make_unique<MailRelay>(
+                      SmtpSettings{"127.0.0.1", port, "cards.test", kStep, {}, {}, {}}, policy));
     EXPECT_TRUE(outbox.Send("erin@example.com", "Your password", "Hello.\r\n"));
     const std::vector<std::filesystem::path> files = FilesIn(folder_);
     EXPECT_EQ(files.size(), 1u);
@@ -114,7 +115,7 @@ class MailingServer : public OnEachStore<ServerFixture> {
     if (IsSkipped()) return;
   }
   void ConfigureServer(ServerConfig& config) override {
-    config.smtp = SmtpSettings{"127.0.0.1", relay_->Port(), "localhost", kStep};
+    config.smtp = SmtpSettings{"127.0.0.1", relay_->Port(), "localhost", kStep, {}, {}, {}};
     config.relayPolicy = {3, kQuickRetry, 10};
   }
   virtual FakeSmtpScript Script() { return {}; }
@@ -144,8 +145,10 @@ TEST_P(MailingServer, SendsTheResetLinkAndAnswersAsForAnUnknownName) {
   const std::vector<std::string> commands = relay_->Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "RCPT TO:<erin@example.com>"),
             commands.end());
-  EXPECT_NE(std::find(commands.begin(), commands.end(), "MAIL FROM:<no-reply@127.0.0.1>"),
-            commands.end());
+  // "MAIL FROM:<...>", with the size when the relay announces SIZE.
+  EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const std::string& command) {
+    return command.rfind("MAIL FROM:<no-reply@127.0.0.1>", 0) == 0;
+  }));
   ASSERT_EQ(relay_->RawData().size(), 1u);
   const std::string mail = relay_->RawData()[0];
   EXPECT_NE(mail.find("To: erin@example.com\r\n"), std::string::npos);
