@@ -7,8 +7,8 @@
 #include "base/ascii_case.h"
 #include "codecs/gif_decoder.h"
 #include "codecs/gif_encoder.h"
+#include "document/card_document.h"
 #include "document/card_stamp.h"
-#include "document/user_info.h"
 #include "imaging/rescale.h"
 #include "server/server_limits.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kIconRescaleMethod = static_cast<int>(RescaleMethod::Mitchell);
 
-bool ReadDescription(std::string_view bytes, TUserInfo& document) {
+bool ReadDescription(std::string_view bytes, CardDocument& document) {
   if (bytes.empty()) return false;
   return document.ReadDocument(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                                false);
@@ -60,14 +60,14 @@ std::string CheckStamp(const Bitmap& image, std::string_view normalisedName,
   return {};
 }
 
-bool ReadUploadedDescription(std::string_view bytes, TUserInfo& document) {
+bool ReadUploadedDescription(std::string_view bytes, CardDocument& document) {
   if (!ReadDescription(bytes, document)) return false;
   // The upload form never carries pictures.
   return std::none_of(document.Objects().begin(), document.Objects().end(),
                       [](const CardObject& object) { return object.picture != nullptr; });
 }
 
-bool ReadTemplateDescription(std::string_view bytes, TUserInfo& document) {
+bool ReadTemplateDescription(std::string_view bytes, CardDocument& document) {
   return ReadDescription(bytes, document);
 }
 

@@ -6,7 +6,8 @@
 
 #include "card_fonts.h"
 #include "controllers/print_settings.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
+#include "document/editor_preferences.h"
 #include "platform/file_io.h"
 #include "platform/registry.h"
 #include "print/print_settings_registry.h"
@@ -48,10 +49,11 @@ bool ApplyOption(const std::string& option, PrintSettings& settings, int& passes
 // The stored print settings in the units of the units setting, as the program starts with them.
 PrintSettings StoredSettings(const TLang& texts) {
   Registry registry;
-  TUserInfo preferences;
-  SettingsStore(registry, texts.LookupText(0)).ReadStartupSettings(preferences);
+  EditorPreferences preferences;
+  const Units units =
+      SettingsStore(registry, texts.LookupText(0)).ReadStartupSettings(preferences).units;
   PrintSettings settings;
-  settings.millimetres = preferences.UsesMillimetres();
+  settings.millimetres = units == Units::kMillimetres;
   ReadPrintSettings(registry, settings);
   return settings;
 }
@@ -68,7 +70,7 @@ int PrintCardSheetCommand(const std::vector<std::string>& args) {
     if (!ApplyOption(args[i], settings, passes)) return 2;
   if (passes > 1) return 2;
 
-  TUserInfo info;
+  CardDocument info;
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(args[0], bytes) || !info.ReadDocument(bytes.data(), bytes.size(), false)) {
     std::fprintf(stderr, "%s\n", kUnableToOpen);

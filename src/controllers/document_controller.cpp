@@ -5,8 +5,8 @@
 
 #include "base/ascii_case.h"
 #include "base/trim.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "platform/file_io.h"
 
 namespace quelda {
@@ -38,7 +38,7 @@ int DocumentKindOfFile(std::string_view path) {
   return AsciiLower(TrimSpaces(name.substr(dot + 1))) == "ad" ? kBannerDocument : kCardDocument;
 }
 
-DocumentController::DocumentController(TUserInfo& holder, std::size_t undoBudgetBytes)
+DocumentController::DocumentController(CardDocument& holder, std::size_t undoBudgetBytes)
     : info_(holder), undo_(undoBudgetBytes) {}
 
 void DocumentController::AddListener(DocumentListener* listener) {
@@ -63,17 +63,13 @@ void DocumentController::SetKind(int kind) {
   Announce({DocumentChangeKind::kFileState});
 }
 
-bool DocumentController::Modified() const { return info_.modified; }
-
 void DocumentController::SetModified(bool modified) {
-  info_.modified = modified;
+  modified_ = modified;
   Announce({DocumentChangeKind::kFileState});
 }
 
-const std::string& DocumentController::CurrentFile() const { return info_.currentFile; }
-
 void DocumentController::SetCurrentFile(const std::string& path) {
-  info_.currentFile = path;
+  currentFile_ = path;
   Announce({DocumentChangeKind::kFileState});
 }
 
@@ -84,10 +80,10 @@ void DocumentController::AddToReopenList(const std::string& path) {
 }
 
 void DocumentController::Reset() {
-  info_.ClearDocument(false);
+  info_.ClearDocument();
   info_.ApplyDefaultLabels();
   info_.BuildDefaultLayout();
-  info_.modified = false;
+  modified_ = false;
   undo_.Clear();
   Announce({DocumentChangeKind::kDocumentReplaced});
 }
@@ -100,14 +96,14 @@ OpenResult DocumentController::Open(const std::string& path, OpenMode mode) {
   const bool asTemplate = mode == OpenMode::kTemplate;
   // The reader empties what it reads into before it knows the file is whole, so it first reads
   // into a document of its own.
-  TUserInfo fresh;
+  CardDocument fresh;
   if (!fresh.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
   if (!info_.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
   undo_.Clear();
   if (!asTemplate) {
     kind_ = DocumentKindOfFile(path);
-    info_.currentFile = path;
-    info_.modified = false;
+    currentFile_ = path;
+    modified_ = false;
   }
   Announce({DocumentChangeKind::kDocumentReplaced});
   Announce({DocumentChangeKind::kFileState});
@@ -115,7 +111,9 @@ OpenResult DocumentController::Open(const std::string& path, OpenMode mode) {
 }
 
 bool DocumentController::Save(const std::string& path) {
-  return info_.SaveDocumentFile(path, false);
+  if (!info_.SaveDocumentFile(path, false)) return false;
+  modified_ = false;
+  return true;
 }
 
 CardObject* DocumentController::SetObject(std::int32_t id, std::string_view text,
@@ -173,7 +171,7 @@ std::vector<std::uint8_t> DocumentController::Snapshot() const {
 void DocumentController::Restore(const std::vector<std::uint8_t>& snapshot) {
   // A snapshot was written by this program: reading it back cannot fail halfway.
   info_.ReadDocument(snapshot.data(), snapshot.size(), false);
-  info_.modified = true;
+  modified_ = true;
   Announce({DocumentChangeKind::kDocumentReplaced});
   Announce({DocumentChangeKind::kFileState});
 }

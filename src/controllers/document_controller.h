@@ -12,7 +12,7 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 
 // The document kinds: a business card or a banner ad.
 inline constexpr int kCardDocument = 1;
@@ -33,13 +33,13 @@ enum class OpenResult { kOpened, kMissing, kUnreadable };
 // whole read succeeded.
 class DocumentController {
  public:
-  explicit DocumentController(TUserInfo& holder,
+  explicit DocumentController(CardDocument& holder,
                               std::size_t undoBudgetBytes = UndoStack::kDefaultBudgetBytes);
   DocumentController(const DocumentController&) = delete;
   DocumentController& operator=(const DocumentController&) = delete;
 
-  TUserInfo& Info() { return info_; }
-  const TUserInfo& Info() const { return info_; }
+  CardDocument& Info() { return info_; }
+  const CardDocument& Info() const { return info_; }
 
   void AddListener(DocumentListener* listener);
   void RemoveListener(DocumentListener* listener);
@@ -47,9 +47,9 @@ class DocumentController {
   // File state.
   int Kind() const { return kind_; }
   void SetKind(int kind);
-  bool Modified() const;
+  bool Modified() const { return modified_; }
   void SetModified(bool modified);
-  const std::string& CurrentFile() const;
+  const std::string& CurrentFile() const { return currentFile_; }
   void SetCurrentFile(const std::string& path);
   const ReopenList& Reopen() const { return reopen_; }
   ReopenList& Reopen() { return reopen_; }
@@ -61,7 +61,8 @@ class DocumentController {
   // Reads a file. As a document it becomes the open file (kind from its extension, current
   // file, unmodified, no undo history); as a template its design replaces the card's design.
   OpenResult Open(const std::string& path, OpenMode mode);
-  // Writes the card file; false when it could not be written.
+  // Writes the card file; false when it could not be written. A written file leaves the
+  // document unmodified.
   bool Save(const std::string& path);
 
   // Edits; each can be undone and is announced.
@@ -86,8 +87,10 @@ class DocumentController {
   std::vector<std::uint8_t> Snapshot() const;
   void Restore(const std::vector<std::uint8_t>& snapshot);
 
-  TUserInfo& info_;
+  CardDocument& info_;
   int kind_ = kCardDocument;
+  bool modified_ = false;
+  std::string currentFile_;
   ReopenList reopen_;
   UndoStack undo_;
   std::vector<DocumentListener*> listeners_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "platform/file_io.h"
 #include "text/settings_store.h"
 

@@ -102,7 +102,7 @@ class TDeploy1 final : public HostedPanel {
   void BuildHighlights();
   void ShowPreview();
   void ApplyHighlightColour(ColorRef colour);
-  void StoreSearchOptions();
+  void StoreSearchOptions(const std::function<void(DeployOptions&)>& change);
   void WatchTopic(QWidget& control, int topic);
   QString TopicText(int topic) const;
   void ShowDeployedCardPicture(bool shown);

@@ -5,8 +5,8 @@
 #include "base/trim.h"
 #include "controllers/account_session.h"
 #include "controllers/deploy_progress.h"
+#include "document/card_document.h"
 #include "document/card_stamp.h"
-#include "document/user_info.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "online/request_url.h"
@@ -197,7 +197,7 @@ void RequestEngine::SignOutWithMessage(bool cannotVerify) {
   parts_.listener.SignedOut();
   parts_.session.SetName({});
   parts_.session.SetPassword({});
-  parts_.info.ClearAccountValues();
+  parts_.session.Values().Clear();
   parts_.listener.SignedInChanged(false);
   const TLang& texts = parts_.texts;
   const std::string text = cannotVerify
@@ -211,7 +211,7 @@ void RequestEngine::SignInAnswer(const std::string& answer) {
   state_ = request_state::kIdle;
   parts_.window.DisposePanel();
   const std::string normalised = NormaliseUserName(pendingName_);
-  if (!ReadAccountAnswer(parts_.info, answer, normalised)) {
+  if (!ReadAccountAnswer(parts_.session.Values(), answer, normalised)) {
     parts_.listener.AnswerReceived(request_state::kSignIn, false);
     SignOutWithMessage(!IsRefusal(answer));
     return;
@@ -321,7 +321,7 @@ void RequestEngine::SendReminderRequest(int kind) {
   if (state_ != request_state::kIdle) return;
   if (kind == kReminderAddressProgressKind) {
     const std::string credential = EncodeCredential(
-        parts_.info.GetAccountValue(kReminderAddressValue), parts_.session.Password());
+        parts_.session.AccountValue(kReminderAddressValue), parts_.session.Password());
     // Nothing to send: the progress panel goes rather than waiting for an answer forever.
     if (Name().size() < kMinimumAccountName || credential.empty() ||
         !ConfirmCredentialsMayLeave()) {

@@ -17,7 +17,7 @@ class OneShotTimer;
 class RequestListener;
 class RequestWindow;
 class TLang;
-class TUserInfo;
+class CardDocument;
 class TimerSource;
 struct DeployProgress;
 
@@ -65,7 +65,7 @@ class RequestEngine {
     Dialogs& dialogs;
     const TLang& texts;
     AccountSession& session;
-    TUserInfo& info;
+    CardDocument& info;
     DeployProgress& deploy;
     RequestWindow& window;
     RequestListener& listener;

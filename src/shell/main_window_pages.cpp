@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "base/codepage.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
@@ -50,7 +50,7 @@ void TForm1::ShowPageOne(int kind) {
   DisposePageTwo();
   pageLevel_ = 1;
   if (page1_) {
-    rememberedPage_ = info_->navigation.page;
+    rememberedPage_ = preferences_.navigation.page;
     page1_->DisposeFrames();
   } else {
     page1_ = new TPage1(*this, env_.frames, pageArea_);
@@ -92,8 +92,9 @@ void TForm1::ChangeTextSize(int size) {
     setFont(windowFont);
     textSize_ = size;
     if (info_) {
-      info_->interfaceFont.face = Utf8ToWindows1252(windowFont.family().toUtf8().toStdString());
-      info_->interfaceFont.SetSize(size);
+      preferences_.interfaceFont.face =
+          Utf8ToWindows1252(windowFont.family().toUtf8().toStdString());
+      preferences_.interfaceFont.SetSize(size);
     }
   }
   if (page1_) {
@@ -119,12 +120,12 @@ void TForm1::ChangeTextSize(int size) {
   settings_->WriteTextSize(size);
 }
 
-void TForm1::WriteColourSettings() { settings_->WriteWindowColours(info_->windowColours); }
+void TForm1::WriteColourSettings() { settings_->WriteWindowColours(preferences_.windowColours); }
 
 void TForm1::ResetAccountState() {
   session_->Reset();
   SetSignedInMenus(false);
-  info_->deployOptions.Reset();
+  info_->SetDeployOptions(DeployOptions{});
   deploy_.Reset();
   printSettings_.millimetres = info_->UsesMillimetres();
   // The signature starts again from the stored card-or-icon choice, and where the e-mail

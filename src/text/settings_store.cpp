@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "document/user_info.h"
+#include "base/trim.h"
+#include "document/editor_preferences.h"
 #include "platform/registry.h"
 #include "text/credential.h"
 
@@ -45,21 +46,21 @@ const std::array<int, 10>& SettingsStore::ColourValueSlots() {
   return slots;
 }
 
-StartupSettings SettingsStore::ReadStartupSettings(TUserInfo& info) {
+StartupSettings SettingsStore::ReadStartupSettings(EditorPreferences& preferences) {
   StartupSettings settings;
   RegistryKey key = registry_.CreateKey(Hive::kCurrentUser, ProductKey());
   if (!key.IsOpen()) return settings;
 
-  if (auto units = key.ReadInteger("units")) info.units = static_cast<Units>(*units);
+  if (auto units = key.ReadInteger("units")) settings.units = static_cast<Units>(*units);
   if (auto hints = key.ReadInteger("hints")) settings.hints = *hints != 0;
   if (key.ValueExists("bannerhelp")) settings.bannerHelpDue = false;
   if (auto sponsor = key.ReadInteger("sponsor")) settings.sponsorClicked = *sponsor == 1;
   for (std::size_t i = 0; i < ColourValueSlots().size(); ++i)
     if (auto colour = key.ReadInteger(kColourValueNames[i]))
-      info.windowColours.Set(ColourValueSlots()[i], *colour);
+      preferences.windowColours.Set(ColourValueSlots()[i], *colour);
   if (auto size = key.ReadInteger("size"); size && IsTextSize(*size)) {
     settings.textSize = *size;
-    info.interfaceFont.SetSize(*size);
+    preferences.interfaceFont.SetSize(*size);
   }
   for (std::size_t slot = 0; slot < kReopenSlots; ++slot) {
     settings.reopen[slot] = std::string(Trim(key.ReadString(ReopenValueName(slot)).value_or("")));

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "document/units.h"
 #include "document/window_colours.h"
 
 namespace quelda {
 
 class Registry;
-class TUserInfo;
+struct EditorPreferences;
 
 // The reopen list holds this many files, most recent first.
 inline constexpr std::size_t kReopenSlots = 8;
@@ -21,6 +22,7 @@ struct StartupSettings {
   bool bannerHelpDue = true;
   bool sponsorClicked = false;
   int textSize = 10;  // 8, 10 or 12
+  Units units = Units::kUnset;
   std::array<std::string, kReopenSlots> reopen;
 };
 
@@ -52,7 +54,7 @@ class SettingsStore {
   static std::string PrintSettingsKey();
 
   // Reads units, colours and the text size into the document holder and returns the rest.
-  StartupSettings ReadStartupSettings(TUserInfo& info);
+  StartupSettings ReadStartupSettings(EditorPreferences& preferences);
   void WriteUnits(int units);
   void WriteTextSize(int size);
   void WriteWindowSettings(bool hints, const std::array<std::string, kReopenSlots>& reopen,

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "controllers/undo_stack.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 namespace {
@@ -58,7 +58,7 @@ class DocumentControllerTest : public ::testing::Test {
   }
   DocumentChangeKind LastKind() const { return listener_.changes.back().kind; }
 
-  TUserInfo info_;
+  CardDocument info_;
   DocumentController controller_{info_};
   RecordingListener listener_;
 };
@@ -103,7 +103,7 @@ TEST_F(DocumentControllerTest, UndoAndRedoStepThroughWholeDocuments) {
   EXPECT_EQ(info_.FindObject(1)->text, "first");
   ASSERT_TRUE(controller_.Redo());
   EXPECT_EQ(info_.FindObject(1)->text, "second");
-  EXPECT_TRUE(info_.modified);
+  EXPECT_TRUE(controller_.Modified());
   controller_.SetObject(1, "third");
   EXPECT_FALSE(controller_.Redo());
   controller_.Reset();
@@ -111,7 +111,7 @@ TEST_F(DocumentControllerTest, UndoAndRedoStepThroughWholeDocuments) {
 }
 
 TEST(DocumentController, TheUndoHistoryKeepsToItsByteBudget) {
-  TUserInfo info;
+  CardDocument info;
   const std::size_t snapshot = info.WriteDocument(false).size() + 64;
   DocumentController controller(info, 4 * snapshot);
   for (int i = 0; i < 50; ++i)
@@ -140,7 +140,7 @@ TEST_F(DocumentControllerTest, OpenReplacesTheDocumentOnlyWhenTheWholeFileReads)
     EXPECT_EQ(controller_.CurrentFile(), "/x/Mine.ac");
   }
 
-  TUserInfo banner;
+  CardDocument banner;
   banner.BuildDefaultLayout();
   banner.SetObject(1, "Sale");
   const std::string good = (folder / "Sale.ad").string();
@@ -152,6 +152,20 @@ TEST_F(DocumentControllerTest, OpenReplacesTheDocumentOnlyWhenTheWholeFileReads)
   EXPECT_EQ(controller_.CurrentFile(), good);
   EXPECT_FALSE(controller_.History().CanUndo());
   EXPECT_EQ(listener_.changes.front().kind, DocumentChangeKind::kDocumentReplaced);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(DocumentControllerTest, SavingClearsTheModifiedFlagOnlyWhenTheFileIsWritten) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quelda-save-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  controller_.SetInfo(2, "Jo");
+  controller_.SetModified(true);
+  EXPECT_FALSE(controller_.Save((folder / "no-such-folder" / "card.ac").string()));
+  EXPECT_FALSE(controller_.Save("/proc/version"));
+  EXPECT_TRUE(controller_.Modified());
+  EXPECT_TRUE(controller_.Save((folder / "card.ac").string()));
+  EXPECT_FALSE(controller_.Modified());
   std::filesystem::remove_all(folder);
 }
 

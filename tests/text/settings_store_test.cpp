@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "document/user_info.h"
+#include "document/editor_preferences.h"
 #include "platform/registry.h"
 #include "text/credential.h"
 
@@ -19,15 +19,14 @@ class SettingsStoreTest : public ::testing::Test {
 
   Registry registry;
   SettingsStore store;
-  TUserInfo info;
+  EditorPreferences info;
 };
 
 TEST_F(SettingsStoreTest, EmptyStoreGivesDefaultsAndCreatesTheProductKey) {
   ASSERT_FALSE(registry.KeyExists(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral"));
   const StartupSettings settings = store.ReadStartupSettings(info);
   EXPECT_TRUE(registry.KeyExists(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral"));
-  EXPECT_EQ(info.units, Units::kUnset);
-  EXPECT_FALSE(info.UsesMillimetres());
+  EXPECT_EQ(settings.units, Units::kUnset);
   EXPECT_TRUE(settings.hints);
   EXPECT_TRUE(settings.bannerHelpDue);
   EXPECT_FALSE(settings.sponsorClicked);
@@ -50,7 +49,7 @@ TEST_F(SettingsStoreTest, StartupReadTakesStoredValues) {
   key.WriteString("reopen3", "/home/jo/c.ac");  // after an empty slot: not read
 
   const StartupSettings settings = store.ReadStartupSettings(info);
-  EXPECT_TRUE(info.UsesMillimetres());
+  EXPECT_EQ(settings.units, Units::kMillimetres);
   EXPECT_FALSE(settings.hints);
   EXPECT_FALSE(settings.bannerHelpDue);
   EXPECT_TRUE(settings.sponsorClicked);
@@ -72,7 +71,7 @@ TEST_F(SettingsStoreTest, WrongTypesAndSizesLeaveDefaults) {
   const StartupSettings settings = store.ReadStartupSettings(info);
   EXPECT_TRUE(settings.hints);
   EXPECT_EQ(settings.textSize, 10);
-  EXPECT_EQ(info.units, Units::kUnset);
+  EXPECT_EQ(settings.units, Units::kUnset);
 }
 
 TEST_F(SettingsStoreTest, WindowSettingsRoundTrip) {
@@ -90,14 +89,14 @@ TEST_F(SettingsStoreTest, WindowSettingsRoundTrip) {
   colours.Set(123, 0xABCDEF);
   store.WriteWindowColours(colours);
 
-  TUserInfo other;
+  EditorPreferences other;
   const StartupSettings settings = store.ReadStartupSettings(other);
   EXPECT_TRUE(settings.hints);
   EXPECT_FALSE(settings.bannerHelpDue);
   EXPECT_TRUE(settings.sponsorClicked);
   EXPECT_EQ(settings.reopen[1], "/b.ac");
   EXPECT_EQ(settings.textSize, 8);
-  EXPECT_EQ(other.units, Units::kInches);
+  EXPECT_EQ(settings.units, Units::kInches);
   EXPECT_EQ(other.windowColours, colours);
 }
 
@@ -148,8 +147,7 @@ TEST_F(SettingsStoreTest, EditionsKeepSeparateKeysButShareThePrintKey) {
   SettingsStore fullEdition(registry, "Quorentis");
   EXPECT_NE(fullEdition.ProductKey(), store.ProductKey());
   fullEdition.WriteUnits(2);
-  store.ReadStartupSettings(info);
-  EXPECT_EQ(info.units, Units::kUnset);
+  EXPECT_EQ(store.ReadStartupSettings(info).units, Units::kUnset);
   EXPECT_EQ(SettingsStore::PrintSettingsKey(), "\\Software\\Ostrevik Systems\\Zindral");
 }
 

@@ -13,7 +13,7 @@
 namespace quelda {
 
 class MainWindowServices;
-class TUserInfo;
+class CardDocument;
 
 // What the editor asks of the widgets around it.
 class CanvasEditorView {
@@ -119,7 +119,7 @@ class CanvasEditor : private DocumentListener {
   };
 
   void DocumentChanged(const DocumentChange& change) override;
-  TUserInfo& Info();
+  CardDocument& Info();
   void SetMode(int mode);
   void Changed(const Rect& area) { view_.CardAreaChanged(area); }
   void MarkModified();

@@ -1,8 +1,8 @@
 #include <unordered_set>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "editor/canvas/canvas_editor.h"
 #include "editor/canvas/canvas_tools.h"
 #include "panels/main_window_services.h"
@@ -55,8 +55,8 @@ void CanvasEditor::FinishMove(CardPoint at) {
   ObjectMove move = std::move(*move_);
   move_.reset();
   const Rect before = Inflated(Union(move.area, move.tagArea), 1);
-  const Rect dropped =
-      move.drag.ReleasedAt(at, surface_.Width(), surface_.Height(), Info().snapSpacing);
+  const Rect dropped = move.drag.ReleasedAt(at, surface_.Width(), surface_.Height(),
+                                            services_.Preferences().snapSpacing);
   const int dx = dropped.left - move.drag.Start().left;
   const int dy = dropped.top - move.drag.Start().top;
   const std::int32_t tagId = TagOf(move.id);
@@ -81,7 +81,7 @@ void CanvasEditor::FinishMove(CardPoint at) {
 // ---- Card size and position ----
 
 void CanvasEditor::StartFrameMove(CardPoint at) {
-  const TUserInfo& info = Info();
+  const CardDocument& info = Info();
   const Rect card{info.CardLeft(), info.CardTop(), info.CardLeft() + surface_.Width(),
                   info.CardTop() + surface_.Height()};
   const CardPoint pane{at.x + info.CardLeft(), at.y + info.CardTop()};

@@ -1,9 +1,9 @@
 #include <memory>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/canvas/canvas_editor.h"
 #include "editor/information/notepad.h"
 #include "editor/information/notepad_rows.h"
@@ -127,7 +127,7 @@ void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
 }
 
 void CanvasEditor::ShowTag(std::int32_t lineId, std::int32_t tagId) {
-  TUserInfo& info = Info();
+  CardDocument& info = Info();
   const bool existed = info.FindObject(tagId) != nullptr;
   BeginEdit();
   info.SetTagShown(lineId, true);
@@ -164,9 +164,9 @@ void CanvasEditor::ToggleTag(std::int32_t id) {
 }
 
 void CanvasEditor::ChooseBackgroundColour() {
-  ColourRequest request{Info().GetBackgroundColour(), Info().customColours};
+  ColourRequest request{Info().GetBackgroundColour(), services_.Preferences().customColours};
   const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
-  Info().customColours = request.customColours;
+  services_.Preferences().customColours = request.customColours;
   if (!chosen) return;
   services_.Document().SetBackgroundColour(*chosen);
   MarkModified();
@@ -198,7 +198,7 @@ void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
       return;
     }
   }
-  if (force || page != Info().navigation.page) services_.ShowInformationPage(page);
+  if (force || page != services_.Preferences().navigation.page) services_.ShowInformationPage(page);
 }
 
 }  // namespace quelda

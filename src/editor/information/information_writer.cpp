@@ -4,8 +4,8 @@
 
 #include "base/trim.h"
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "editor/information/information_rows.h"
 
 namespace quelda {
@@ -59,17 +59,17 @@ void InformationWriter::Changed(DocumentChangeKind kind, std::int32_t id) {
 }
 
 void InformationWriter::MeasureObject(std::int32_t id) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   CardObject* object = info.FindObject(id);
   if (!object) return;
-  const TUserInfo::Extent extent =
+  const CardDocument::Extent extent =
       info.MeasureText(object->font ? *object->font : DefaultLineFont(), object->text);
   object->width = extent.width;
   object->height = extent.height;
 }
 
 void InformationWriter::Select(std::int32_t objectId) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   if (!info.FindObject(objectId)) return;
   for (const CardObject& listed : info.Objects()) {
     const bool wanted = listed.id == objectId;
@@ -80,7 +80,7 @@ void InformationWriter::Select(std::int32_t objectId) {
 }
 
 void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   const std::int32_t tagId = TagOf(lineId);
   if (tagId == 0) return;
   info.SetTagShown(lineId, true);
@@ -106,7 +106,7 @@ void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
 }
 
 void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   if (info.FindObject(lineId)) {
     info.SetObject(lineId, text);
     Changed(DocumentChangeKind::kObjectChanged, lineId);
@@ -124,7 +124,7 @@ void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, L
 }
 
 void InformationWriter::WriteValue(std::int32_t valueId, std::string_view text, LineTag tag) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   info.SetInfo(valueId, text);
   Changed(DocumentChangeKind::kInformationItem, valueId);
   const std::int32_t lineId = CardObjectOf(valueId);
@@ -141,7 +141,7 @@ void InformationWriter::WriteValue(std::int32_t valueId, std::string_view text, 
 
 void InformationWriter::WriteLabel(std::int32_t labelId, std::int64_t number,
                                    std::string_view tagText) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   info.SetInfoNumber(labelId, number);
   Changed(DocumentChangeKind::kInformationItem, labelId);
   const std::int32_t tagId = TagObjectOfLabel(labelId);
@@ -189,7 +189,7 @@ void InformationWriter::ChooseCountry(std::int32_t countryValueId, int code,
 }
 
 void InformationWriter::EditFreeLine(std::int32_t id, std::string_view text) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   if (Trim(text).empty() && !info.FindObject(id)) return;
   Edit edit(*this, id);
   info.SetInfo(id, text);
@@ -198,7 +198,7 @@ void InformationWriter::EditFreeLine(std::int32_t id, std::string_view text) {
 }
 
 void InformationWriter::Unhide(std::int32_t objectId) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   const CardObject* object = info.FindObject(objectId);
   if (!object || !object->hidden) return;
   Edit edit(*this);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
 #include "document/picture.h"
-#include "document/user_info.h"
 #include "editor/style/picture_scale.h"
 #include "imaging/rescale.h"
 
@@ -30,7 +30,7 @@ Bitmap TopLeft(const Bitmap& picture, int width, int height) {
 
 }  // namespace
 
-PictureOrigin ReadPictureOrigin(const TUserInfo& info, std::int32_t pictureId) {
+PictureOrigin ReadPictureOrigin(const CardDocument& info, std::int32_t pictureId) {
   PictureOrigin origin;
   const CardObject* picture = info.FindObject(pictureId);
   const CardObject* companion = info.FindObject(pictureId + object_id::kFullSizeCopyOffset);
@@ -77,7 +77,7 @@ Bitmap RescaledPicture(const Bitmap& source, int percent, int method) {
 bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
                           const PictureOrigin& origin, const Bitmap& result, int percent,
                           int method) {
-  TUserInfo& info = document.Info();
+  CardDocument& info = document.Info();
   const CardObject* existing = info.FindObject(pictureId);
   if (!existing || !existing->picture || result.Empty()) return false;
   const bool transparent = existing->picture->transparent;

@@ -1,8 +1,8 @@
 #include "editor/style/style_editor.h"
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
@@ -17,7 +17,7 @@ bool StyleEditor::ChangeLineFont(std::int32_t id, const std::function<void(Font&
 }
 
 void StyleEditor::SetDefaultStyle(const CurrentStyle& style) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = document_.Info();
   const bool existed = info.FindObject(object_id::kDefaultStyle) != nullptr;
   document_.Checkpoint();
   CardObject* defaultStyle = info.SetObject(object_id::kDefaultStyle, "default");

@@ -28,7 +28,7 @@ void ProposePaper(QPrinter& printer, const PrintSettings& settings) {
   printer.setPageSize(size);
 }
 
-bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings& settings,
+bool PrintSheetOn(QPrinter& printer, const CardDocument& info, const PrintSettings& settings,
                   PrintMonitor& monitor, ScreenResolution screen) {
   // Positions are measured from the printable area, which starts at the printer's own margins.
   printer.setFullPage(false);
@@ -47,7 +47,7 @@ bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings&
   return complete;
 }
 
-bool WriteSheetPdf(const std::string& path, const TUserInfo& info, const PrintSettings& settings,
+bool WriteSheetPdf(const std::string& path, const CardDocument& info, const PrintSettings& settings,
                    const std::string& title, int resolution) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -59,7 +59,7 @@ bool WriteSheetPdf(const std::string& path, const TUserInfo& info, const PrintSe
   return PrintSheetOn(printer, info, settings, monitor);
 }
 
-bool PrintCardSheet(Dialogs& dialogs, QPrinter& printer, const TUserInfo& info,
+bool PrintCardSheet(Dialogs& dialogs, QPrinter& printer, const CardDocument& info,
                     const PrintSettings& settings, PrintMonitor& monitor,
                     const PrintRunHooks& hooks, const std::string& title, ScreenResolution screen) {
   ProposePaper(printer, settings);

@@ -12,7 +12,7 @@ namespace quelda {
 
 class Dialogs;
 class PrintMonitor;
-class TUserInfo;
+class CardDocument;
 
 // PDF files of a sheet are written at this resolution.
 inline constexpr int kPdfResolution = 600;
@@ -24,12 +24,12 @@ void ProposePaper(QPrinter& printer, const PrintSettings& settings);
 // Draws the sheet on a printer that is ready, as one document of one page: the printable area is
 // made as large as the printer allows. True when the sheet was drawn to its end; false when it
 // was stopped, failed, or the printer could not start (a file that cannot be written).
-bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings& settings,
+bool PrintSheetOn(QPrinter& printer, const CardDocument& info, const PrintSettings& settings,
                   PrintMonitor& monitor, ScreenResolution screen = {});
 
 // The sheet as a PDF file at the card's physical size, on the paper of the print settings,
 // without asking anything. title is the document's title (Windows-1252).
-bool WriteSheetPdf(const std::string& path, const TUserInfo& info, const PrintSettings& settings,
+bool WriteSheetPdf(const std::string& path, const CardDocument& info, const PrintSettings& settings,
                    const std::string& title, int resolution = kPdfResolution);
 
 // What the print run asks of the windows around it.
@@ -46,7 +46,7 @@ struct PrintRunHooks {
 // confirms with at least one copy), then prints the sheet under the job title with the progress
 // window shown. Stopping or an error ends the document with what was drawn so far. True when
 // the sheet was printed to its end.
-bool PrintCardSheet(Dialogs& dialogs, QPrinter& printer, const TUserInfo& info,
+bool PrintCardSheet(Dialogs& dialogs, QPrinter& printer, const CardDocument& info,
                     const PrintSettings& settings, PrintMonitor& monitor,
                     const PrintRunHooks& hooks, const std::string& title,
                     ScreenResolution screen = {});
