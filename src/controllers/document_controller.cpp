@@ -6,6 +6,7 @@
 #include "base/ascii_case.h"
 #include "base/trim.h"
 #include "document/card_document.h"
+#include "document/deploy_option_objects.h"
 #include "document/object_ids.h"
 #include "platform/file_io.h"
 
@@ -162,6 +163,82 @@ void DocumentController::SetInfo(std::int32_t id, std::string_view text) {
   Checkpoint();
   info_.SetInfo(id, text);
   Announce({DocumentChangeKind::kInformationItem, id});
+}
+
+DocumentController::Edit::Edit(Edit&& other) noexcept
+    : controller_(other.controller_), changes_(std::move(other.changes_)) {
+  other.controller_ = nullptr;
+}
+
+DocumentController::Edit::~Edit() {
+  if (!controller_) return;
+  for (const DocumentChange& change : changes_) controller_->Announce(change);
+}
+
+void DocumentController::Edit::Changed(DocumentChangeKind kind, std::int32_t id) {
+  changes_.push_back({kind, id});
+}
+
+DocumentController::Edit DocumentController::BeginEdit(UndoStep step) {
+  if (step == UndoStep::kNew || (step == UndoStep::kJoinPrevious && !undo_.CanUndo())) Checkpoint();
+  return Edit(*this);
+}
+
+void DocumentController::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {
+  if (!info_.FindObject(id)) return;
+  Edit edit = BeginEdit();
+  info_.MoveObject(id, left, top);
+  edit.Changed(DocumentChangeKind::kObjectChanged, id);
+}
+
+void DocumentController::SetObjectFont(std::int32_t id, const Font& font) {
+  if (!info_.FindObject(id)) return;
+  Edit edit = BeginEdit();
+  info_.FindObject(id)->font = font;
+  edit.Changed(DocumentChangeKind::kObjectChanged, id);
+}
+
+void DocumentController::SetHidden(std::int32_t id, bool hidden) {
+  if (!info_.FindObject(id)) return;
+  Edit edit = BeginEdit();
+  info_.SetHidden(id, hidden);
+  edit.Changed(DocumentChangeKind::kObjectChanged, id);
+}
+
+void DocumentController::SetClickOptions(const DeployOptions& options) {
+  const bool existed = info_.FindObject(object_id::kClickOptions) != nullptr;
+  Edit edit = BeginEdit();
+  info_.SetDeployOptions(options);
+  WriteClickOptions(info_, options);
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kClickOptions);
+}
+
+void DocumentController::SetSearchOptions(const DeployOptions& options, UndoStep step) {
+  const bool existed = info_.FindObject(object_id::kSearchOptions) != nullptr;
+  Edit edit = BeginEdit(step);
+  info_.SetDeployOptions(options);
+  WriteSearchOptions(info_, options);
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kSearchOptions);
+}
+
+void DocumentController::SetHighlightColour(ColorRef colour) {
+  const bool existed = info_.FindObject(object_id::kHighlightColour) != nullptr;
+  Edit edit = BeginEdit();
+  WriteHighlightColour(info_, colour);
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kHighlightColour);
+}
+
+void DocumentController::PrepareHighlightColour(ColorRef fallback) {
+  if (const CardObject* stored = info_.FindObject(object_id::kHighlightColour)) {
+    info_.SetHighlightColour(stored->colour < 0 ? fallback : stored->colour);
+    return;
+  }
+  Edit edit = BeginEdit(UndoStep::kNone);
+  WriteHighlightColour(info_, fallback);
+  edit.Changed(DocumentChangeKind::kObjectAdded, object_id::kHighlightColour);
 }
 
 std::vector<std::uint8_t> DocumentController::Snapshot() const {

@@ -239,11 +239,8 @@ void TDeploy1::InitialisePanel(int kind) {
   LoadColourList();
   LayOut();
   RenderPreview();
-  CardDocument& info = services_.Info();
-  if (const CardObject* stored = info.FindObject(object_id::kHighlightColour))
-    info.SetHighlightColour(stored->colour < 0 ? kRedHighlight : stored->colour);
-  else
-    WriteHighlightColour(info, kRedHighlight);
+  typingKeywords_ = false;
+  services_.Document().PrepareHighlightColour(kRedHighlight);
   BuildHighlights();
   initialising_ = false;
   HoverTopic(kTopicPreview);
@@ -307,13 +304,12 @@ bool TDeploy1::KeywordsShown() const { return !keywords_->isHidden(); }
 
 void TDeploy1::PermissionClick(int box, bool checked) {
   if (initialising_ || box < 1 || box > 4) return;
-  CardDocument& info = services_.Info();
-  DeployOptions options = info.GetDeployOptions();
+  DeployOptions options = services_.Info().GetDeployOptions();
   bool* const permissions[] = {&options.allowEmailClick, &options.allowWebClick,
                                &options.allowStreetClick, &options.allowVCard};
   *permissions[box - 1] = checked;
-  info.SetDeployOptions(options);
-  WriteClickOptions(info, options);
+  typingKeywords_ = false;
+  services_.Document().SetClickOptions(options);
   BuildHighlights();
   services_.SetDocumentState(true, true);
 }
@@ -324,11 +320,13 @@ void TDeploy1::ShowCardClick(bool checked) {
         static_cast<QWidget*>(keywords_)})
     dependant->setVisible(checked);
   if (initialising_) return;
+  typingKeywords_ = false;
   StoreSearchOptions([checked](DeployOptions& options) { options.showCardInSearch = checked; });
 }
 
 void TDeploy1::IncludeTextClick(bool checked) {
   if (initialising_) return;
+  typingKeywords_ = false;
   StoreSearchOptions(
       [checked](DeployOptions& options) { options.includeCardTextInSearch = checked; });
 }
@@ -337,21 +335,24 @@ void TDeploy1::KeywordsEdited(const QString& text) {
   if (initialising_) return;
   const std::string keywords = StoredText(Utf8ToWindows1252(text.toUtf8().toStdString()));
   StoreSearchOptions([&keywords](DeployOptions& options) { options.keywords = keywords; });
+  typingKeywords_ = true;
 }
 
 // Search options travel with the card description; they change neither the images nor whether
 // the document counts as modified.
 void TDeploy1::StoreSearchOptions(const std::function<void(DeployOptions&)>& change) {
-  CardDocument& info = services_.Info();
-  DeployOptions options = info.GetDeployOptions();
+  DeployOptions options = services_.Info().GetDeployOptions();
   change(options);
-  info.SetDeployOptions(options);
-  WriteSearchOptions(info, options);
+  // Typing on in the keywords box stays one undo step.
+  services_.Document().SetSearchOptions(options, typingKeywords_
+                                                     ? DocumentController::UndoStep::kJoinPrevious
+                                                     : DocumentController::UndoStep::kNew);
 }
 
 void TDeploy1::ColourChosen(int item) {
   if (initialising_) return;
-  CardDocument& info = services_.Info();
+  const CardDocument& info = services_.Info();
+  typingKeywords_ = false;
   if (item == ColourList::kCustomizeItem) {
     EditorPreferences& preferences = services_.Preferences();
     ColourRequest request{info.HighlightColour(), preferences.customColours};
@@ -372,7 +373,7 @@ void TDeploy1::ColourChosen(int item) {
 }
 
 void TDeploy1::ApplyHighlightColour(ColorRef colour) {
-  WriteHighlightColour(services_.Info(), colour < 0 ? kRedHighlight : colour);
+  services_.Document().SetHighlightColour(colour < 0 ? kRedHighlight : colour);
   BuildHighlights();
 }
 

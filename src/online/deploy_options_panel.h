@@ -108,6 +108,8 @@ class TDeploy1 final : public HostedPanel {
   void ShowDeployedCardPicture(bool shown);
 
   MainWindowServices& services_;
+  // The last change was typed into the keywords box.
+  bool typingKeywords_ = false;
   HostActions host_;
   DeployPreview preview_;
   ColourList colourList_;

@@ -112,12 +112,6 @@ void CanvasEditor::ShowStyle(std::int32_t id) {
 
 void CanvasEditor::MarkModified() { services_.SetDocumentState(true, true); }
 
-void CanvasEditor::BeginEdit() { services_.Document().Checkpoint(); }
-
-void CanvasEditor::Announce(DocumentChangeKind kind, std::int32_t id) {
-  services_.Document().Announce({kind, id});
-}
-
 void CanvasEditor::RepaintCard() {
   surface_.Repaint();
   Changed({0, 0, surface_.Width(), surface_.Height()});

@@ -123,9 +123,6 @@ class CanvasEditor : private DocumentListener {
   void SetMode(int mode);
   void Changed(const Rect& area) { view_.CardAreaChanged(area); }
   void MarkModified();
-  // Records the state before an edit of the document holder.
-  void BeginEdit();
-  void Announce(DocumentChangeKind kind, std::int32_t id);
   void ShowStatus(const std::string& text);
   void ShowCoordinates(const Rect& area);
   void BringPageForward(std::int32_t id, bool force);

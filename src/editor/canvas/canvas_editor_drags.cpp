@@ -1,3 +1,4 @@
+#include <optional>
 #include <unordered_set>
 
 #include "controllers/document_controller.h"
@@ -61,16 +62,21 @@ void CanvasEditor::FinishMove(CardPoint at) {
   const int dy = dropped.top - move.drag.Start().top;
   const std::int32_t tagId = TagOf(move.id);
   const CardObject* tag = tagId ? Info().FindObject(tagId) : nullptr;
+  // The drop is announced after the canvas has put the moved objects back into its picture.
+  std::optional<DocumentController::Edit> edit;
   if (dx != 0 || dy != 0) {
-    BeginEdit();
-    Info().MoveObject(move.id, dropped.left, dropped.top);
+    edit.emplace(services_.Document().BeginEdit());
+    edit->Card().MoveObject(move.id, dropped.left, dropped.top);
+    edit->Changed(DocumentChangeKind::kObjectChanged, move.id);
     // A tag moves with its line, shown or not, so that it is beside the line when shown.
-    if (tag) Info().MoveObject(tagId, tag->left + dx, tag->top + dy);
+    if (tag) {
+      edit->Card().MoveObject(tagId, tag->left + dx, tag->top + dy);
+      edit->Changed(DocumentChangeKind::kObjectChanged, tagId);
+    }
   }
   Changed(Union(before, surface_.Exclude({})));
-  if (dx != 0 || dy != 0) {
-    Announce(DocumentChangeKind::kObjectChanged, move.id);
-    if (tag) Announce(DocumentChangeKind::kObjectChanged, tagId);
+  if (edit) {
+    edit.reset();
     MarkModified();
   }
   SelectCardObject(move.id);

@@ -43,11 +43,11 @@ void StoreFullSizeCopy(CardDocument& info, std::int32_t id, const PictureToInser
 
 std::int32_t InsertBackground(DocumentController& document, const PictureToInsert& picture,
                               const InsertOptions& options) {
-  CardDocument& info = document.Info();
-  document.Checkpoint();
+  DocumentController::Edit edit = document.BeginEdit();
+  CardDocument& info = edit.Card();
   StorePicture(info, object_id::kBackgroundPicture, picture.result, picture.fileName);
   StoreFullSizeCopy(info, object_id::kBackgroundFullSize, picture, options);
-  document.Announce({DocumentChangeKind::kBackground, object_id::kBackgroundPicture});
+  edit.Changed(DocumentChangeKind::kBackground, object_id::kBackgroundPicture);
   return object_id::kBackgroundPicture;
 }
 
@@ -65,10 +65,10 @@ bool AdjustCardSize(CardDocument& info, const Bitmap& result) {
 
 std::int32_t InsertAsPicture(DocumentController& document, const PictureToInsert& picture,
                              const InsertOptions& options) {
-  CardDocument& info = document.Info();
-  const std::int32_t id = LowestFreePictureId(info);
+  const std::int32_t id = LowestFreePictureId(document.Info());
   if (id == 0) return 0;
-  document.Checkpoint();
+  DocumentController::Edit edit = document.BeginEdit();
+  CardDocument& info = edit.Card();
   const bool cardGrew = options.adjustCardSize && AdjustCardSize(info, picture.result);
   const Bitmap shown =
       PaddedForCard(picture.result, info.CardWidth() - kCardFrame, info.CardHeight() - kCardFrame);
@@ -81,8 +81,8 @@ std::int32_t InsertAsPicture(DocumentController& document, const PictureToInsert
   object->height = shown.Height();
   object->placed = true;
   StoreFullSizeCopy(info, id + object_id::kFullSizeCopyOffset, picture, options);
-  if (cardGrew) document.Announce({DocumentChangeKind::kCardSize, object_id::kCardGeometry});
-  document.Announce({DocumentChangeKind::kObjectAdded, id});
+  if (cardGrew) edit.Changed(DocumentChangeKind::kCardSize, object_id::kCardGeometry);
+  edit.Changed(DocumentChangeKind::kObjectAdded, id);
   return id;
 }
 

@@ -77,13 +77,13 @@ Bitmap RescaledPicture(const Bitmap& source, int percent, int method) {
 bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
                           const PictureOrigin& origin, const Bitmap& result, int percent,
                           int method) {
-  CardDocument& info = document.Info();
-  const CardObject* existing = info.FindObject(pictureId);
+  const CardObject* existing = document.Info().FindObject(pictureId);
   if (!existing || !existing->picture || result.Empty()) return false;
   const bool transparent = existing->picture->transparent;
   const std::string fileName = existing->text;
 
-  document.Checkpoint();
+  DocumentController::Edit edit = document.BeginEdit();
+  CardDocument& info = edit.Card();
   const Picture shown = MakePicture(
       PaddedForCard(result, info.CardWidth() - kCardMargin, info.CardHeight() - kCardMargin),
       transparent);
@@ -103,10 +103,10 @@ bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
   }
   companion->left = percent;
   companion->top = method;
-  document.Announce({DocumentChangeKind::kObjectChanged, pictureId});
-  document.Announce(
-      {companionExisted ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
-       companionId});
+  edit.Changed(DocumentChangeKind::kObjectChanged, pictureId);
+  edit.Changed(
+      companionExisted ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+      companionId);
   return true;
 }
 

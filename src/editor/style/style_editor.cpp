@@ -7,25 +7,22 @@
 namespace quelda {
 
 bool StyleEditor::ChangeLineFont(std::int32_t id, const std::function<void(Font&)>& change) {
-  if (!document_.Info().FindObject(id)) return false;
-  document_.Checkpoint();
-  CardObject* line = document_.Info().FindObject(id);
-  if (!line->font) line->font = DefaultLineFont();
-  change(*line->font);
-  document_.Announce({DocumentChangeKind::kObjectChanged, id});
+  const CardObject* line = document_.Info().FindObject(id);
+  if (!line) return false;
+  Font font = line->font ? *line->font : DefaultLineFont();
+  change(font);
+  document_.SetObjectFont(id, font);
   return true;
 }
 
 void StyleEditor::SetDefaultStyle(const CurrentStyle& style) {
-  CardDocument& info = document_.Info();
-  const bool existed = info.FindObject(object_id::kDefaultStyle) != nullptr;
-  document_.Checkpoint();
-  CardObject* defaultStyle = info.SetObject(object_id::kDefaultStyle, "default");
+  const bool existed = document_.Info().FindObject(object_id::kDefaultStyle) != nullptr;
+  DocumentController::Edit edit = document_.BeginEdit();
+  CardObject* defaultStyle = edit.Card().SetObject(object_id::kDefaultStyle, "default");
   defaultStyle->font = DefaultStyleFont(style);
   defaultStyle->brush = Brush{0xFFFFFF, BrushStyle::kClear};
-  document_.Announce(
-      {existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
-       object_id::kDefaultStyle});
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kDefaultStyle);
 }
 
 }  // namespace quelda
