@@ -38,7 +38,7 @@ class MainWindowServices {
   virtual void SetDocumentState(bool modified, bool saveAsEnabled) = 0;
   // The picture being inserted or resized, as read (24-bit, full size).
   virtual Bitmap& PictureSource() = 0;
-  // The document holder (Document().Info()).
+  // The open card (Document().Info()); change it only through Document().
   virtual CardDocument& Info() = 0;
   // How the person has set up the editor (colours, folders, snap spacing, where the walk stands).
   virtual EditorPreferences& Preferences() = 0;
