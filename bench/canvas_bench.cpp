@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/canvas/card_view.h"
 #include "online/popup_host.h"
@@ -67,7 +67,7 @@ class CanvasBench {
   }
 
   TFrame3& Canvas() { return *canvas_; }
-  TUserInfo& Info() { return form_->Info(); }
+  CardDocument& Info() { return form_->Info(); }
 
   void Mouse(QEvent::Type type, int x, int y, Qt::MouseButtons buttons) {
     CardView& view = canvas_->View();
@@ -78,7 +78,7 @@ class CanvasBench {
 
  private:
   void FillCard() {
-    TUserInfo& info = form_->Info();
+    CardDocument& info = form_->Info();
     const Picture background = MakePicture(Tile(), false);
     info.SetObject(object_id::kBackgroundPicture, "tile.bmp", &background);
     for (int line = 0; line < kTextLines; ++line) {

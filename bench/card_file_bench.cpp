@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ std::vector<std::uint8_t> MakeCardFile(bool styled) {
   return bytes;
 }
 
-quelda::TUserInfo* MakeCard(bool styled) {
-  auto* card = new quelda::TUserInfo;
+quelda::CardDocument* MakeCard(bool styled) {
+  auto* card = new quelda::CardDocument;
   const std::vector<std::uint8_t> file = MakeCardFile(styled);
   card->ReadDocument(file.data(), file.size(), false);
   if (!styled)
@@ -62,14 +62,14 @@ quelda::TUserInfo* MakeCard(bool styled) {
   return card;
 }
 
-const quelda::TUserInfo& Card(bool styled) {
-  static quelda::TUserInfo* plain = MakeCard(false);
-  static quelda::TUserInfo* withStyle = MakeCard(true);
+const quelda::CardDocument& Card(bool styled) {
+  static quelda::CardDocument* plain = MakeCard(false);
+  static quelda::CardDocument* withStyle = MakeCard(true);
   return styled ? *withStyle : *plain;
 }
 
 void BM_WriteCard(benchmark::State& state) {
-  const quelda::TUserInfo& card = Card(state.range(0) != 0);
+  const quelda::CardDocument& card = Card(state.range(0) != 0);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t> file = card.WriteDocument(false);
@@ -84,7 +84,7 @@ BENCHMARK(BM_WriteCard)->ArgName("styled")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 void BM_ReadCard(benchmark::State& state) {
   const std::vector<std::uint8_t> file = Card(state.range(0) != 0).WriteDocument(false);
   for (auto _ : state) {
-    quelda::TUserInfo info;
+    quelda::CardDocument info;
     if (!info.ReadDocument(file.data(), file.size(), false)) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(info.CountObjects());
   }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/card_renderer.h"
 #include "document/text_table_labels.h"
-#include "document/user_info.h"
 #include "editor/information/information_writer.h"
 #include "platform/qt_text_painter.h"
 #include "text/countries.h"
@@ -25,7 +25,7 @@ struct TypedCard {
   TLang texts;
   Tlangc countries;
   TextTableLabels labels{texts, countries};
-  TUserInfo info;
+  CardDocument info;
   DocumentController document{info};
   InformationWriter writer{document};
 

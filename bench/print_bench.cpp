@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "imaging/rescale.h"
 #include "platform/qt_text_painter.h"
 #include "print/qt/sheet_printing.h"
@@ -41,7 +41,7 @@ Bitmap Logo(int side) {
 }
 
 // An inserted picture: the card's copy at a scale, its full-size copy 10000 ids higher.
-void Insert(TUserInfo& info, std::int32_t id, const Bitmap& full, int percent, int left, int top,
+void Insert(CardDocument& info, std::int32_t id, const Bitmap& full, int percent, int left, int top,
             bool transparent) {
   const int width = full.Width() * percent / 100, height = full.Height() * percent / 100;
   // The card shows the picture resampled; its bottom-left pixel is its transparent colour.
@@ -91,7 +91,7 @@ class SheetBench {
 
  private:
   QtTextPainter painter_;
-  TUserInfo info_;
+  CardDocument info_;
   PrintSettings settings_;
   std::string path_;
 };

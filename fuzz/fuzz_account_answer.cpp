@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "base/trim.h"
-#include "document/user_info.h"
+#include "document/account_values.h"
+#include "document/card_document.h"
 #include "online/account_answer.h"
 #include "server/account_data.h"
 #include "text/credential.h"
 
 namespace {
-
-using quelda::TUserInfo;
 
 void Check(bool promise) {
   if (!promise) __builtin_trap();
@@ -48,17 +47,16 @@ void CheckHexText(std::string_view hex) {
 }
 
 void CheckAnswer(std::string_view answer, const std::string& name) {
-  TUserInfo info;
-  info.SetAccountValue(kEarlierValueId, kEarlierValue);
+  quelda::AccountValues info;
+  info.Set(kEarlierValueId, kEarlierValue);
   const bool signedIn = quelda::ReadAccountAnswer(info, answer, name);
   Check(signedIn == quelda::HasSuccessMarker(answer, name));
   Check(!signedIn || !name.empty());
   if (!signedIn) {
-    Check(info.AccountValues().size() == 1 &&
-          info.GetAccountValue(kEarlierValueId) == kEarlierValue);
+    Check(info.Items().size() == 1 && info.Get(kEarlierValueId) == kEarlierValue);
     return;
   }
-  for (const quelda::InfoItem& item : info.AccountValues())
+  for (const quelda::InfoItem& item : info.Items())
     Check(item.text.size() <= static_cast<std::size_t>(quelda::kMaxAccountValueLength));
 }
 
@@ -75,14 +73,14 @@ void CheckServerAnswerReadsBack(std::string_view bytes, const std::string& name)
   }
   const std::string answer = name + quelda::server::EncodeAccountData(values);
   Check(!quelda::IsRefusal(answer));
-  TUserInfo info;
+  quelda::AccountValues info;
   Check(quelda::ReadAccountAnswer(info, answer, name));
   // The end record is kept as an empty value.
-  Check(info.AccountValues().size() == values.size() + 1);
+  Check(info.Items().size() == values.size() + 1);
   for (const auto& [valueId, value] : values) {
     const std::string_view sent =
         std::string_view(value).substr(0, quelda::server::kMaxAccountValueBytes);
-    Check(info.GetAccountValue(valueId) == quelda::StoredText(sent));
+    Check(info.Get(valueId) == quelda::StoredText(sent));
   }
 }
 

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (bool templateMode : {false, true}) {
-    quelda::TUserInfo info;
+    quelda::CardDocument info;
     if (!info.ReadDocument(data, size, templateMode)) continue;
     const std::vector<std::uint8_t> written = info.WriteDocument(false);
-    quelda::TUserInfo again;
+    quelda::CardDocument again;
     if (!again.ReadDocument(written.data(), written.size(), false)) std::abort();
     if (again.WriteDocument(false) != written) std::abort();
     info.WriteUpload();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "controllers/print_settings.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "platform/registry.h"
 #include "print/card_sheet_drawing.h"
 #include "print/print_canvas.h"
@@ -90,8 +90,8 @@ void CheckSheet(const PrintSettings& settings) {
 
 // A card of text lines on a red background: the drawing's positions are what is checked (the
 // sanitizers stop any sum that overflows), not the pictures.
-const quelda::TUserInfo& TextCard() {
-  static quelda::TUserInfo info;
+const quelda::CardDocument& TextCard() {
+  static quelda::CardDocument info;
   if (info.Objects().empty()) {
     info.SetObject(quelda::object_id::kCardGeometry, "12,10,336,192");
     info.SetBackgroundColour(0x0000FF);

@@ -7,8 +7,8 @@
 #include <iostream>
 
 #include "codecs/gif_encoder.h"
+#include "document/card_document.h"
 #include "document/card_stamp.h"
-#include "document/user_info.h"
 #include "text/credential.h"
 
 namespace {
@@ -71,7 +71,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 }
 
 std::vector<std::uint8_t> Description() {
-  quelda::TUserInfo document;
+  quelda::CardDocument document;
   document.SetObject(901, "12,10,336,192");
   document.SetInfo(2, "Ann");
   document.SetInfo(4, "Lee");

@@ -2,7 +2,7 @@
 
 #include "codecs/gif_decoder.h"
 #include "codecs/gif_encoder.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "imaging/bitmap.h"
 #include "server/hex_digest.h"
 #include "server/safe_links.h"
@@ -93,7 +93,7 @@ AccountImages BuildAccountImages(const std::vector<std::pair<std::string, Stored
   }
   // A banner without a description has never been switched on; one switched off shows nothing.
   if (!bannerDescription.empty()) {
-    TUserInfo document;
+    CardDocument document;
     if (ReadUploadedDescription(bannerDescription, document) &&
         Trim(document.GetInfo(908)) != "1") {
       images.banner = banner;

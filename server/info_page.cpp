@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "server/card_pages.h"
 #include "server/query.h"
 #include "server/safe_links.h"
@@ -32,7 +32,7 @@ struct Permissions {
   bool mail = true, web = true, street = true, vcard = true;
 };
 
-Permissions PermissionsOf(const TUserInfo& description) {
+Permissions PermissionsOf(const CardDocument& description) {
   Permissions allowed;
   if (const CardObject* options = description.FindObject(kClickOptionsObject)) {
     allowed.mail = options->left != 1;
@@ -45,7 +45,7 @@ Permissions PermissionsOf(const TUserInfo& description) {
 
 std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
 
-std::optional<std::string> LinkOfIndex(const TUserInfo& description, int index,
+std::optional<std::string> LinkOfIndex(const CardDocument& description, int index,
                                        const Permissions& allowed) {
   if (index >= 1 && index <= static_cast<int>(kClickItemIds.size())) {
     const CardObject* item =
@@ -117,7 +117,7 @@ std::string LinkList(const std::vector<ClickArea>& areas) {
 }
 
 // The card's own lines, for search engines when the owner allows it.
-std::string CardText(const TUserInfo& description) {
+std::string CardText(const CardDocument& description) {
   std::string text;
   for (const CardObject& object : description.Objects()) {
     if (object.id >= kFirstSystemObject || object.picture || object.hidden ||
@@ -130,9 +130,9 @@ std::string CardText(const TUserInfo& description) {
 
 }  // namespace
 
-bool VcardAllowed(const TUserInfo& description) { return PermissionsOf(description).vcard; }
+bool VcardAllowed(const CardDocument& description) { return PermissionsOf(description).vcard; }
 
-std::optional<std::string> StreetMapLink(const TUserInfo& description, int block) {
+std::optional<std::string> StreetMapLink(const CardDocument& description, int block) {
   if (block < 1 || block > kStreetBlocks) return std::nullopt;
   const StreetBlock& fields = kStreetBlocksTable[static_cast<std::size_t>(block - 1)];
   const std::string city = Trimmed(description.GetInfo(fields.city));
@@ -150,7 +150,7 @@ std::optional<std::string> StreetMapLink(const TUserInfo& description, int block
   return link + "&zoom=8";
 }
 
-std::vector<ClickArea> ClickAreasOf(const TUserInfo& description) {
+std::vector<ClickArea> ClickAreasOf(const CardDocument& description) {
   const Permissions allowed = PermissionsOf(description);
   std::vector<ClickArea> areas;
   for (const CardObject& object : description.Objects()) {
@@ -170,7 +170,7 @@ std::vector<ClickArea> ClickAreasOf(const TUserInfo& description) {
   return areas;
 }
 
-Reply InfoPage(const std::string& name, const TUserInfo* description,
+Reply InfoPage(const std::string& name, const CardDocument* description,
                const std::array<bool, kHighlightSlots>& highlights) {
   const std::vector<ClickArea> areas =
       description ? ClickAreasOf(*description) : std::vector<ClickArea>{};

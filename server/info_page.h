@@ -9,7 +9,7 @@
 #include "server/image_cache.h"
 
 namespace quelda {
-class TUserInfo;
+class CardDocument;
 }
 
 namespace quelda::server {
@@ -25,16 +25,16 @@ struct ClickArea {
 
 // The areas that the card description marks clickable (click-area index of text lines), within
 // what the owner allowed (object 905); links with unsafe schemes are left out.
-std::vector<ClickArea> ClickAreasOf(const TUserInfo& description);
+std::vector<ClickArea> ClickAreasOf(const CardDocument& description);
 // Whether the owner allows the vCard download.
-bool VcardAllowed(const TUserInfo& description);
+bool VcardAllowed(const CardDocument& description);
 // The street-map search link of street block 1..4, relative to the server root; nothing when
 // the city or the state is missing.
-std::optional<std::string> StreetMapLink(const TUserInfo& description, int block);
+std::optional<std::string> StreetMapLink(const CardDocument& description, int block);
 
 // "?info=NAME": the card with its clickable areas; hovering an area shows its highlight image.
 // Works without the description (a card deployed without one): the card alone.
-Reply InfoPage(const std::string& name, const TUserInfo* description,
+Reply InfoPage(const std::string& name, const CardDocument* description,
                const std::array<bool, kHighlightSlots>& highlights);
 
 }  // namespace quelda::server

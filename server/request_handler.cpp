@@ -5,7 +5,7 @@
 #include <span>
 
 #include "codecs/gif_decoder.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "server/account_data.h"
 #include "server/card_pages.h"
 #include "server/hex_digest.h"
@@ -284,7 +284,7 @@ std::string RequestHandler::ValidateUpload(const std::string& key, int highlight
     changes.push_back({file_kind::Highlight(slot), body});
     return {};
   }
-  TUserInfo document;
+  CardDocument document;
   if (key == "tpinfo") {
     if (!ReadTemplateDescription(body, document)) return "not a template description";
     changes.push_back({std::string(file_kind::kTemplateDescription), body});
@@ -335,7 +335,7 @@ Outcome RequestHandler::VcardPage(const RouteCall& call) {
   const bool valid = IsValidAccountName(call.name);
   const auto description =
       valid ? readStore_->GetFile(call.name, file_kind::kCardDescription) : std::nullopt;
-  TUserInfo document;
+  CardDocument document;
   const bool readable = description && ReadUploadedDescription(description->bytes, document);
   return {VcardReply(call.name, readable ? &document : nullptr)};
 }
@@ -394,7 +394,7 @@ Reply RequestHandler::RenderPersonalPage(const std::string& name) {
   const bool valid = IsValidAccountName(name);
   if (!valid || !readStore_->GetFile(name, file_kind::kCardImage)) return NoCardPage(name);
   const auto description = readStore_->GetFile(name, file_kind::kCardDescription);
-  TUserInfo document;
+  CardDocument document;
   const bool readable = description && ReadUploadedDescription(description->bytes, document);
   std::array<bool, kHighlightSlots> highlights{};
   for (int slot = 1; slot <= kHighlightSlots; ++slot) {

@@ -1,7 +1,7 @@
 #include "server/reset_pages.h"
 
 #include "base/codepage.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "server/card_pages.h"
 #include "server/query.h"
 #include "server/safe_links.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "base/codepage.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "server/query.h"
 #include "server/server_limits.h"
 

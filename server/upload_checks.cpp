@@ -7,8 +7,8 @@
 #include "base/ascii_case.h"
 #include "codecs/gif_decoder.h"
 #include "codecs/gif_encoder.h"
+#include "document/card_document.h"
 #include "document/card_stamp.h"
-#include "document/user_info.h"
 #include "imaging/rescale.h"
 #include "server/server_limits.h"
 
@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kIconRescaleMethod = static_cast<int>(RescaleMethod::Mitchell);
 
-bool ReadDescription(std::string_view bytes, TUserInfo& document, TUserInfo::Pictures pictures) {
+bool ReadDescription(std::string_view bytes, CardDocument& document,
+                     CardDocument::Pictures pictures) {
   if (bytes.empty()) return false;
   return document.ReadDocument(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                                false, pictures);
@@ -60,13 +61,13 @@ std::string CheckStamp(const Bitmap& image, std::string_view normalisedName,
   return {};
 }
 
-bool ReadUploadedDescription(std::string_view bytes, TUserInfo& document) {
+bool ReadUploadedDescription(std::string_view bytes, CardDocument& document) {
   // The upload form never carries pictures: one that does is refused before any is decoded.
-  return ReadDescription(bytes, document, TUserInfo::Pictures::kRefused);
+  return ReadDescription(bytes, document, CardDocument::Pictures::kRefused);
 }
 
-bool ReadTemplateDescription(std::string_view bytes, TUserInfo& document) {
-  return ReadDescription(bytes, document, TUserInfo::Pictures::kAllowed);
+bool ReadTemplateDescription(std::string_view bytes, CardDocument& document) {
+  return ReadDescription(bytes, document, CardDocument::Pictures::kAllowed);
 }
 
 std::string MakeIconGif(const Bitmap& card) {

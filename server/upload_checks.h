@@ -7,7 +7,7 @@
 #include "imaging/bitmap.h"
 
 namespace quelda {
-class TUserInfo;
+class CardDocument;
 }
 
 // Everything a client uploads is hostile until these checks pass.
@@ -31,9 +31,9 @@ std::string CheckStamp(const Bitmap& image, std::string_view normalisedName,
 
 // Reads a card or banner description as the program uploads it (the card file format without
 // pictures) into `document`; false when it is not one.
-bool ReadUploadedDescription(std::string_view bytes, TUserInfo& document);
+bool ReadUploadedDescription(std::string_view bytes, CardDocument& document);
 // Reads a template description, which may carry pictures.
-bool ReadTemplateDescription(std::string_view bytes, TUserInfo& document);
+bool ReadTemplateDescription(std::string_view bytes, CardDocument& document);
 
 // The small picture a signature can show instead of the card, as GIF bytes.
 std::string MakeIconGif(const Bitmap& card);

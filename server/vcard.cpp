@@ -3,8 +3,8 @@
 #include <array>
 
 #include "base/codepage.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "server/card_pages.h"
 #include "server/info_page.h"
 #include "server/safe_links.h"
@@ -96,7 +96,7 @@ void AppendLine(std::string& card, const std::string& line) {
 }
 
 // The phone label choices: 3 Fax, 4 Cell Phone, 5 Pager; the rest are voice lines.
-std::string PhoneType(const TUserInfo& description, const PhoneLine& phone) {
+std::string PhoneType(const CardDocument& description, const PhoneLine& phone) {
   switch (description.GetInfoNumber(phone.label)) {
     case 3:
       return std::string(phone.type) + ",fax";
@@ -109,7 +109,7 @@ std::string PhoneType(const TUserInfo& description, const PhoneLine& phone) {
   }
 }
 
-void AppendAddresses(std::string& card, const TUserInfo& description) {
+void AppendAddresses(std::string& card, const CardDocument& description) {
   for (const AddressFields& address : kAddresses) {
     const CardObject* countryLine = description.FindObject(address.countryObject);
     const std::string country = countryLine ? Escape(countryLine->text) : std::string();
@@ -126,7 +126,7 @@ void AppendAddresses(std::string& card, const TUserInfo& description) {
 
 }  // namespace
 
-std::string BuildVcard(const TUserInfo& description) {
+std::string BuildVcard(const CardDocument& description) {
   std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
   std::string fullName = Escape(NameLineText(description));
   if (fullName.empty()) fullName = Escape(description.GetInfo(7));
@@ -163,7 +163,7 @@ std::string BuildVcard(const TUserInfo& description) {
   return card;
 }
 
-Reply VcardReply(const std::string& name, const TUserInfo* description) {
+Reply VcardReply(const std::string& name, const CardDocument* description) {
   if (description == nullptr || !VcardAllowed(*description))
     return NotFoundPage("There is no vCard for this name.");
   return MakeReply(200, "text/vcard; charset=utf-8", BuildVcard(*description),

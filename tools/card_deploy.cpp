@@ -8,8 +8,8 @@
 #include "card_fonts.h"
 #include "controllers/account_session.h"
 #include "controllers/deploy_progress.h"
+#include "document/card_document.h"
 #include "document/deploy_preview.h"
-#include "document/user_info.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "online/request_engine.h"
@@ -126,7 +126,7 @@ int DeployCard(const std::vector<std::string>& arguments) {
         stderr);
     return 2;
   }
-  TUserInfo info;
+  CardDocument info;
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(parsed->card, bytes) ||
       !info.ReadDocument(bytes.data(), bytes.size(), false)) {
@@ -138,7 +138,7 @@ int DeployCard(const std::vector<std::string>& arguments) {
   DeployProgress deploy;
   DeployPreview preview(info);
   deploy.uploadImage = preview.RenderPreview();
-  const HighlightImages highlights = preview.BuildHighlights(info.deployOptions);
+  const HighlightImages highlights = preview.BuildHighlights(info.GetDeployOptions());
   for (std::size_t slot = 0; slot < highlights.size() && slot < deploy.highlightImages.size();
        ++slot)
     deploy.highlightImages[slot] = highlights[slot];
@@ -149,7 +149,7 @@ int DeployCard(const std::vector<std::string>& arguments) {
 
   TLang texts;
   LoadProgramTexts(texts);
-  AccountSession session(info);
+  AccountSession session;
   // The one question is whether the credentials may travel unencrypted.
   ToolDialogs dialogs(parsed->allowHttp ? DialogAnswer::kYes : DialogAnswer::kNo);
   QtWebBrowser browser;
@@ -173,7 +173,7 @@ int DeployCard(const std::vector<std::string>& arguments) {
     // The program's new-account form does this with the registration answer.
     session.SetName(name);
     session.SetPassword(password);
-    ReadAccountAnswer(info, listener.registerAnswer, NormaliseUserName(name));
+    ReadAccountAnswer(session.Values(), listener.registerAnswer, NormaliseUserName(name));
   } else if (request == AwaitedAnswer::kRegistration) {
     std::fprintf(stderr, "%s\n",
                  IsRefusal(listener.registerAnswer) ? "the name is already registered"

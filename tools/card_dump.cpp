@@ -1,7 +1,7 @@
 #include "card_dump.h"
 
 #include "base/codepage.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "json_writer.h"
 
 namespace quelda {
@@ -67,7 +67,7 @@ void DumpObject(JsonWriter& json, const CardObject& object) {
 
 }  // namespace
 
-std::string DumpDocumentJson(const TUserInfo& info, std::int32_t version) {
+std::string DumpDocumentJson(const CardDocument& info, std::int32_t version) {
   JsonWriter json;
   json.BeginObject();
   json.Key("version").Number(version);

@@ -5,9 +5,9 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 
 // The document as JSON, texts converted from Windows-1252 to UTF-8; version is the file's.
-std::string DumpDocumentJson(const TUserInfo& info, std::int32_t version);
+std::string DumpDocumentJson(const CardDocument& info, std::int32_t version);
 
 }  // namespace quelda

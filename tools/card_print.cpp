@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "card_fonts.h"
 #include "controllers/print_settings.h"
-#include "document/stored_preferences.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
+#include "document/units.h"
 #include "platform/file_io.h"
 #include "platform/registry.h"
 #include "print/print_settings_registry.h"
@@ -49,11 +50,10 @@ bool ApplyOption(const std::string& option, PrintSettings& settings, int& passes
 // The stored print settings in the units of the units setting, as the program starts with them.
 PrintSettings StoredSettings(const TLang& texts) {
   Registry registry;
-  TUserInfo preferences;
-  ApplyStoredPreferences(SettingsStore(registry, texts.LookupText(0)).ReadStartupSettings(),
-                         preferences);
+  const std::optional<int> units =
+      SettingsStore(registry, texts.LookupText(0)).ReadStartupSettings().units;
   PrintSettings settings;
-  settings.millimetres = preferences.UsesMillimetres();
+  settings.millimetres = units == static_cast<int>(Units::kMillimetres);
   ReadPrintSettings(registry, settings);
   return settings;
 }
@@ -70,7 +70,7 @@ int PrintCardSheetCommand(const std::vector<std::string>& args) {
     if (!ApplyOption(args[i], settings, passes)) return 2;
   if (passes > 1) return 2;
 
-  TUserInfo info;
+  CardDocument info;
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(args[0], bytes) || !info.ReadDocument(bytes.data(), bytes.size(), false)) {
     std::fprintf(stderr, "%s\n", kUnableToOpen);

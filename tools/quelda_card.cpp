@@ -12,10 +12,10 @@
 #include "card_mail.h"
 #include "card_print.h"
 #include "codecs/picture_file.h"
+#include "document/card_document.h"
 #include "document/card_export.h"
 #include "document/card_stamp.h"
 #include "document/text_table_labels.h"
-#include "document/user_info.h"
 #include "imaging/rescale.h"
 #include "platform/file_io.h"
 #include "platform/picture_file_reader.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using quelda::TUserInfo;
+using quelda::CardDocument;
 
 // The program's own message for a file the reader refuses.
 constexpr const char* kUnableToOpen =
@@ -64,7 +64,7 @@ std::int32_t FileVersion(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Reads a card file in document mode; prints the refusal message when it fails.
-bool ReadCard(const std::string& path, TUserInfo& info, std::vector<std::uint8_t>& bytes) {
+bool ReadCard(const std::string& path, CardDocument& info, std::vector<std::uint8_t>& bytes) {
   if (quelda::ReadWholeFile(path, bytes) && info.ReadDocument(bytes.data(), bytes.size(), false))
     return true;
   std::fprintf(stderr, "%s\n", kUnableToOpen);
@@ -78,7 +78,7 @@ bool WriteOrReport(const std::string& path, const std::vector<std::uint8_t>& byt
 }
 
 int Dump(const std::string& path) {
-  TUserInfo info;
+  CardDocument info;
   std::vector<std::uint8_t> bytes;
   if (!ReadCard(path, info, bytes)) return 1;
   std::printf("%s\n", quelda::DumpDocumentJson(info, FileVersion(bytes)).c_str());
@@ -87,7 +87,7 @@ int Dump(const std::string& path) {
 
 int Convert(const std::string& in, const std::string& out, std::string_view variant) {
   if (variant != "document" && variant != "template" && variant != "upload") return Usage();
-  TUserInfo info;
+  CardDocument info;
   std::vector<std::uint8_t> bytes;
   if (!ReadCard(in, info, bytes)) return 1;
   const std::vector<std::uint8_t> converted =
@@ -103,10 +103,10 @@ int NewCard(const std::string& path, std::string_view units) {
   quelda::Tlangc countries;
   quelda::TextTableLabels labels(texts, countries);
   quelda::CardFonts fonts;
-  TUserInfo info;
+  CardDocument info;
   info.SetLabelTexts(&labels);
   info.SetTextPainter(fonts.Painter());
-  info.units = units == "mm" ? quelda::Units::kMillimetres : quelda::Units::kInches;
+  info.SetUnits(units == "mm" ? quelda::Units::kMillimetres : quelda::Units::kInches);
   info.ApplyDefaultLabels();
   info.BuildDefaultLayout();
   return WriteOrReport(path, info.WriteDocument(false)) ? 0 : 1;
@@ -165,7 +165,7 @@ int ExportProblem(const std::string& path) {
 }
 
 int Render(const std::string& cardPath, const std::string& out) {
-  TUserInfo info;
+  CardDocument info;
   std::vector<std::uint8_t> bytes;
   if (!ReadCard(cardPath, info, bytes)) return 1;
   quelda::CardFonts fonts;

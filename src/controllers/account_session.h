@@ -3,17 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "document/account_values.h"
+
 namespace quelda {
 
-class TUserInfo;
-
 // The account the program works for: its name, the credentials typed for it, whether it is
-// signed in, and the account values that the service server sent (kept in the document holder,
-// where the templates and the card read them).
+// signed in, and the account values that the service server sent for it.
 class AccountSession {
  public:
-  explicit AccountSession(TUserInfo& holder) : info_(holder) {}
-
   const std::string& Name() const { return name_; }
   void SetName(const std::string& name) { name_ = name; }
   // The name as the service server knows it: upper case without blanks.
@@ -26,13 +23,15 @@ class AccountSession {
   const std::string& PasswordReminder() const { return passwordReminder_; }
   void SetPasswordReminder(const std::string& address) { passwordReminder_ = address; }
 
-  std::string AccountValue(std::int32_t id) const;
+  std::string AccountValue(std::int32_t id) const { return values_.Get(id); }
+  AccountValues& Values() { return values_; }
+  const AccountValues& Values() const { return values_; }
 
   // Signed out: no name, no credentials, no account values.
   void Reset();
 
  private:
-  TUserInfo& info_;
+  AccountValues values_;
   std::string name_;
   std::string password_;
   std::string passwordReminder_;

@@ -5,8 +5,9 @@
 
 #include "base/ascii_case.h"
 #include "base/trim.h"
+#include "document/card_document.h"
+#include "document/deploy_option_objects.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "platform/file_io.h"
 
 namespace quelda {
@@ -38,7 +39,7 @@ int DocumentKindOfFile(std::string_view path) {
   return AsciiLower(TrimSpaces(name.substr(dot + 1))) == "ad" ? kBannerDocument : kCardDocument;
 }
 
-DocumentController::DocumentController(TUserInfo& holder, std::size_t undoBudgetBytes)
+DocumentController::DocumentController(CardDocument& holder, std::size_t undoBudgetBytes)
     : info_(holder), undo_(undoBudgetBytes) {}
 
 void DocumentController::AddListener(DocumentListener* listener) {
@@ -63,17 +64,13 @@ void DocumentController::SetKind(int kind) {
   Announce({DocumentChangeKind::kFileState});
 }
 
-bool DocumentController::Modified() const { return info_.modified; }
-
 void DocumentController::SetModified(bool modified) {
-  info_.modified = modified;
+  modified_ = modified;
   Announce({DocumentChangeKind::kFileState});
 }
 
-const std::string& DocumentController::CurrentFile() const { return info_.currentFile; }
-
 void DocumentController::SetCurrentFile(const std::string& path) {
-  info_.currentFile = path;
+  currentFile_ = path;
   Announce({DocumentChangeKind::kFileState});
 }
 
@@ -84,10 +81,10 @@ void DocumentController::AddToReopenList(const std::string& path) {
 }
 
 void DocumentController::Reset() {
-  info_.ClearDocument(false);
+  info_.ClearDocument();
   info_.ApplyDefaultLabels();
   info_.BuildDefaultLayout();
-  info_.modified = false;
+  modified_ = false;
   undo_.Clear();
   Announce({DocumentChangeKind::kDocumentReplaced});
 }
@@ -100,14 +97,14 @@ OpenResult DocumentController::Open(const std::string& path, OpenMode mode) {
   const bool asTemplate = mode == OpenMode::kTemplate;
   // The reader empties what it reads into before it knows the file is whole, so it first reads
   // into a document of its own.
-  TUserInfo fresh;
+  CardDocument fresh;
   if (!fresh.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
   if (!info_.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
   undo_.Clear();
   if (!asTemplate) {
     kind_ = DocumentKindOfFile(path);
-    info_.currentFile = path;
-    info_.modified = false;
+    currentFile_ = path;
+    modified_ = false;
   }
   Announce({DocumentChangeKind::kDocumentReplaced});
   Announce({DocumentChangeKind::kFileState});
@@ -115,7 +112,9 @@ OpenResult DocumentController::Open(const std::string& path, OpenMode mode) {
 }
 
 bool DocumentController::Save(const std::string& path) {
-  return info_.SaveDocumentFile(path, false);
+  if (!info_.SaveDocumentFile(path, false)) return false;
+  modified_ = false;
+  return true;
 }
 
 CardObject* DocumentController::SetObject(std::int32_t id, std::string_view text,
@@ -166,6 +165,82 @@ void DocumentController::SetInfo(std::int32_t id, std::string_view text) {
   Announce({DocumentChangeKind::kInformationItem, id});
 }
 
+DocumentController::Edit::Edit(Edit&& other) noexcept
+    : controller_(other.controller_), changes_(std::move(other.changes_)) {
+  other.controller_ = nullptr;
+}
+
+DocumentController::Edit::~Edit() {
+  if (!controller_) return;
+  for (const DocumentChange& change : changes_) controller_->Announce(change);
+}
+
+void DocumentController::Edit::Changed(DocumentChangeKind kind, std::int32_t id) {
+  changes_.push_back({kind, id});
+}
+
+DocumentController::Edit DocumentController::BeginEdit(UndoStep step) {
+  if (step == UndoStep::kNew || (step == UndoStep::kJoinPrevious && !undo_.CanUndo())) Checkpoint();
+  return Edit(*this);
+}
+
+void DocumentController::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {
+  if (!info_.FindObject(id)) return;
+  Edit edit = BeginEdit();
+  info_.MoveObject(id, left, top);
+  edit.Changed(DocumentChangeKind::kObjectChanged, id);
+}
+
+void DocumentController::SetObjectFont(std::int32_t id, const Font& font) {
+  if (!info_.FindObject(id)) return;
+  Edit edit = BeginEdit();
+  info_.FindObject(id)->font = font;
+  edit.Changed(DocumentChangeKind::kObjectChanged, id);
+}
+
+void DocumentController::SetHidden(std::int32_t id, bool hidden) {
+  if (!info_.FindObject(id)) return;
+  Edit edit = BeginEdit();
+  info_.SetHidden(id, hidden);
+  edit.Changed(DocumentChangeKind::kObjectChanged, id);
+}
+
+void DocumentController::SetClickOptions(const DeployOptions& options) {
+  const bool existed = info_.FindObject(object_id::kClickOptions) != nullptr;
+  Edit edit = BeginEdit();
+  info_.SetDeployOptions(options);
+  WriteClickOptions(info_, options);
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kClickOptions);
+}
+
+void DocumentController::SetSearchOptions(const DeployOptions& options, UndoStep step) {
+  const bool existed = info_.FindObject(object_id::kSearchOptions) != nullptr;
+  Edit edit = BeginEdit(step);
+  info_.SetDeployOptions(options);
+  WriteSearchOptions(info_, options);
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kSearchOptions);
+}
+
+void DocumentController::SetHighlightColour(ColorRef colour) {
+  const bool existed = info_.FindObject(object_id::kHighlightColour) != nullptr;
+  Edit edit = BeginEdit();
+  WriteHighlightColour(info_, colour);
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kHighlightColour);
+}
+
+void DocumentController::PrepareHighlightColour(ColorRef fallback) {
+  if (const CardObject* stored = info_.FindObject(object_id::kHighlightColour)) {
+    info_.SetHighlightColour(stored->colour < 0 ? fallback : stored->colour);
+    return;
+  }
+  Edit edit = BeginEdit(UndoStep::kNone);
+  WriteHighlightColour(info_, fallback);
+  edit.Changed(DocumentChangeKind::kObjectAdded, object_id::kHighlightColour);
+}
+
 std::vector<std::uint8_t> DocumentController::Snapshot() const {
   return info_.WriteDocument(false);
 }
@@ -173,7 +248,7 @@ std::vector<std::uint8_t> DocumentController::Snapshot() const {
 void DocumentController::Restore(const std::vector<std::uint8_t>& snapshot) {
   // A snapshot was written by this program: reading it back cannot fail halfway.
   info_.ReadDocument(snapshot.data(), snapshot.size(), false);
-  info_.modified = true;
+  modified_ = true;
   Announce({DocumentChangeKind::kDocumentReplaced});
   Announce({DocumentChangeKind::kFileState});
 }

@@ -9,10 +9,11 @@
 #include "controllers/reopen_list.h"
 #include "controllers/undo_stack.h"
 #include "document/card_object.h"
+#include "document/deploy_options.h"
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 
 // The document kinds: a business card or a banner ad.
 inline constexpr int kCardDocument = 1;
@@ -26,20 +27,22 @@ int DocumentKindOfFile(std::string_view path);
 enum class OpenMode { kDocument, kTemplate };
 enum class OpenResult { kOpened, kMissing, kUnreadable };
 
-// The open document: the document holder's card, its file state (kind, current file, modified
-// flag, reopen list) and its undo history. Every change made through it is announced to the
-// listeners, so that all views follow one source. Reading a file never damages the open
-// document: the file is read into a fresh document first and replaces the open one only when the
-// whole read succeeded.
+// The open document: the card, its file state (kind, current file, modified flag, reopen list)
+// and its undo history. Reading a file never damages the open document: the file is read into a
+// fresh document first and replaces the open one only when the whole read succeeded.
+//
+// The rule: the controller is the only path that changes the open card. Everyone else reads it
+// through a const reference. A change is either one of the commands below or an Edit, and both
+// record the card for undo before the change and announce the typed changes after it, so no
+// caller can forget either.
 class DocumentController {
  public:
-  explicit DocumentController(TUserInfo& holder,
+  explicit DocumentController(CardDocument& holder,
                               std::size_t undoBudgetBytes = UndoStack::kDefaultBudgetBytes);
   DocumentController(const DocumentController&) = delete;
   DocumentController& operator=(const DocumentController&) = delete;
 
-  TUserInfo& Info() { return info_; }
-  const TUserInfo& Info() const { return info_; }
+  const CardDocument& Info() const { return info_; }
 
   void AddListener(DocumentListener* listener);
   void RemoveListener(DocumentListener* listener);
@@ -47,9 +50,9 @@ class DocumentController {
   // File state.
   int Kind() const { return kind_; }
   void SetKind(int kind);
-  bool Modified() const;
+  bool Modified() const { return modified_; }
   void SetModified(bool modified);
-  const std::string& CurrentFile() const;
+  const std::string& CurrentFile() const { return currentFile_; }
   void SetCurrentFile(const std::string& path);
   const ReopenList& Reopen() const { return reopen_; }
   ReopenList& Reopen() { return reopen_; }
@@ -61,7 +64,8 @@ class DocumentController {
   // Reads a file. As a document it becomes the open file (kind from its extension, current
   // file, unmodified, no undo history); as a template its design replaces the card's design.
   OpenResult Open(const std::string& path, OpenMode mode);
-  // Writes the card file; false when it could not be written.
+  // Writes the card file; false when it could not be written. A written file leaves the
+  // document unmodified.
   bool Save(const std::string& path);
 
   // Edits; each can be undone and is announced.
@@ -73,21 +77,57 @@ class DocumentController {
   void SetBackgroundColour(ColorRef colour);
   void SetInfo(std::int32_t id, std::string_view text);
 
-  // Undo history of whole-document snapshots. An edit made on the holder directly records the
-  // state before it with Checkpoint() and announces itself with Announce().
-  void Checkpoint();
-  void Announce(const DocumentChange& change);
+  // How an edit meets the undo history: a step of its own, a continuation of the step before
+  // (typing on in the same box), or none (only the selection marks change, nothing to undo).
+  enum class UndoStep { kNew, kJoinPrevious, kNone };
+
+  // An edit of several parts, as a small command object: beginning it records the card for undo,
+  // Card() gives the card to change, Changed() lists what changed, and the end of its life
+  // announces the list in order.
+  class Edit {
+   public:
+    Edit(Edit&& other) noexcept;
+    Edit& operator=(Edit&&) = delete;
+    ~Edit();
+    CardDocument& Card() { return controller_->info_; }
+    void Changed(DocumentChangeKind kind, std::int32_t id);
+
+   private:
+    friend class DocumentController;
+    explicit Edit(DocumentController& controller) : controller_(&controller) {}
+    DocumentController* controller_;
+    std::vector<DocumentChange> changes_;
+  };
+  Edit BeginEdit(UndoStep step = UndoStep::kNew);
+
+  // Commands of the pages and panels.
+  void MoveObject(std::int32_t id, std::int32_t left, std::int32_t top);
+  void SetObjectFont(std::int32_t id, const Font& font);
+  void SetHidden(std::int32_t id, bool hidden);
+  // The deploy options and the highlight colour, kept in the card's option objects.
+  void SetClickOptions(const DeployOptions& options);
+  void SetSearchOptions(const DeployOptions& options, UndoStep step);
+  void SetHighlightColour(ColorRef colour);
+  // The highlight colour the deploy page starts from: the card's own (`fallback` when it is
+  // unset), or `fallback` stored in the card when it has none. Not an undo step of its own.
+  void PrepareHighlightColour(ColorRef fallback);
+
+  // Undo history of whole-document snapshots.
   bool Undo();
   bool Redo();
   void ClearUndo() { undo_.Clear(); }
   const UndoStack& History() const { return undo_; }
 
  private:
+  void Checkpoint();
+  void Announce(const DocumentChange& change);
   std::vector<std::uint8_t> Snapshot() const;
   void Restore(const std::vector<std::uint8_t>& snapshot);
 
-  TUserInfo& info_;
+  CardDocument& info_;
   int kind_ = kCardDocument;
+  bool modified_ = false;
+  std::string currentFile_;
   ReopenList reopen_;
   UndoStack undo_;
   std::vector<DocumentListener*> listeners_;

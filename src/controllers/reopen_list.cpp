@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "base/ascii_case.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 namespace quelda {
 

@@ -6,8 +6,8 @@
 #include "codecs/gif_encoder.h"
 #include "codecs/jpeg_codec.h"
 #include "codecs/png_encoder.h"
+#include "document/card_document.h"
 #include "document/card_renderer.h"
-#include "document/user_info.h"
 #include "platform/file_io.h"
 
 namespace quelda {
@@ -27,7 +27,7 @@ std::optional<std::vector<std::uint8_t>> EncodeExport(const Bitmap& card, ImageF
   }
 }
 
-bool RenderCardToFile(TUserInfo& info, const std::string& path) {
+bool RenderCardToFile(CardDocument& info, const std::string& path) {
   const ImageFileType type = ImageFileTypeOf(path);
   if (!IsExportType(type)) return false;
   const std::optional<std::vector<std::uint8_t>> bytes = EncodeExport(RenderCardImage(info), type);

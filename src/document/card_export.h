@@ -10,7 +10,7 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 
 // The card picture encoded as an export file of the type: BMP as it is, GIF with the card
 // palette, JPEG at quality 90, PNG lossless. Nothing for a type the export does not write.
@@ -18,6 +18,6 @@ std::optional<std::vector<std::uint8_t>> EncodeExport(const Bitmap& card, ImageF
 
 // Renders the card and writes it to the path in the type its extension names; false when the
 // extension is not an export type or the file could not be written.
-bool RenderCardToFile(TUserInfo& info, const std::string& path);
+bool RenderCardToFile(CardDocument& info, const std::string& path);
 
 }  // namespace quelda

@@ -8,10 +8,10 @@
 #include "base/byte_order.h"
 #include "codecs/bmp_codec.h"
 #include "codecs/bmp_layout.h"
+#include "document/card_document.h"
 #include "document/card_limits.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "platform/file_io.h"
 
 namespace quelda {
@@ -95,7 +95,7 @@ void WriteObject(ByteWriter& out, const CardObject& object, Variant variant) {
   WritePicture(out, variant == Variant::kUpload ? nullptr : object.picture.get());
 }
 
-std::vector<std::uint8_t> Write(const TUserInfo& info, Variant variant) {
+std::vector<std::uint8_t> Write(const CardDocument& info, Variant variant) {
   std::size_t expected = 32;
   for (const InfoItem& item : info.InfoItems()) expected += 8 + item.text.size();
   for (const CardObject& object : info.Objects()) expected += 120 + object.text.size();
@@ -225,10 +225,10 @@ bool ReadPicture(ByteReader& in, std::int32_t objectColour, std::optional<Pictur
 // Reads a card file held in memory into the document holder.
 class CardFileReader {
  public:
-  CardFileReader(TUserInfo& info, bool templateMode, TUserInfo::Pictures pictures)
+  CardFileReader(CardDocument& info, bool templateMode, CardDocument::Pictures pictures)
       : info_(info),
         templateMode_(templateMode),
-        pixelsLeft_(pictures == TUserInfo::Pictures::kAllowed ? kMaxDocumentPixels : -1) {}
+        pixelsLeft_(pictures == CardDocument::Pictures::kAllowed ? kMaxDocumentPixels : -1) {}
 
   bool Read(const std::uint8_t* data, std::size_t size) {
     ByteReader in(data, size);
@@ -305,47 +305,47 @@ class CardFileReader {
     return true;
   }
 
-  TUserInfo& info_;
+  CardDocument& info_;
   bool templateMode_;
   std::int64_t pixelsLeft_;
   std::string text_;
 };
 
-void TUserInfo::RestoreOptionsFromDocument() {
-  deployOptions.Reset();
+void CardDocument::RestoreOptionsFromDocument() {
+  deployOptions_.Reset();
   if (const CardObject* clicks = FindObject(object_id::kClickOptions)) {
-    deployOptions.allowEmailClick = clicks->left != 1;
-    deployOptions.allowWebClick = clicks->top != 1;
-    deployOptions.allowStreetClick = clicks->width != 1;
-    deployOptions.allowVCard = clicks->height != 1;
+    deployOptions_.allowEmailClick = clicks->left != 1;
+    deployOptions_.allowWebClick = clicks->top != 1;
+    deployOptions_.allowStreetClick = clicks->width != 1;
+    deployOptions_.allowVCard = clicks->height != 1;
   }
   if (const CardObject* search = FindObject(object_id::kSearchOptions)) {
-    deployOptions.showCardInSearch = search->left != 1;
-    deployOptions.includeCardTextInSearch = search->top != 1;
-    deployOptions.keywords = std::string(Trim(search->text));
+    deployOptions_.showCardInSearch = search->left != 1;
+    deployOptions_.includeCardTextInSearch = search->top != 1;
+    deployOptions_.keywords = std::string(Trim(search->text));
   }
   const CardObject* highlight = FindObject(object_id::kHighlightColour);
-  highlightColour = highlight ? highlight->colour : 255;
+  highlightColour_ = highlight ? highlight->colour : 255;
 }
 
-std::vector<std::uint8_t> TUserInfo::WriteDocument(bool templateMode) const {
+std::vector<std::uint8_t> CardDocument::WriteDocument(bool templateMode) const {
   return Write(*this, templateMode ? Variant::kTemplate : Variant::kDocument);
 }
 
-std::vector<std::uint8_t> TUserInfo::WriteUpload() const { return Write(*this, Variant::kUpload); }
-
-bool TUserInfo::SaveDocumentFile(const std::string& path, bool templateMode) {
-  if (!WriteFileReplacing(path, WriteDocument(templateMode))) return false;
-  if (!templateMode) modified = false;
-  return true;
+std::vector<std::uint8_t> CardDocument::WriteUpload() const {
+  return Write(*this, Variant::kUpload);
 }
 
-bool TUserInfo::ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode,
-                             Pictures pictures) {
+bool CardDocument::SaveDocumentFile(const std::string& path, bool templateMode) const {
+  return WriteFileReplacing(path, WriteDocument(templateMode));
+}
+
+bool CardDocument::ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode,
+                                Pictures pictures) {
   return CardFileReader(*this, templateMode, pictures).Read(data, size);
 }
 
-bool TUserInfo::OpenDocumentFile(const std::string& path, bool templateMode) {
+bool CardDocument::OpenDocumentFile(const std::string& path, bool templateMode) {
   std::vector<std::uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return false;
   return ReadDocument(bytes.data(), bytes.size(), templateMode);

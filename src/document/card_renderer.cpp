@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
 #include "document/text_painter.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
@@ -41,7 +41,7 @@ int ClampedSide(int side) { return std::clamp(side, 0, kMaxCardImageSide); }
 
 }  // namespace
 
-void DrawObject(const TUserInfo& info, CardObject& object, Bitmap& surface, bool showSelection) {
+void DrawObject(const CardDocument& info, CardObject& object, Bitmap& surface, bool showSelection) {
   if (object.hidden) return;
   if (object.picture) {
     object.width = object.picture->bitmap.Width();
@@ -62,10 +62,10 @@ void DrawObject(const TUserInfo& info, CardObject& object, Bitmap& surface, bool
   }
   if (showSelection && object.selected && object.width > 0 && object.height > 0)
     DrawFrame(surface, object.left, object.top, object.left + object.width - 1,
-              object.top + object.height - 1, info.selectionFrameColour);
+              object.top + object.height - 1, kSelectionFrameColour);
 }
 
-Bitmap DrawBackground(const TUserInfo& info, Bitmap& surface) {
+Bitmap DrawBackground(const CardDocument& info, Bitmap& surface) {
   const CardObject* background = info.FindObject(object_id::kBackgroundPicture);
   if (background && background->picture && !background->picture->bitmap.Empty()) {
     Picture plain = *background->picture;
@@ -77,7 +77,7 @@ Bitmap DrawBackground(const TUserInfo& info, Bitmap& surface) {
   return surface;
 }
 
-Bitmap RenderCardImage(TUserInfo& info) {
+Bitmap RenderCardImage(CardDocument& info) {
   Bitmap image(ClampedSide(info.CardWidth()), ClampedSide(info.CardHeight()),
                info.GetBackgroundColour());
   if (image.Empty()) return image;

@@ -2,8 +2,8 @@
 
 #include "base/ascii_case.h"
 #include "base/trim.h"
+#include "document/card_document.h"
 #include "document/click_areas.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
@@ -38,7 +38,7 @@ std::string SchemeOf(std::string_view address) {
 
 ClickLink Address(std::string address) { return {ClickLink::Kind::kAddress, std::move(address)}; }
 
-ClickLink SlotLink(const TUserInfo& info, std::int32_t index) {
+ClickLink SlotLink(const CardDocument& info, std::int32_t index) {
   const CardObject* line =
       info.FindObject(click_area::kSlotObjects[static_cast<std::size_t>(index - 1)]);
   const std::string text = line ? std::string(Trim(line->text)) : std::string();
@@ -71,7 +71,7 @@ std::string EscapeMapValue(std::string_view value) {
   return escaped;
 }
 
-std::optional<std::string> StreetMapQuery(const TUserInfo& info, int block) {
+std::optional<std::string> StreetMapQuery(const CardDocument& info, int block) {
   if (block < 1 || block > click_area::kStreetBlocks) return std::nullopt;
   const click_area::StreetBlock& fields =
       click_area::kStreetBlockTable[static_cast<std::size_t>(block - 1)];
@@ -93,7 +93,8 @@ std::optional<std::string> StreetMapQuery(const TUserInfo& info, int block) {
   return query + "&zoom=8";
 }
 
-ClickLink LinkOfArea(const TUserInfo& info, std::int32_t index, const std::string& streetMapRoot) {
+ClickLink LinkOfArea(const CardDocument& info, std::int32_t index,
+                     const std::string& streetMapRoot) {
   if (click_area::IsSlotIndex(index)) return SlotLink(info, index);
   if (!click_area::IsStreetIndex(index)) return {};
   const std::optional<std::string> query =

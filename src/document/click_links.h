@@ -7,7 +7,7 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 
 // A value inside the street-map address: letters, digits and - . _ ~ stay, blanks and control
 // characters become "+", every other byte its percent escape ("%" "%25", "&" "%26", "+" "%2B").
@@ -16,7 +16,7 @@ std::string EscapeMapValue(std::string_view value);
 // The street-map search of street block 1..4, relative to the street-map service's root:
 // "maps/map.adp?city=..&state=..[&address=..][&zip=..][&country=..]&zoom=8". Nothing when the
 // block has no city or no state, since the map cannot find an address without them.
-std::optional<std::string> StreetMapQuery(const TUserInfo& info, int block);
+std::optional<std::string> StreetMapQuery(const CardDocument& info, int block);
 
 // What a click on an area of the card opens.
 struct ClickLink {
@@ -32,6 +32,7 @@ struct ClickLink {
 // The link of a click-area index: for an e-mail slot "mailto:" and the address; for a Web slot
 // the address itself, with "http://" when it names no scheme (only http and https are opened,
 // never a local file or program); for a street block the street-map root and the block's query.
-ClickLink LinkOfArea(const TUserInfo& info, std::int32_t index, const std::string& streetMapRoot);
+ClickLink LinkOfArea(const CardDocument& info, std::int32_t index,
+                     const std::string& streetMapRoot);
 
 }  // namespace quelda

@@ -1,8 +1,8 @@
 // The label choices and the card layout that a new card starts with.
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/label_texts.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
@@ -34,12 +34,12 @@ constexpr int kRightColumn = 240;
 
 }  // namespace
 
-void TUserInfo::ApplyDefaultLabels() {
+void CardDocument::ApplyDefaultLabels() {
   for (std::int32_t labelId : LabelIdsWithDefaults())
     SetInfoNumber(labelId, DefaultLabelOf(labelId));
 }
 
-void TUserInfo::BuildDefaultLayout() {
+void CardDocument::BuildDefaultLayout() {
   SetObject(object_id::kCardGeometry, DefaultCardGeometry());
 
   SetObject(7, "");

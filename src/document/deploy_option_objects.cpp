@@ -1,8 +1,8 @@
 #include "document/deploy_option_objects.h"
 
+#include "document/card_document.h"
 #include "document/deploy_options.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
@@ -14,14 +14,14 @@ constexpr const char* kHighlightColourName = "hclr";
 std::int32_t NotAllowed(bool allowed) { return allowed ? 0 : 1; }
 
 // The object with its name, created when missing; an existing one keeps its text.
-CardObject& OptionObject(TUserInfo& info, std::int32_t id, const char* name) {
+CardObject& OptionObject(CardDocument& info, std::int32_t id, const char* name) {
   if (CardObject* existing = info.FindObject(id)) return *existing;
   return *info.SetObject(id, name);
 }
 
 }  // namespace
 
-void WriteClickOptions(TUserInfo& info, const DeployOptions& options) {
+void WriteClickOptions(CardDocument& info, const DeployOptions& options) {
   CardObject& clicks = OptionObject(info, object_id::kClickOptions, kClickOptionsName);
   clicks.left = NotAllowed(options.allowEmailClick);
   clicks.top = NotAllowed(options.allowWebClick);
@@ -29,16 +29,16 @@ void WriteClickOptions(TUserInfo& info, const DeployOptions& options) {
   clicks.height = NotAllowed(options.allowVCard);
 }
 
-void WriteSearchOptions(TUserInfo& info, const DeployOptions& options) {
+void WriteSearchOptions(CardDocument& info, const DeployOptions& options) {
   CardObject& search = *info.SetObject(object_id::kSearchOptions, options.keywords);
   search.left = NotAllowed(options.showCardInSearch);
   search.top = NotAllowed(options.includeCardTextInSearch);
   search.width = search.height = 0;
 }
 
-void WriteHighlightColour(TUserInfo& info, ColorRef colour) {
+void WriteHighlightColour(CardDocument& info, ColorRef colour) {
   OptionObject(info, object_id::kHighlightColour, kHighlightColourName).colour = colour;
-  info.highlightColour = colour;
+  info.SetHighlightColour(colour);
 }
 
 }  // namespace quelda

@@ -2,11 +2,11 @@
 
 #include "base/trim.h"
 #include "codecs/gif_encoder.h"
+#include "document/card_document.h"
 #include "document/card_renderer.h"
 #include "document/deploy_options.h"
 #include "document/object_ids.h"
 #include "document/text_painter.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
@@ -52,7 +52,7 @@ void DeployPreview::FramePreview() {
 // card is drawn with, so the highlight covers the card's own text.
 void DeployPreview::DrawText(const CardObject& object) {
   Font font = object.font ? *object.font : DefaultLineFont();
-  font.colour = info_.highlightColour;
+  font.colour = info_.HighlightColour();
   info_.Painter().Draw(preview_, object.left, object.top, font, object.text, std::nullopt);
 }
 

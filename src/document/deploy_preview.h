@@ -9,7 +9,7 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 struct CardObject;
 struct DeployOptions;
 
@@ -23,7 +23,7 @@ using HighlightImages = std::array<std::vector<std::uint8_t>, click_area::kHighl
 // the areas on the preview: pointing at one draws it highlighted.
 class DeployPreview {
  public:
-  explicit DeployPreview(TUserInfo& info) : info_(info) {}
+  explicit DeployPreview(CardDocument& info) : info_(info) {}
 
   // Draws the card exactly as correspondents see it and returns it as a GIF (the upload image).
   // Forgets any highlight.
@@ -51,7 +51,7 @@ class DeployPreview {
   void DrawText(const CardObject& object);
   void FramePreview();
 
-  TUserInfo& info_;
+  CardDocument& info_;
   Bitmap preview_;
   // The preview as rendered, without any highlight; highlights are undone from it exactly.
   Bitmap card_;

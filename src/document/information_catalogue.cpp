@@ -4,8 +4,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "document/card_document.h"
 #include "document/label_texts.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
@@ -195,7 +195,7 @@ bool HasCustomEntry(ListKind kind) {
   }
 }
 
-std::string RightTrimmedInfo(const TUserInfo& info, std::int32_t id) {
+std::string RightTrimmedInfo(const CardDocument& info, std::int32_t id) {
   return std::string(RightTrim(info.GetInfo(id)));
 }
 
@@ -253,7 +253,7 @@ const std::vector<std::int32_t>& LabelIdsWithDefaults() {
   return ids;
 }
 
-std::vector<std::string> LabelList(std::int32_t labelId, const TUserInfo& info,
+std::vector<std::string> LabelList(std::int32_t labelId, const CardDocument& info,
                                    const LabelTexts& texts) {
   const Line* line = LineOfLabel(labelId);
   if (!line) return {};
@@ -272,7 +272,7 @@ bool IsCountryValueId(std::int32_t id) {
   return std::find(kCountryValues.begin(), kCountryValues.end(), id) != kCountryValues.end();
 }
 
-std::vector<std::string> CountryList(std::int32_t countryValueId, const TUserInfo& info,
+std::vector<std::string> CountryList(std::int32_t countryValueId, const CardDocument& info,
                                      const LabelTexts& texts) {
   if (!IsCountryValueId(countryValueId)) return {};
   std::vector<std::string> list = texts.CountryNames();
@@ -281,7 +281,7 @@ std::vector<std::string> CountryList(std::int32_t countryValueId, const TUserInf
   return list;
 }
 
-std::string CountryLineText(std::int32_t countryValueId, const TUserInfo& info,
+std::string CountryLineText(std::int32_t countryValueId, const CardDocument& info,
                             const LabelTexts& texts) {
   const Line* line = LineOfValue(countryValueId);
   if (!line || !IsCountryValueId(countryValueId)) return {};
@@ -299,7 +299,7 @@ std::string CountryLineText(std::int32_t countryValueId, const TUserInfo& info,
                                                    : std::string();
 }
 
-std::string NameLineText(const TUserInfo& info) {
+std::string NameLineText(const CardDocument& info) {
   std::string result;
   for (std::int32_t id = 1; id <= 5; ++id) {
     const std::string part = RightTrimmedInfo(info, id);
@@ -312,7 +312,7 @@ bool IsCityLine(std::int32_t id) {
   return std::find(kCityLines.begin(), kCityLines.end(), id) != kCityLines.end();
 }
 
-std::string CityLineText(std::int32_t cityId, const TUserInfo& info) {
+std::string CityLineText(std::int32_t cityId, const CardDocument& info) {
   const std::string city = RightTrimmedInfo(info, cityId);
   const std::string state = RightTrimmedInfo(info, cityId + 2);
   const std::string zip = info.GetInfo(cityId + 4);

@@ -7,7 +7,7 @@
 namespace quelda {
 
 class LabelTexts;
-class TUserInfo;
+class CardDocument;
 
 // The meaning of every information id: the page where it is typed, its label, tag and card line.
 // These ids are stored in card files, so the tables are part of the file format.
@@ -31,22 +31,22 @@ const std::vector<std::int32_t>& LabelIdsWithDefaults();
 
 // The entries of a label id's list as built now: text-table words, the person's own label when
 // they typed one, "Customize..." and "n/a" where the list has them. Empty for other ids.
-std::vector<std::string> LabelList(std::int32_t labelId, const TUserInfo& info,
+std::vector<std::string> LabelList(std::int32_t labelId, const CardDocument& info,
                                    const LabelTexts& texts);
 // The entries of a country value line's list: every country name, then the typed country when
 // there is one.
-std::vector<std::string> CountryList(std::int32_t countryValueId, const TUserInfo& info,
+std::vector<std::string> CountryList(std::int32_t countryValueId, const CardDocument& info,
                                      const LabelTexts& texts);
 bool IsCountryValueId(std::int32_t id);
 // The text a country line shows: the typed country when the custom label is chosen, otherwise
 // the name of the stored country code (the default country when none is stored).
-std::string CountryLineText(std::int32_t countryValueId, const TUserInfo& info,
+std::string CountryLineText(std::int32_t countryValueId, const CardDocument& info,
                             const LabelTexts& texts);
 
 // Composite card lines.
-std::string NameLineText(const TUserInfo& info);
+std::string NameLineText(const CardDocument& info);
 // City, state and zip joined like "Springfield, IL 62701"; cityId is 18, 27, 95 or 106.
-std::string CityLineText(std::int32_t cityId, const TUserInfo& info);
+std::string CityLineText(std::int32_t cityId, const CardDocument& info);
 bool IsCityLine(std::int32_t id);
 
 }  // namespace quelda

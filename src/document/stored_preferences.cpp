@@ -1,15 +1,17 @@
 #include "document/stored_preferences.h"
 
-#include "document/user_info.h"
+#include "document/card_document.h"
+#include "document/editor_preferences.h"
 #include "document/window_colours.h"
 
 namespace quelda {
 
-void ApplyStoredPreferences(const StartupSettings& settings, TUserInfo& info) {
-  if (settings.units) info.units = static_cast<Units>(*settings.units);
+void ApplyStoredPreferences(const StartupSettings& settings, EditorPreferences& preferences,
+                            CardDocument& card) {
+  if (settings.units) card.SetUnits(static_cast<Units>(*settings.units));
   for (const StoredColour& stored : settings.windowColours)
-    info.windowColours.Set(stored.slot, stored.colour);
-  if (settings.textSizeStored) info.interfaceFont.SetSize(settings.textSize);
+    preferences.windowColours.Set(stored.slot, stored.colour);
+  if (settings.textSizeStored) preferences.interfaceFont.SetSize(settings.textSize);
 }
 
 std::vector<StoredColour> StoredColoursOf(const WindowColours& colours) {

@@ -6,12 +6,15 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 class WindowColours;
+struct EditorPreferences;
 
-// The document holder's share of the program's settings: the units, the window colours and the
-// text size. The settings store reads and writes the values; these put them where they live.
-void ApplyStoredPreferences(const StartupSettings& settings, TUserInfo& info);
+// The program's settings that the editor and the card start with: the units (the card's, which
+// decide its default size), the window colours and the text size (the editor's). The settings
+// store reads and writes the values; this puts them where they live.
+void ApplyStoredPreferences(const StartupSettings& settings, EditorPreferences& preferences,
+                            CardDocument& card);
 // The window colours as the settings store keeps them, every stored slot.
 std::vector<StoredColour> StoredColoursOf(const WindowColours& colours);
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "base/codepage.h"
+#include "document/card_document.h"
 #include "document/colours_file.h"
-#include "document/user_info.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/message_texts.h"
@@ -108,7 +108,7 @@ void TColors1::BuildWidgets() {
 }
 
 void TColors1::ShowColoursPanel() {
-  const WindowColours& scheme = services_.Info().windowColours;
+  const WindowColours& scheme = services_.Preferences().windowColours;
   samples_[Index(Sample::kBackground)] = scheme.Get(121);
   samples_[Index(Sample::kToolBar)] = scheme.Get(117);
   samples_[Index(Sample::kActiveTool)] = scheme.Get(123);
@@ -209,7 +209,7 @@ void TColors1::PickSample(Sample sample) {
 }
 
 void TColors1::ApplyColours() {
-  WindowColours& scheme = services_.Info().windowColours;
+  WindowColours& scheme = services_.Preferences().windowColours;
   scheme.Set(117, SampleColour(Sample::kToolBar));
   scheme.Set(122, SampleColour(Sample::kToolButton));
   scheme.Set(123, SampleColour(Sample::kActiveTool));
@@ -245,7 +245,7 @@ void TColors1::OpenColoursFile() {
   request.options.hideReadOnly = true;
   const std::optional<FileDialogResult> chosen = services_.GetDialogs().ChooseFile(request);
   if (!chosen) return;
-  if (!LoadColoursFile(chosen->path, services_.Info().windowColours)) {
+  if (!LoadColoursFile(chosen->path, services_.Preferences().windowColours)) {
     services_.GetDialogs().Error(services_.Texts().LookupText(kTextOpenFailed));
     return;
   }
@@ -267,13 +267,13 @@ void TColors1::SaveColoursFile() {
   request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
-  if (!quelda::SaveColoursFile(chosen->path, services_.Info().windowColours))
+  if (!quelda::SaveColoursFile(chosen->path, services_.Preferences().windowColours))
     dialogs.Error(services_.Texts().LookupText(kTextSaveFailed) + kMessageLineBreak +
                   Utf8ToWindows1252(chosen->path));
 }
 
 void TColors1::DefaultColours() {
-  WindowColours& scheme = services_.Info().windowColours;
+  WindowColours& scheme = services_.Preferences().windowColours;
   for (int slot : WindowColours::kSlots)
     scheme.Set(slot, DefaultWindowColour(slot, services_.Edition()));
   AfterSchemeChanged();

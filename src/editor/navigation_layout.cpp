@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "panels/main_window_services.h"
 
 namespace quelda {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/navigation_pictures.h"
 #include "editor/page_two.h"
 #include "panels/deploy_step.h"
@@ -49,7 +49,7 @@ TControls1::TControls1(MainWindowServices& services, QWidget* parent)
 }
 
 int TControls1::BuildNavigationPanel(int width) {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(127));
   for (PanelButton* button : buttons_) button->SetFace(colours.Get(128));
   if (width == 0) return 0;
@@ -71,7 +71,8 @@ int TControls1::BuildNavigationPanel(int width) {
 }
 
 void TControls1::RefreshNavigation() {
-  const auto states = NavigationStates(services_.Info().navigation.page, services_.PageLevel());
+  const auto states =
+      NavigationStates(services_.Preferences().navigation.page, services_.PageLevel());
   for (NavigationButton id : kAllButtons) {
     const NavigationButtonState& state = states[Index(id)];
     Button(id).SetCaption(TextOf(services_.Texts(), state.captionTextId));
@@ -106,7 +107,7 @@ void TControls1::HomeClick() {
 
 void TControls1::BackClick() {
   if (Button(NavigationButton::kBack).IsDimmed()) return;
-  PageNavigation& navigation = services_.Info().navigation;
+  PageNavigation& navigation = services_.Preferences().navigation;
   if (services_.PageLevel() != kPageTwoLevel) {
     services_.ShowInformationPage(std::max(kFirstInformationPage, navigation.page - 1));
   } else if (navigation.page == kDeployPage || navigation.page == kEmailProgramPage) {
@@ -125,7 +126,7 @@ void TControls1::BackClick() {
 
 void TControls1::NextClick() {
   if (Button(NavigationButton::kNext).IsDimmed()) return;
-  PageNavigation& navigation = services_.Info().navigation;
+  PageNavigation& navigation = services_.Preferences().navigation;
   TPage2* pageTwo = services_.PageTwo();
   if (navigation.page < kLastInformationPage) {
     services_.ShowInformationPage(navigation.page + 1);
@@ -162,7 +163,7 @@ void TControls1::DeployClick() {
 
 void TControls1::StartDeployWalk() {
   services_.EnterPageTwo();
-  PageNavigation& navigation = services_.Info().navigation;
+  PageNavigation& navigation = services_.Preferences().navigation;
   DeployProgress& progress = services_.Deploy();
   TPage2* pageTwo = services_.PageTwo();
   if (!HasAccount()) {

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 
@@ -60,7 +60,7 @@ void TPage1::DisposeFrames() {
 
 void TPage1::BuildPageOne(int level) {
   DisposeFrames();
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(121));
   ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
   PaintBackground(*rightPanel_, colours.Get(118));

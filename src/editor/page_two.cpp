@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/page_one.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
@@ -33,7 +33,7 @@ TPage2::TPage2(MainWindowServices& services, const PageFrames& frames, QWidget* 
 }
 
 void TPage2::BuildPageTwo() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(121));
   PaintBackground(*leftPanel_, colours.Get(121));
   PaintBackground(*stepPane_, colours.Get(118));

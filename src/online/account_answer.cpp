@@ -1,7 +1,7 @@
 #include "online/account_answer.h"
 
 #include "base/trim.h"
-#include "document/user_info.h"
+#include "document/account_values.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -53,8 +53,8 @@ std::vector<std::uint8_t> DecodeHexText(std::string_view hex, bool* valid) {
   return bytes;
 }
 
-void ReadAccountValues(TUserInfo& info, const std::vector<std::uint8_t>& data) {
-  info.ClearAccountValues();
+void ReadAccountValues(AccountValues& values, const std::vector<std::uint8_t>& data) {
+  values.Clear();
   if (data.size() < 8) return;
   std::size_t at = 4;  // the record count is not needed: the end record ends the data
   while (true) {
@@ -65,17 +65,17 @@ void ReadAccountValues(TUserInfo& info, const std::vector<std::uint8_t>& data) {
     at += 8;
     const auto size = static_cast<std::size_t>(length);
     if (size > data.size() - at) return;
-    info.SetAccountValue(id,
-                         std::string_view(reinterpret_cast<const char*>(data.data() + at), size));
+    values.Set(id, std::string_view(reinterpret_cast<const char*>(data.data() + at), size));
     at += size;
     if (id == kAccountDataEndId) return;
   }
 }
 
-bool ReadAccountAnswer(TUserInfo& info, std::string_view answer, std::string_view normalisedName) {
+bool ReadAccountAnswer(AccountValues& values, std::string_view answer,
+                       std::string_view normalisedName) {
   if (!HasSuccessMarker(answer, normalisedName)) return false;
   // Empty or malformed account data still signs in, with no values.
-  ReadAccountValues(info, DecodeHexText(answer.substr(normalisedName.size())));
+  ReadAccountValues(values, DecodeHexText(answer.substr(normalisedName.size())));
   return true;
 }
 

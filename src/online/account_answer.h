@@ -7,7 +7,7 @@
 
 namespace quelda {
 
-class TUserInfo;
+class AccountValues;
 
 // The refusal code: the server's whole answer when it refuses a name or a password.
 inline constexpr const char* kRefusalCode = "1653";
@@ -32,10 +32,11 @@ std::vector<std::uint8_t> DecodeHexText(std::string_view hex, bool* valid = null
 // Fills the account values from account data: a count (skipped), then records of id, length and
 // value bytes, ending with record 1488. The values are cleared first; a record that does not fit
 // in the data or has a length outside 0..4096 ends the reading, keeping what was read before.
-void ReadAccountValues(TUserInfo& info, const std::vector<std::uint8_t>& data);
+void ReadAccountValues(AccountValues& values, const std::vector<std::uint8_t>& data);
 
 // A sign-in or registration answer for the normalised name: when it carries the success marker,
 // the account data after the name fills the account values and the result is true.
-bool ReadAccountAnswer(TUserInfo& info, std::string_view answer, std::string_view normalisedName);
+bool ReadAccountAnswer(AccountValues& values, std::string_view answer,
+                       std::string_view normalisedName);
 
 }  // namespace quelda

@@ -7,7 +7,7 @@
 
 #include "base/trim.h"
 #include "controllers/account_session.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/account_answer.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
@@ -88,7 +88,7 @@ void TFrame22::Initialise(bool signedIn) {
   signedIn_ = signedIn;
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   register_->SetFace(colours.Get(122));
   label1_->setText(TextOf(texts, kTextUserName));
@@ -201,7 +201,7 @@ void TFrame22::HandleRegisterAnswer(const std::string& answer) {
   AccountSession& session = online_.Session();
   session.SetName(std::string(Trim(StoredText(*edit1_))));
   session.SetPassword(std::string(Trim(StoredText(*edit2_))));
-  ReadAccountAnswer(main.Info(), answer, name);
+  ReadAccountAnswer(session.Values(), answer, name);
   online_.SetSignedInMenus(true);
   online_.Settings().WriteSignIn(session.Name(), session.Password(), online_.RememberPassword());
   Initialise(true);

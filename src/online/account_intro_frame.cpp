@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "panels/main_window_services.h"
@@ -31,7 +31,7 @@ TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
       signIn_(new PanelButton(0, this)) {
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   text_->setReadOnly(true);
   text_->setPlainText(
@@ -53,7 +53,7 @@ TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
 }
 
 void TFrame4::Choose(PanelButton& chosen, PanelButton& other) {
-  const WindowColours& colours = online_.Main().Info().windowColours;
+  const WindowColours& colours = online_.Main().Preferences().windowColours;
   chosen.SetFace(colours.Get(123));
   chosen.SetBold(true);
   other.SetFace(colours.Get(122));

@@ -1,8 +1,8 @@
 #include "online/banner_deploy_chain.h"
 
 #include "controllers/deploy_progress.h"
+#include "document/card_document.h"
 #include "document/card_stamp.h"
-#include "document/user_info.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "text/credential.h"

@@ -1,7 +1,7 @@
 #include "online/card_deploy_chain.h"
 
 #include "controllers/deploy_progress.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "text/credential.h"

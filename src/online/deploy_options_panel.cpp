@@ -13,10 +13,10 @@
 #include <cmath>
 
 #include "base/codepage.h"
+#include "document/card_document.h"
 #include "document/click_links.h"
 #include "document/deploy_option_objects.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "online/deployed_card_page.h"
 #include "panels/colour_combo.h"
@@ -87,7 +87,7 @@ TDeploy1::~TDeploy1() { CleanUp(); }
 void TDeploy1::CleanUp() { ShowDeployedCardPicture(true); }
 
 void TDeploy1::BuildWidgets() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
   PaintBackground(*this, colours.Get(118));
 
@@ -167,7 +167,7 @@ QGroupBox* TDeploy1::BuildSearch(QWidget* parent) {
 }
 
 void TDeploy1::BuildButtons() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
   bottomStrip_ = new ColourStrip(colours.Get(127), this);
   bottomStrip_->setMouseTracking(true);
@@ -197,7 +197,7 @@ void TDeploy1::BuildButtons() {
 // Left the preview at (10, 10) in a column at most 420 wide, then the options and the help
 // area; the button strip below. The panel is 386 high unless the preview is taller than 385.
 void TDeploy1::LayOut() {
-  const TUserInfo& info = services_.Info();
+  const CardDocument& info = services_.Info();
   const int cardWidth = std::max(1, info.CardWidth()), cardHeight = std::max(1, info.CardHeight());
   const int leftWidth = std::min(cardWidth + 2 * kPreviewMargin, kLeftColumnMaximum);
 
@@ -239,11 +239,8 @@ void TDeploy1::InitialisePanel(int kind) {
   LoadColourList();
   LayOut();
   RenderPreview();
-  TUserInfo& info = services_.Info();
-  if (const CardObject* stored = info.FindObject(object_id::kHighlightColour))
-    info.highlightColour = stored->colour < 0 ? kRedHighlight : stored->colour;
-  else
-    WriteHighlightColour(info, kRedHighlight);
+  typingKeywords_ = false;
+  services_.Document().PrepareHighlightColour(kRedHighlight);
   BuildHighlights();
   initialising_ = false;
   HoverTopic(kTopicPreview);
@@ -253,7 +250,7 @@ void TDeploy1::InitialisePanel(int kind) {
 // The boxes and the keywords as the main window keeps them; the search box's dependants show
 // only while the card is shown in search.
 void TDeploy1::ShowOptions() {
-  const DeployOptions& options = services_.Info().deployOptions;
+  const DeployOptions& options = services_.Info().GetDeployOptions();
   const std::array<bool, 6> checked = {options.allowEmailClick,  options.allowWebClick,
                                        options.allowStreetClick, options.allowVCard,
                                        options.showCardInSearch, options.includeCardTextInSearch};
@@ -270,8 +267,8 @@ void TDeploy1::ShowOptions() {
 
 // The stored highlight colour is selected (as the extra colour when the list lacks it), else Red.
 void TDeploy1::LoadColourList() {
-  const TUserInfo& info = services_.Info();
-  colourList_.SetCustomColours(info.customColours);
+  const CardDocument& info = services_.Info();
+  colourList_.SetCustomColours(services_.Preferences().customColours);
   colourList_.ClearRemembered();
   const CardObject* stored = info.FindObject(object_id::kHighlightColour);
   const ColorRef colour = stored && stored->colour >= 0 ? stored->colour : kRedHighlight;
@@ -286,7 +283,8 @@ void TDeploy1::RenderPreview() {
 }
 
 void TDeploy1::BuildHighlights() {
-  services_.Deploy().highlightImages = preview_.BuildHighlights(services_.Info().deployOptions);
+  services_.Deploy().highlightImages =
+      preview_.BuildHighlights(services_.Info().GetDeployOptions());
   ShowPreview();
 }
 
@@ -306,12 +304,12 @@ bool TDeploy1::KeywordsShown() const { return !keywords_->isHidden(); }
 
 void TDeploy1::PermissionClick(int box, bool checked) {
   if (initialising_ || box < 1 || box > 4) return;
-  TUserInfo& info = services_.Info();
-  DeployOptions& options = info.deployOptions;
+  DeployOptions options = services_.Info().GetDeployOptions();
   bool* const permissions[] = {&options.allowEmailClick, &options.allowWebClick,
                                &options.allowStreetClick, &options.allowVCard};
   *permissions[box - 1] = checked;
-  WriteClickOptions(info, options);
+  typingKeywords_ = false;
+  services_.Document().SetClickOptions(options);
   BuildHighlights();
   services_.SetDocumentState(true, true);
 }
@@ -322,40 +320,47 @@ void TDeploy1::ShowCardClick(bool checked) {
         static_cast<QWidget*>(keywords_)})
     dependant->setVisible(checked);
   if (initialising_) return;
-  services_.Info().deployOptions.showCardInSearch = checked;
-  StoreSearchOptions();
+  typingKeywords_ = false;
+  StoreSearchOptions([checked](DeployOptions& options) { options.showCardInSearch = checked; });
 }
 
 void TDeploy1::IncludeTextClick(bool checked) {
   if (initialising_) return;
-  services_.Info().deployOptions.includeCardTextInSearch = checked;
-  StoreSearchOptions();
+  typingKeywords_ = false;
+  StoreSearchOptions(
+      [checked](DeployOptions& options) { options.includeCardTextInSearch = checked; });
 }
 
 void TDeploy1::KeywordsEdited(const QString& text) {
   if (initialising_) return;
-  services_.Info().deployOptions.keywords =
-      StoredText(Utf8ToWindows1252(text.toUtf8().toStdString()));
-  StoreSearchOptions();
+  const std::string keywords = StoredText(Utf8ToWindows1252(text.toUtf8().toStdString()));
+  StoreSearchOptions([&keywords](DeployOptions& options) { options.keywords = keywords; });
+  typingKeywords_ = true;
 }
 
 // Search options travel with the card description; they change neither the images nor whether
 // the document counts as modified.
-void TDeploy1::StoreSearchOptions() {
-  TUserInfo& info = services_.Info();
-  WriteSearchOptions(info, info.deployOptions);
+void TDeploy1::StoreSearchOptions(const std::function<void(DeployOptions&)>& change) {
+  DeployOptions options = services_.Info().GetDeployOptions();
+  change(options);
+  // Typing on in the keywords box stays one undo step.
+  services_.Document().SetSearchOptions(options, typingKeywords_
+                                                     ? DocumentController::UndoStep::kJoinPrevious
+                                                     : DocumentController::UndoStep::kNew);
 }
 
 void TDeploy1::ColourChosen(int item) {
   if (initialising_) return;
-  TUserInfo& info = services_.Info();
+  const CardDocument& info = services_.Info();
+  typingKeywords_ = false;
   if (item == ColourList::kCustomizeItem) {
-    ColourRequest request{info.highlightColour, info.customColours};
+    EditorPreferences& preferences = services_.Preferences();
+    ColourRequest request{info.HighlightColour(), preferences.customColours};
     const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
-    info.customColours = request.customColours;
-    colourList_.SetCustomColours(info.customColours);
+    preferences.customColours = request.customColours;
+    colourList_.SetCustomColours(preferences.customColours);
     // Cancel keeps the colour as it was, and nothing is made again.
-    colourItem_ = colourList_.SelectColour(chosen ? *chosen : info.highlightColour);
+    colourItem_ = colourList_.SelectColour(chosen ? *chosen : info.HighlightColour());
     colours_->ShowEntries(colourList_);
     colours_->setCurrentIndex(colourItem_);
     if (chosen) ApplyHighlightColour(*chosen);
@@ -368,7 +373,7 @@ void TDeploy1::ColourChosen(int item) {
 }
 
 void TDeploy1::ApplyHighlightColour(ColorRef colour) {
-  WriteHighlightColour(services_.Info(), colour < 0 ? kRedHighlight : colour);
+  services_.Document().SetHighlightColour(colour < 0 ? kRedHighlight : colour);
   BuildHighlights();
 }
 

@@ -102,12 +102,14 @@ class TDeploy1 final : public HostedPanel {
   void BuildHighlights();
   void ShowPreview();
   void ApplyHighlightColour(ColorRef colour);
-  void StoreSearchOptions();
+  void StoreSearchOptions(const std::function<void(DeployOptions&)>& change);
   void WatchTopic(QWidget& control, int topic);
   QString TopicText(int topic) const;
   void ShowDeployedCardPicture(bool shown);
 
   MainWindowServices& services_;
+  // The last change was typed into the keywords box.
+  bool typingKeywords_ = false;
   HostActions host_;
   DeployPreview preview_;
   ColourList colourList_;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/deployed_card_page.h"
 #include "online/step_header.h"
 #include "panels/check_mark.h"
@@ -30,7 +30,7 @@ constexpr int kMargin = 4;
 
 TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   header_ = new ColourStrip(colours.Get(118), this);
   header_->onPress = [this] { HeaderClick(); };
   caption_ = NewStepCaption(TextOf(services_.Texts(), kTextStep2), *header_);
@@ -52,7 +52,7 @@ TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
 }
 
 void TFrame31::CreateStep2() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   services_.Deploy().returnToDeployedPage = false;
   header_->SetColour(colours.Get(118));
   PaintBackground(*lower_, colours.Get(118));
@@ -71,7 +71,7 @@ void TFrame31::CreateStep2() {
 
 void TFrame31::ShowDeployedButton() {
   button_->SetCaption(TextOf(services_.Texts(), kTextDeployed));
-  button_->SetFace(services_.Info().windowColours.Get(123));
+  button_->SetFace(services_.Preferences().windowColours.Get(123));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kNormal);
@@ -102,21 +102,21 @@ void TFrame31::DeployButtonClick() {
   if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
   services_.ShowPanel(panel_kind::kDeployOptions);
   services_.RefreshNavigation();
-  if (colourOtherHeaders) colourOtherHeaders(services_.Info().windowColours.Get(118));
+  if (colourOtherHeaders) colourOtherHeaders(services_.Preferences().windowColours.Get(118));
 }
 
 void TFrame31::HeaderClick() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   button_->SetLook(PanelButton::Look::kNormal);
   if (showDeployedPage) showDeployedPage();
   if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
   header_->SetColour(colours.Get(117));
-  services_.Info().navigation.page = kEmailProgramPage;
+  services_.Preferences().navigation.page = kEmailProgramPage;
 }
 
 void TFrame31::MarkCardDeployed() {
   DeployProgress& progress = services_.Deploy();
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   if (!progress.cardDeployed) header_->SetColour(colours.Get(118));
   const DeployProgress::Deployed deployed = progress.MarkDeployed();
   ShowDeployedButton();
@@ -134,7 +134,7 @@ void TFrame31::MarkCardDeployed() {
       if (deployed.createStepThree) CreateStepThree();
       break;
   }
-  services_.Info().navigation.page = kEmailProgramPage;
+  services_.Preferences().navigation.page = kEmailProgramPage;
   services_.RefreshNavigation();
 }
 

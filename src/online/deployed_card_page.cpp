@@ -7,7 +7,7 @@
 #include <random>
 
 #include "codecs/gif_decoder.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_kind_ids.h"
@@ -40,7 +40,7 @@ int SystemRandom() {
 
 TFrame23::TFrame23(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), random(SystemRandom), services_(services) {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
   PaintBackground(*this, colours.Get(118));
   setMouseTracking(true);

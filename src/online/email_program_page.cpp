@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/signature_page.h"
 #include "mailsetup/signature_settings.h"
@@ -68,7 +68,7 @@ bool HasTemplate(int choice) {
 
 TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
   MainWindowServices& main = mail_.Main();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   const TLang& texts = main.Texts();
   PaintBackground(*this, colours.Get(118));
   setMouseTracking(true);
@@ -199,7 +199,7 @@ void TFrame24::HoverProgram(int choice) {
 }
 
 void TFrame24::ShowModifyActive() {
-  const WindowColours& colours = mail_.Main().Info().windowColours;
+  const WindowColours& colours = mail_.Main().Preferences().windowColours;
   modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModify));
   modify_->SetFace(colours.Get(122));
   modify_->SetDimmed(false);
@@ -209,7 +209,7 @@ void TFrame24::ShowModifyActive() {
 void TFrame24::ShowModifiedLook() {
   modified_ = true;
   modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
-  modify_->SetFace(mail_.Main().Info().windowColours.Get(123));
+  modify_->SetFace(mail_.Main().Preferences().windowColours.Get(123));
   modify_->SetDimmed(false);
   modify_->SetLook(PanelButton::Look::kSunk);
 }

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 #include <initializer_list>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/mail_services.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
@@ -170,7 +170,7 @@ void TModifyNote1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   strip_->SetColour(colours.Get(127));
   for (PanelButton* button : {close_, print_}) button->SetFace(colours.Get(128));

@@ -7,7 +7,7 @@
 
 #include "base/codepage.h"
 #include "base/trim.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "mailsetup/earthlink_lookups.h"
 #include "mailsetup/signature_settings.h"
 #include "online/email_program_page.h"
@@ -116,7 +116,7 @@ void TModify1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   SignatureSettings& signature = mail_.Signature();
   PaintBackground(*this, colours.Get(118));
   help_->SetColour(colours.Get(119));

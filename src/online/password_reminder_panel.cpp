@@ -6,7 +6,7 @@
 
 #include "base/trim.h"
 #include "controllers/account_session.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "online/stored_text.h"
@@ -72,14 +72,14 @@ void TPassHelp1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   PaintBackground(*memo1_, colours.Get(119));
   strip_->SetColour(colours.Get(127));
   for (PanelButton* button : {main_, cancel_}) button->SetFace(colours.Get(128));
   const bool setAddress = kind == panel_kind::kSetReminderAddress;
   label1_->setText(TextOf(texts, setAddress ? kTextAddressLabel : kTextUserNameLabel));
-  edit1_->setText(ShownText(setAddress ? main.Info().GetAccountValue(kReminderAddressValue)
+  edit1_->setText(ShownText(setAddress ? online_.Session().AccountValue(kReminderAddressValue)
                                        : online_.Session().Name()));
   main_->SetCaption(
       ShownText(CutAtEllipsis(texts.LookupText(setAddress ? kTextSetAddress : kTextSendPassword))));
@@ -119,7 +119,7 @@ void TPassHelp1::MainButtonClick() {
   if (Kind() == panel_kind::kSetReminderAddress) {
     const std::string address(Trim(StoredText(*edit1_)));
     edit1_->setText(ShownText(address));
-    online_.Main().Info().SetAccountValue(kReminderAddressValue, address);
+    online_.Session().Values().Set(kReminderAddressValue, address);
     popup.StartActionTimer(kReminderAddressRequest);
     return;
   }

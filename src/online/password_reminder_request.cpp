@@ -1,7 +1,7 @@
 #include "online/password_reminder_request.h"
 
 #include "controllers/account_session.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "online/request_url.h"
@@ -29,7 +29,7 @@ void PasswordReminderRequest::SendReminderAddress() {
   if (!channel_.Idle()) return;
   const RequestEngineParts& parts = channel_.Parts();
   const std::string credential =
-      EncodeCredential(parts.info.GetAccountValue(kReminderAddressValue), parts.session.Password());
+      EncodeCredential(parts.session.AccountValue(kReminderAddressValue), parts.session.Password());
   if (channel_.Name().size() < kMinimumAccountName || credential.empty() ||
       !channel_.ConfirmCredentialsMayLeave()) {
     CloseProgress();

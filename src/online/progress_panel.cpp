@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/panel_kinds.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
@@ -64,7 +64,7 @@ TProgress1::TProgress1(MainWindowServices& services, CloseHandler close, QWidget
 void TProgress1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   const TLang& texts = services_.Texts();
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   strip_->SetColour(colours.Get(127));
   for (PanelButton* button : {stop_, cancel_, close_}) button->SetFace(colours.Get(128));

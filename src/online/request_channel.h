@@ -16,7 +16,7 @@ class OneShotTimer;
 class RequestListener;
 class RequestWindow;
 class TLang;
-class TUserInfo;
+class CardDocument;
 class TimerSource;
 class WebBrowser;
 struct DeployProgress;
@@ -29,7 +29,7 @@ struct RequestEngineParts {
   CommonDialogs& dialogs;
   const TLang& texts;
   AccountSession& session;
-  TUserInfo& info;
+  CardDocument& info;
   DeployProgress& deploy;
   RequestWindow& window;
   RequestListener& listener;

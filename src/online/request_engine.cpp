@@ -1,7 +1,7 @@
 #include "online/request_engine.h"
 
 #include "controllers/deploy_progress.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/request_client.h"
 #include "platform/web_browser.h"
 #include "text/credential.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "base/trim.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "online/request_engine.h"
@@ -65,7 +65,7 @@ void TDownload1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   strip_->SetColour(colours.Get(127));
   for (PanelButton* button : {signIn_, reset_, close_}) button->SetFace(colours.Get(128));

@@ -2,7 +2,7 @@
 
 #include "base/trim.h"
 #include "controllers/account_session.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "online/request_url.h"
@@ -74,7 +74,7 @@ void SignInRequest::SignOutWithMessage(bool cannotVerify) {
   parts.listener.SignedOut();
   parts.session.SetName({});
   parts.session.SetPassword({});
-  parts.info.ClearAccountValues();
+  parts.session.Values().Clear();
   parts.listener.SignedInChanged(false);
   const int first = cannotVerify ? kTextCannotVerify : kTextIncorrect;
   const int second = cannotVerify ? kTextCheckConnection : kTextCheckPassword;
@@ -96,7 +96,7 @@ void SignInRequest::SignInAnswer(const std::string& answer) {
   parts.window.HideWindow();
   channel_.SetAwaited(AwaitedAnswer::kNothing);
   parts.window.DisposePanel();
-  if (!ReadAccountAnswer(parts.info, answer, NormaliseUserName(pendingName_))) {
+  if (!ReadAccountAnswer(parts.session.Values(), answer, NormaliseUserName(pendingName_))) {
     parts.listener.AnswerReceived(AwaitedAnswer::kSignIn, false);
     SignOutWithMessage(!IsRefusal(answer));
     return;

@@ -5,7 +5,7 @@
 #include "base/ascii_case.h"
 #include "base/codepage.h"
 #include "base/trim.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "mailsetup/express_lookups.h"
 #include "mailsetup/express_setup.h"
 #include "mailsetup/program_files.h"
@@ -82,7 +82,7 @@ void TTemplate1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   strip_->SetColour(colours.Get(127));
   for (PanelButton* button : {save_, saveAs_, cancel_}) button->SetFace(colours.Get(128));

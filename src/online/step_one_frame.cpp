@@ -8,7 +8,7 @@
 
 #include "controllers/account_session.h"
 #include "controllers/deploy_progress.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "panels/check_mark.h"
@@ -71,7 +71,7 @@ TFrame21::TFrame21(OnlineServices& online, QWidget* parent)
 bool TFrame21::SignedIn() const { return online_.Session().HasAccount(); }
 
 void TFrame21::SetChosen(PanelButton& button, bool chosen) {
-  const WindowColours& colours = online_.Main().Info().windowColours;
+  const WindowColours& colours = online_.Main().Preferences().windowColours;
   button.SetFace(colours.Get(chosen ? 123 : 122));
   button.SetBold(chosen);
   button.SetLook(chosen ? PanelButton::Look::kSunk : PanelButton::Look::kNormal);
@@ -80,7 +80,7 @@ void TFrame21::SetChosen(PanelButton& button, bool chosen) {
 void TFrame21::RefreshStep1() {
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   header_->SetColour(colours.Get(117));
   caption_->setText(TextOf(texts, kTextStep1));
@@ -135,8 +135,8 @@ void TFrame21::Panel3Click() {
   MainWindowServices& main = online_.Main();
   if (SignedIn()) {
     online_.ShowAccountFrame(true);
-    header_->SetColour(main.Info().windowColours.Get(117));
-    main.Info().navigation.page = kAccountPage;
+    header_->SetColour(main.Preferences().windowColours.Get(117));
+    main.Preferences().navigation.page = kAccountPage;
     main.RefreshNavigation();
     return;
   }
@@ -145,7 +145,7 @@ void TFrame21::Panel3Click() {
   SetChosen(*create_, true);
   SetChosen(*signIn_, false);
   online_.ShowAccountFrame(false);
-  main.Info().navigation.page = kAccountPage;
+  main.Preferences().navigation.page = kAccountPage;
 }
 
 void TFrame21::Panel4Click() {
@@ -181,7 +181,8 @@ bool TFrame21::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter) {
     auto* button = static_cast<PanelButton*>(watched);
     // A button with the chosen look shows no topic.
-    if (!button->font().bold() && button->Face() != online_.Main().Info().windowColours.Get(123))
+    if (!button->font().bold() &&
+        button->Face() != online_.Main().Preferences().windowColours.Get(123))
       ShowTopic(watched == create_ ? kTopicCreate : kTopicSignIn);
   }
   return QWidget::eventFilter(watched, event);

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/email_program_page.h"
 #include "online/mail_services.h"
 #include "online/step_header.h"
@@ -30,7 +30,7 @@ constexpr int kHelpLines = 4;
 
 TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
   MainWindowServices& main = mail_.Main();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   header_ = new ColourStrip(colours.Get(118), this);
   header_->onPress = [this] { ButtonClick(); };
@@ -47,7 +47,7 @@ TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
 
 void TFrame41::ShowSettingsModified() {
   button_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
-  button_->SetFace(mail_.Main().Info().windowColours.Get(123));
+  button_->SetFace(mail_.Main().Preferences().windowColours.Get(123));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kSunk);
@@ -58,21 +58,21 @@ void TFrame41::ShowSettingsModified() {
 // the set-up of the program chosen there, or shows the page to choose one.
 void TFrame41::ButtonClick() {
   MainWindowServices& main = mail_.Main();
-  const WindowColours& colours = main.Info().windowColours;
+  const WindowColours& colours = main.Preferences().windowColours;
   if (mail_.SettingsModified()) {
     if (showEmailPage) showEmailPage();
     if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
     header_->SetColour(colours.Get(117));
-    main.Info().navigation.page = kFinishedPage;
+    main.Preferences().navigation.page = kFinishedPage;
     if (TFrame24* page = FindEmailProgramPage(main)) page->MarkSettingsModified();
   } else if (TFrame24* page = FindEmailProgramPage(main); page && page->CheckedProgram() != 0) {
     page->StartModifySettings();
-    main.Info().navigation.page = kFinishedPage;
+    main.Preferences().navigation.page = kFinishedPage;
   } else {
     if (showEmailPage) showEmailPage();
     if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
     header_->SetColour(colours.Get(117));
-    main.Info().navigation.page = kModificationPage;
+    main.Preferences().navigation.page = kModificationPage;
   }
   main.RefreshNavigation();
 }

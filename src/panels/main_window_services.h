@@ -6,6 +6,7 @@
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
 #include "controllers/print_settings.h"
+#include "document/editor_preferences.h"
 #include "imaging/bitmap.h"
 #include "text/settings_store.h"
 
@@ -17,7 +18,7 @@ class Dialogs;
 class Shell;
 class TLang;
 class TPage2;
-class TUserInfo;
+class CardDocument;
 
 // The main window's page levels and editions.
 inline constexpr int kPageOneLevel = 1;
@@ -37,8 +38,10 @@ class MainWindowServices {
   virtual void SetDocumentState(bool modified, bool saveAsEnabled) = 0;
   // The picture being inserted or resized, as read (24-bit, full size).
   virtual Bitmap& PictureSource() = 0;
-  // The document holder (Document().Info()).
-  virtual TUserInfo& Info() = 0;
+  // The open card (Document().Info()); change it only through Document().
+  virtual CardDocument& Info() = 0;
+  // How the person has set up the editor (colours, folders, snap spacing, where the walk stands).
+  virtual EditorPreferences& Preferences() = 0;
   virtual const TLang& Texts() const = 0;
   virtual Dialogs& GetDialogs() = 0;
   // Opens addresses in the person's browser or mail program.

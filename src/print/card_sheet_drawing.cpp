@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "base/trim.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "print/print_canvas.h"
 #include "print/print_monitor.h"
 #include "print/sheet_pictures.h"
@@ -45,7 +45,7 @@ PixelRect Inside(const PixelRect& cell) {
 
 class SheetDrawer {
  public:
-  SheetDrawer(const TUserInfo& info, const PrintSettings& settings, PrintCanvas& canvas,
+  SheetDrawer(const CardDocument& info, const PrintSettings& settings, PrintCanvas& canvas,
               PrintMonitor& monitor, ScreenResolution screen)
       : info_(info),
         settings_(settings),
@@ -190,7 +190,7 @@ class SheetDrawer {
     if (!IsEmpty(shown)) canvas_.DrawImage(image, x, y, shown);
   }
 
-  const TUserInfo& info_;
+  const CardDocument& info_;
   const PrintSettings& settings_;
   PrintCanvas& canvas_;
   PrintMonitor& monitor_;
@@ -207,7 +207,7 @@ class SheetDrawer {
 
 }  // namespace
 
-bool DrawCardSheet(const TUserInfo& info, const PrintSettings& settings, PrintCanvas& canvas,
+bool DrawCardSheet(const CardDocument& info, const PrintSettings& settings, PrintCanvas& canvas,
                    PrintMonitor& monitor, ScreenResolution screen) {
   return SheetDrawer(info, settings, canvas, monitor, screen).Run();
 }

@@ -6,7 +6,7 @@ namespace quelda {
 
 class PrintCanvas;
 class PrintMonitor;
-class TUserInfo;
+class CardDocument;
 
 // The card canvas's pixels per inch, against which the background tiles are counted.
 struct ScreenResolution {
@@ -19,7 +19,7 @@ struct ScreenResolution {
 // pictures, text and outline. Between objects, tiles and picture columns it asks the monitor
 // whether to stop; a stop ends the drawing with what was drawn so far. True when it ran to the
 // end.
-bool DrawCardSheet(const TUserInfo& info, const PrintSettings& settings, PrintCanvas& canvas,
+bool DrawCardSheet(const CardDocument& info, const PrintSettings& settings, PrintCanvas& canvas,
                    PrintMonitor& monitor, ScreenResolution screen = {});
 
 }  // namespace quelda

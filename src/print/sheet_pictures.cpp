@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "imaging/rescale.h"
 
 namespace quelda {
@@ -87,7 +87,7 @@ Bitmap NearestPixels(const Bitmap& source, double scaleX, double scaleY, const P
 
 }  // namespace
 
-std::optional<SheetImage> BackgroundTile(const TUserInfo& info, const SheetPixels& sheet) {
+std::optional<SheetImage> BackgroundTile(const CardDocument& info, const SheetPixels& sheet) {
   const CardObject* background = WithPicture(info.FindObject(object_id::kBackgroundPicture));
   const double scaleX = sheet.scaleX;
   if (!background || scaleX <= 0) return std::nullopt;
@@ -106,7 +106,7 @@ std::optional<SheetImage> BackgroundTile(const TUserInfo& info, const SheetPixel
   return SheetImage{NextSheetImageId(), std::move(tile), std::nullopt};
 }
 
-std::optional<PlacedPicture> PreparePicture(const TUserInfo& info, const CardObject& picture,
+std::optional<PlacedPicture> PreparePicture(const CardDocument& info, const CardObject& picture,
                                             const SheetPixels& sheet) {
   if (!WithPicture(&picture) || sheet.scaleX <= 0 || sheet.scaleY <= 0) return std::nullopt;
   PlacedPicture placed;

@@ -6,7 +6,7 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 struct CardObject;
 
 // The background picture as one tile at printer size: its full-size copy (object 906) at the
@@ -15,7 +15,7 @@ struct CardObject;
 // of n card pixels becomes scaleX * (n - 1). Nothing when the card has no background picture or
 // the tile would be under 2 pixels a side (it could not advance). A tile too large to make whole
 // is made as far as one cell shows it.
-std::optional<SheetImage> BackgroundTile(const TUserInfo& info, const SheetPixels& sheet);
+std::optional<SheetImage> BackgroundTile(const CardDocument& info, const SheetPixels& sheet);
 
 // A picture object made ready for every cell: the image, where its top-left corner lies from
 // the cell's top-left, and the part of the cell it may cover (cell-relative, edges counted in).
@@ -34,7 +34,7 @@ struct PlacedPicture {
 // way the picture stays inside its rectangle on the card and inside the card, and a picture
 // too large to resample whole is resampled as far as the card shows it. Nothing when no part of
 // it shows.
-std::optional<PlacedPicture> PreparePicture(const TUserInfo& info, const CardObject& picture,
+std::optional<PlacedPicture> PreparePicture(const CardDocument& info, const CardObject& picture,
                                             const SheetPixels& sheet);
 
 }  // namespace quelda

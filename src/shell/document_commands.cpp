@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "base/codepage.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/page_one.h"
 #include "editor/picture/picture_import.h"
 #include "online/popup_host.h"
@@ -51,7 +51,7 @@ std::string FullPath(const std::string& path) {
 }  // namespace
 
 std::string TForm1::DocumentFolder() const {
-  const std::filesystem::path folder = HostPath(info_->documentFolder);
+  const std::filesystem::path folder = HostPath(preferences_.documentFolder);
   std::error_code error;
   return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
 }
@@ -78,15 +78,15 @@ bool TForm1::SaveToFile(const std::string& path) {
 }
 
 bool TForm1::ConfirmDiscard() {
-  if (!info_->modified) return true;
+  if (!document_->Modified()) return true;
   const std::string text = texts_->LookupText(kTextSaveChanges) + kMessageLineBreak +
                            kMessageLineBreak + texts_->LookupText(kTextSaveHint) +
                            kMessageLineBreak + texts_->LookupText(kTextOpenLaterHint);
   switch (env_.dialogs->Ask(MessageKind::kWarning, MessageButtons::kYesNoCancel, text)) {
     case DialogAnswer::kYes: {
       // A save that failed keeps the document: nothing is discarded unless it was written.
-      const bool saved =
-          FileExists(info_->currentFile) ? SaveToFile(info_->currentFile) : SaveDocumentAs();
+      const bool saved = FileExists(document_->CurrentFile()) ? SaveToFile(document_->CurrentFile())
+                                                              : SaveDocumentAs();
       if (saved) {
         document_->Reset();
         SetCurrentFile("");
@@ -125,7 +125,7 @@ void TForm1::OpenWithDialog() {
   const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request);
   if (!chosen) return;
   const std::string& file = chosen->path;
-  info_->documentFolder = FolderOf(file);
+  preferences_.documentFolder = FolderOf(file);
   if (!ReadIntoDocument(file, false)) {
     env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
     return;
@@ -155,7 +155,7 @@ void TForm1::ReopenFile(std::size_t slot) {
 }
 
 bool TForm1::SaveDocument() {
-  if (FileExists(info_->currentFile)) return SaveToFile(info_->currentFile);
+  if (FileExists(document_->CurrentFile())) return SaveToFile(document_->CurrentFile());
   return SaveDocumentAs();
 }
 
@@ -173,7 +173,7 @@ bool TForm1::SaveDocumentAs() {
   const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request);
   if (!chosen) return false;
   const std::string& file = chosen->path;
-  info_->documentFolder = FolderOf(file);
+  preferences_.documentFolder = FolderOf(file);
   if (!SaveToFile(file)) return false;
   SetCurrentFile(file);
   AddToReopenList(FullPath(file));

@@ -6,8 +6,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "document/card_document.h"
 #include "document/text_table_labels.h"
-#include "document/user_info.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/information/information_frames.h"
 #include "editor/navigation_panel.h"
@@ -71,7 +71,7 @@ TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
 
 TForm1::~TForm1() {
   SaveWindowSettings();
-  if (settings_ && info_) settings_->WriteCustomColours(info_->customColours);
+  if (settings_ && info_) settings_->WriteCustomColours(preferences_.customColours);
   pictureSource_ = Bitmap();
   if (document_) document_->RemoveListener(this);
   DisposePageOne();
@@ -123,7 +123,7 @@ void TForm1::BuildLayout() {
 }
 
 void TForm1::ColourStrips() {
-  const WindowColours& colours = info_->windowColours;
+  const WindowColours& colours = preferences_.windowColours;
   ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
   messageStrip_->SetColour(colours.Get(126));
 }
@@ -140,7 +140,7 @@ void TForm1::BuildNavigation() {
 
 void TForm1::DisposePageOne() {
   if (!page1_) return;
-  rememberedPage_ = info_ ? info_->navigation.page : rememberedPage_;
+  rememberedPage_ = info_ ? preferences_.navigation.page : rememberedPage_;
   delete page1_;
   page1_ = nullptr;
 }
@@ -160,7 +160,7 @@ void TForm1::DocumentChanged(const DocumentChange& change) {
 }
 
 void TForm1::ShowInformationPage(int page) {
-  ShowInformationPageIn(page1_ ? page1_->LeftFrame() : nullptr, info_->navigation, page);
+  ShowInformationPageIn(page1_ ? page1_->LeftFrame() : nullptr, preferences_.navigation, page);
   if (navigation_) navigation_->RefreshNavigation();
 }
 

@@ -35,7 +35,7 @@ class TFormX;
 class TLang;
 class TPage1;
 class TPage2;
-class TUserInfo;
+class CardDocument;
 class TextTableLabels;
 class Tlangc;
 
@@ -68,7 +68,8 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
 
   // MainWindowServices.
   DocumentController& Document() override { return *document_; }
-  TUserInfo& Info() override { return *info_; }
+  CardDocument& Info() override { return *info_; }
+  EditorPreferences& Preferences() override { return preferences_; }
   const TLang& Texts() const override { return *texts_; }
   Dialogs& GetDialogs() override { return *env_.dialogs; }
   Shell& GetShell() override { return *env_.shell; }
@@ -254,7 +255,8 @@ class TForm1 final : public QMainWindow, public MainWindowServices, private Docu
   std::unique_ptr<Tlangc> countries_;
   std::unique_ptr<QtTextPainter> painter_;
   std::unique_ptr<TextTableLabels> labels_;
-  std::unique_ptr<TUserInfo> info_;
+  std::unique_ptr<CardDocument> info_;
+  EditorPreferences preferences_;
   std::unique_ptr<DocumentController> document_;
   std::unique_ptr<AccountSession> session_;
   std::unique_ptr<SettingsStore> settings_;

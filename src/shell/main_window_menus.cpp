@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/picture/picture_import.h"
 #include "editor/style/style_bar.h"
@@ -334,7 +334,7 @@ void TForm1::SetSignedInMenus(bool signedIn) {
 
 void TForm1::SetDocumentState(bool modified, bool saveAsEnabled) {
   MainMenus& m = menus_;
-  info_->modified = modified;
+  document_->SetModified(modified);
   if (modified) {
     for (QAction* item :
          {m.save, m.saveAs, m.close, m.templateSave, m.templateSaveAs, m.exportCard})

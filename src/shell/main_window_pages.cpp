@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "base/codepage.h"
+#include "document/card_document.h"
 #include "document/stored_preferences.h"
-#include "document/user_info.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
@@ -51,7 +51,7 @@ void TForm1::ShowPageOne(int kind) {
   DisposePageTwo();
   pageLevel_ = 1;
   if (page1_) {
-    rememberedPage_ = info_->navigation.page;
+    rememberedPage_ = preferences_.navigation.page;
     page1_->DisposeFrames();
   } else {
     page1_ = new TPage1(*this, env_.frames, pageArea_);
@@ -93,8 +93,9 @@ void TForm1::ChangeTextSize(int size) {
     setFont(windowFont);
     textSize_ = size;
     if (info_) {
-      info_->interfaceFont.face = Utf8ToWindows1252(windowFont.family().toUtf8().toStdString());
-      info_->interfaceFont.SetSize(size);
+      preferences_.interfaceFont.face =
+          Utf8ToWindows1252(windowFont.family().toUtf8().toStdString());
+      preferences_.interfaceFont.SetSize(size);
     }
   }
   if (page1_) {
@@ -121,13 +122,13 @@ void TForm1::ChangeTextSize(int size) {
 }
 
 void TForm1::WriteColourSettings() {
-  settings_->WriteWindowColours(StoredColoursOf(info_->windowColours));
+  settings_->WriteWindowColours(StoredColoursOf(preferences_.windowColours));
 }
 
 void TForm1::ResetAccountState() {
   session_->Reset();
   SetSignedInMenus(false);
-  info_->deployOptions.Reset();
+  info_->SetDeployOptions(DeployOptions{});
   deploy_.Reset();
   printSettings_.millimetres = info_->UsesMillimetres();
   // The signature starts again from the stored card-or-icon choice, and where the e-mail

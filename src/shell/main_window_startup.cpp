@@ -9,10 +9,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
 #include "document/stored_preferences.h"
 #include "document/text_table_labels.h"
-#include "document/user_info.h"
 #include "editor/page_one.h"
 #include "online/panel_kinds.h"
 #include "online/popup_host.h"
@@ -123,7 +123,7 @@ void TForm1::CreateTexts() {
   if (edition_ == kShortTitleEdition) texts_->ReplaceText(0, kShortTitleName);
   texts_->accountName = [this] { return session_ ? session_->Name() : std::string(); };
   texts_->accountValue = [this](int id) {
-    return info_ ? info_->GetAccountValue(id) : std::string();
+    return session_ ? session_->AccountValue(id) : std::string();
   };
   // Without the country list the address pages offer no countries; the rest works.
   countries_ = std::make_unique<Tlangc>();
@@ -132,19 +132,19 @@ void TForm1::CreateTexts() {
 void TForm1::CreateDocumentHolder() {
   painter_ = std::make_unique<QtTextPainter>();
   labels_ = std::make_unique<TextTableLabels>(*texts_, *countries_);
-  info_ = std::make_unique<TUserInfo>();
+  info_ = std::make_unique<CardDocument>();
   info_->SetTextPainter(painter_.get());
   info_->SetLabelTexts(labels_.get());
   document_ = std::make_unique<DocumentController>(*info_);
-  session_ = std::make_unique<AccountSession>(*info_);
+  session_ = std::make_unique<AccountSession>();
   document_->AddListener(this);
   document_->Reset();
   settings_ = std::make_unique<SettingsStore>(*env_.registry, texts_->LookupText(0));
   addresses_ = settings_->ReadServiceAddresses();
   const StartupSettings settings = settings_->ReadStartupSettings();
-  ApplyStoredPreferences(settings, *info_);
+  ApplyStoredPreferences(settings, preferences_, *info_);
   ApplyStartupSettings(settings);
-  info_->customColours = settings_->ReadCustomColours();
+  preferences_.customColours = settings_->ReadCustomColours();
 }
 
 void TForm1::ApplyStartupSettings(const StartupSettings& settings) {
@@ -170,7 +170,7 @@ void TForm1::ApplyStartupSettings(const StartupSettings& settings) {
 
 void TForm1::SetPrintSheetDefaults() {
   printSettings_ = PrintSettings{};
-  const int units = static_cast<int>(info_->units);
+  const int units = static_cast<int>(info_->GetUnits());
   printSettings_.millimetres = !(units == 0 || units == 1);
   if (env_.registry) ReadPrintSettings(*env_.registry, printSettings_);
 }
@@ -246,7 +246,7 @@ void TForm1::OpenPendingFile(const std::string& path) {
     ReportOpenFailure(file.string());
     return;
   }
-  info_->documentFolder = FolderOf(file);
+  preferences_.documentFolder = FolderOf(file);
   document_->SetKind(DocumentKindOfFile(path));
   ShowPageOne(DocumentKind());
   SetDocumentState(false, true);

@@ -10,8 +10,8 @@
 
 #include "base/codepage.h"
 #include "codecs/gif_encoder.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/page_one.h"
 #include "editor/picture/picture_import.h"
@@ -97,15 +97,15 @@ void TForm1::ViewPairClick(QAction* clicked) {
 void TForm1::SnapClick() {
   const std::optional<std::string> answer =
       env_.dialogs->InputBox({texts_->LookupText(kTextSnap), texts_->LookupText(kTextSpace),
-                              std::to_string(info_->snapSpacing)});
+                              std::to_string(preferences_.snapSpacing)});
   if (!answer) return;
   const std::optional<int> spacing = WholeNumber(*answer);
   if (spacing && *spacing >= kMinimumSnap && *spacing <= kMaximumSnap)
-    info_->snapSpacing = *spacing;
+    preferences_.snapSpacing = *spacing;
 }
 
 void TForm1::SetUnits(int units) {
-  info_->units = static_cast<Units>(units);
+  info_->SetUnits(static_cast<Units>(units));
   printSettings_.millimetres = info_->UsesMillimetres();
   info_->SetObject(object_id::kCardGeometry, info_->DefaultCardGeometry());
   if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
@@ -119,7 +119,7 @@ void TForm1::NewAccountClick() {
   if (pageLevel_ == 2) LeavePageTwo();
   ResetAccountState();
   EnterPageTwo();
-  info_->navigation.page = kAccountPage;
+  preferences_.navigation.page = kAccountPage;
   if (online_) online_->StartNewAccountForm();
   RefreshNavigation();
 }

@@ -7,8 +7,9 @@
 #include <fstream>
 
 #include "controllers/undo_stack.h"
+#include "document/card_document.h"
+#include "document/deploy_options.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 namespace {
@@ -58,7 +59,7 @@ class DocumentControllerTest : public ::testing::Test {
   }
   DocumentChangeKind LastKind() const { return listener_.changes.back().kind; }
 
-  TUserInfo info_;
+  CardDocument info_;
   DocumentController controller_{info_};
   RecordingListener listener_;
 };
@@ -92,6 +93,97 @@ TEST_F(DocumentControllerTest, EditsAnnounceTypedChanges) {
   EXPECT_TRUE(listener_.changes.empty());
 }
 
+// Every command records the card before it and announces what it changed: one undo step takes
+// the card back to the very bytes it had.
+TEST_F(DocumentControllerTest, EveryCommandIsOneUndoStepAndAnnouncesItsChange) {
+  using Kind = DocumentChangeKind;
+  DeployOptions noVCard;
+  noVCard.allowVCard = false;
+  DeployOptions keywords;
+  keywords.keywords = "cards";
+  const struct {
+    const char* command;
+    std::function<void(DocumentController&)> run;
+    DocumentChange announced;
+  } cases[] = {
+      {"move", [](auto& c) { c.MoveObject(1, 40, 30); }, {Kind::kObjectChanged, 1}},
+      {"font", [](auto& c) { c.SetObjectFont(1, Font{}); }, {Kind::kObjectChanged, 1}},
+      {"hide", [](auto& c) { c.SetHidden(1, true); }, {Kind::kObjectChanged, 1}},
+      {"information", [](auto& c) { c.SetInfo(4, "Jo"); }, {Kind::kInformationItem, 4}},
+      {"click options",
+       [&](auto& c) { c.SetClickOptions(noVCard); },
+       {Kind::kObjectAdded, object_id::kClickOptions}},
+      {"search options",
+       [&](auto& c) { c.SetSearchOptions(keywords, DocumentController::UndoStep::kNew); },
+       {Kind::kObjectAdded, object_id::kSearchOptions}},
+      {"highlight",
+       [](auto& c) { c.SetHighlightColour(0x00FF00); },
+       {Kind::kObjectAdded, object_id::kHighlightColour}},
+      {"edit",
+       [](auto& c) {
+         DocumentController::Edit edit = c.BeginEdit();
+         edit.Card().SetObject(2, "Tag");
+         edit.Changed(Kind::kObjectAdded, 2);
+       },
+       {Kind::kObjectAdded, 2}},
+  };
+  for (const auto& c : cases) {
+    controller_.Reset();
+    controller_.SetObject(1, "Jo Smith");
+    controller_.ClearUndo();
+    const std::vector<std::uint8_t> before = info_.WriteDocument(false);
+    const DeployOptions optionsBefore = info_.GetDeployOptions();
+    listener_.changes.clear();
+    c.run(controller_);
+    ASSERT_EQ(listener_.changes.size(), 1u) << c.command;
+    EXPECT_EQ(listener_.changes[0].kind, c.announced.kind) << c.command;
+    EXPECT_EQ(listener_.changes[0].id, c.announced.id) << c.command;
+    EXPECT_NE(info_.WriteDocument(false), before) << c.command;
+    EXPECT_EQ(controller_.History().UndoSteps(), 1u) << c.command;
+    ASSERT_TRUE(controller_.Undo()) << c.command;
+    EXPECT_EQ(info_.WriteDocument(false), before) << c.command;
+    EXPECT_EQ(info_.GetDeployOptions(), optionsBefore) << c.command;
+  }
+}
+
+TEST_F(DocumentControllerTest, AnEditAnnouncesItsChangesInOrderOnlyWhenItEnds) {
+  controller_.SetObject(1, "Jo Smith");
+  listener_.changes.clear();
+  {
+    DocumentController::Edit edit = controller_.BeginEdit();
+    edit.Card().SetObject(2, "Phone");
+    edit.Changed(DocumentChangeKind::kObjectAdded, 2);
+    edit.Card().MoveObject(1, 5, 5);
+    edit.Changed(DocumentChangeKind::kObjectChanged, 1);
+    EXPECT_TRUE(listener_.changes.empty());
+  }
+  ASSERT_EQ(listener_.changes.size(), 2u);
+  EXPECT_EQ(listener_.changes[0].id, 2);
+  EXPECT_EQ(listener_.changes[1].id, 1);
+}
+
+TEST_F(DocumentControllerTest, TypingOnJoinsTheStepAndSelectingMakesNone) {
+  using Step = DocumentController::UndoStep;
+  DeployOptions options;
+  for (const char* typed : {"c", "ca", "car"}) {
+    options.keywords = typed;
+    controller_.SetSearchOptions(options, typed[1] ? Step::kJoinPrevious : Step::kNew);
+  }
+  EXPECT_EQ(controller_.History().UndoSteps(), 1u);
+  {
+    DocumentController::Edit select = controller_.BeginEdit(Step::kNone);
+    select.Card().FindObject(object_id::kSearchOptions)->selected = true;
+  }
+  EXPECT_EQ(controller_.History().UndoSteps(), 1u);
+  ASSERT_TRUE(controller_.Undo());
+  EXPECT_EQ(info_.FindObject(object_id::kSearchOptions), nullptr);
+  EXPECT_EQ(info_.GetDeployOptions(), DeployOptions{});
+  // With nothing to join, typing on still makes a step of its own.
+  controller_.ClearUndo();
+  controller_.SetSearchOptions(options, Step::kJoinPrevious);
+  EXPECT_TRUE(controller_.History().CanUndo());
+}
+
 TEST_F(DocumentControllerTest, UndoAndRedoStepThroughWholeDocuments) {
   controller_.SetObject(1, "first");
   controller_.SetObject(1, "second");
@@ -103,7 +195,7 @@ TEST_F(DocumentControllerTest, UndoAndRedoStepThroughWholeDocuments) {
   EXPECT_EQ(info_.FindObject(1)->text, "first");
   ASSERT_TRUE(controller_.Redo());
   EXPECT_EQ(info_.FindObject(1)->text, "second");
-  EXPECT_TRUE(info_.modified);
+  EXPECT_TRUE(controller_.Modified());
   controller_.SetObject(1, "third");
   EXPECT_FALSE(controller_.Redo());
   controller_.Reset();
@@ -111,7 +203,7 @@ TEST_F(DocumentControllerTest, UndoAndRedoStepThroughWholeDocuments) {
 }
 
 TEST(DocumentController, TheUndoHistoryKeepsToItsByteBudget) {
-  TUserInfo info;
+  CardDocument info;
   const std::size_t snapshot = info.WriteDocument(false).size() + 64;
   DocumentController controller(info, 4 * snapshot);
   for (int i = 0; i < 50; ++i)
@@ -140,7 +232,7 @@ TEST_F(DocumentControllerTest, OpenReplacesTheDocumentOnlyWhenTheWholeFileReads)
     EXPECT_EQ(controller_.CurrentFile(), "/x/Mine.ac");
   }
 
-  TUserInfo banner;
+  CardDocument banner;
   banner.BuildDefaultLayout();
   banner.SetObject(1, "Sale");
   const std::string good = (folder / "Sale.ad").string();
@@ -152,6 +244,20 @@ TEST_F(DocumentControllerTest, OpenReplacesTheDocumentOnlyWhenTheWholeFileReads)
   EXPECT_EQ(controller_.CurrentFile(), good);
   EXPECT_FALSE(controller_.History().CanUndo());
   EXPECT_EQ(listener_.changes.front().kind, DocumentChangeKind::kDocumentReplaced);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(DocumentControllerTest, SavingClearsTheModifiedFlagOnlyWhenTheFileIsWritten) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quelda-save-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  controller_.SetInfo(2, "Jo");
+  controller_.SetModified(true);
+  EXPECT_FALSE(controller_.Save((folder / "no-such-folder" / "card.ac").string()));
+  EXPECT_FALSE(controller_.Save("/proc/version"));
+  EXPECT_TRUE(controller_.Modified());
+  EXPECT_TRUE(controller_.Save((folder / "card.ac").string()));
+  EXPECT_FALSE(controller_.Modified());
   std::filesystem::remove_all(folder);
 }
 

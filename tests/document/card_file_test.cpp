@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "platform/file_io.h"
 #include "support/fixed_label_texts.h"
 
@@ -30,7 +30,7 @@ std::int32_t GetInt(const Bytes& bytes, std::size_t offset) {
 }
 
 // A card with something of every kind: items, labels, lines with fonts and brushes, pictures.
-void FillSampleCard(TUserInfo& info) {
+void FillSampleCard(CardDocument& info) {
   info.ApplyDefaultLabels();
   info.BuildDefaultLayout();
   info.SetInfo(2, "Jo");
@@ -75,12 +75,12 @@ class CardFileTest : public ::testing::Test {
     std::filesystem::remove_all(folder);
   }
 
-  bool Read(TUserInfo& target, const Bytes& bytes, bool templateMode = false) {
+  bool Read(CardDocument& target, const Bytes& bytes, bool templateMode = false) {
     return target.ReadDocument(bytes.data(), bytes.size(), templateMode);
   }
 
   test::FixedLabelTexts texts;
-  TUserInfo info;
+  CardDocument info;
   std::filesystem::path folder;
 };
 
@@ -99,7 +99,7 @@ TEST_F(CardFileTest, RoundTripKeepsEveryFieldAndBytes) {
   FillSampleCard(info);
   const Bytes written = info.WriteDocument(false);
 
-  TUserInfo copy;
+  CardDocument copy;
   copy.SetLabelTexts(&texts);
   ASSERT_TRUE(Read(copy, written));
   EXPECT_EQ(copy.WriteDocument(false), written);
@@ -133,7 +133,7 @@ TEST_F(CardFileTest, OpaquePictureIsWrittenWithColourMinusOne) {
   const Bytes bytes = info.WriteDocument(false);
   EXPECT_EQ(GetInt(bytes, 16 + 4 + 20), -1);  // the object's colour field
 
-  TUserInfo copy;
+  CardDocument copy;
   ASSERT_TRUE(Read(copy, bytes));
   const CardObject* object = copy.FindObject(10000);
   EXPECT_EQ(object->colour, 0);
@@ -148,7 +148,7 @@ TEST_F(CardFileTest, VersionsAcceptedAndRefused) {
            {1000, true}, {1500, true}, {2000, true}, {999, false}, {2001, false}, {-1, false}}) {
     Bytes bytes = original;
     PutInt(bytes, 4, version);
-    TUserInfo copy;
+    CardDocument copy;
     copy.SetLabelTexts(&texts);
     EXPECT_EQ(Read(copy, bytes), accepted) << version;
     if (accepted) {
@@ -161,7 +161,7 @@ TEST_F(CardFileTest, TextLengthLimits) {
   info.SetInfo(200, std::string(4096, 'a'));
   info.SetObject(200, std::string(4096, 'b'));
   Bytes bytes = info.WriteDocument(false);
-  TUserInfo copy;
+  CardDocument copy;
   ASSERT_TRUE(Read(copy, bytes));
   EXPECT_EQ(copy.GetInfo(200), std::string(4096, 'a'));
   EXPECT_EQ(copy.FindObject(200)->text, std::string(4096, 'b'));
@@ -199,12 +199,12 @@ TEST_F(CardFileTest, DamagedFilesAreRefused) {
   for (const Damage& damage : damages) {
     Bytes bytes = good;
     PutInt(bytes, damage.offset, damage.value);
-    TUserInfo copy;
+    CardDocument copy;
     EXPECT_FALSE(Read(copy, bytes)) << damage.what;
   }
   for (std::size_t cut :
        {std::size_t{0}, std::size_t{3}, std::size_t{23}, good.size() / 2, good.size() - 1}) {
-    TUserInfo copy;
+    CardDocument copy;
     EXPECT_FALSE(Read(copy, Bytes(good.begin(), good.begin() + static_cast<long>(cut)))) << cut;
   }
 }
@@ -221,12 +221,12 @@ TEST_F(CardFileTest, PictureDataIsChecked) {
   for (std::int32_t count : {-1, 0, 1 << 30}) {
     Bytes bytes = good;
     PutInt(bytes, countAt, count);
-    TUserInfo copy;
+    CardDocument copy;
     EXPECT_FALSE(Read(copy, bytes)) << count;
   }
   Bytes broken = good;
   broken[countAt + 4] = 'X';  // not a BMP any more
-  TUserInfo copy;
+  CardDocument copy;
   EXPECT_FALSE(Read(copy, broken));
 }
 
@@ -234,7 +234,7 @@ TEST_F(CardFileTest, TruncatedBeforeTheEndMarkerKeepsWhatWasRead) {
   FillSampleCard(info);
   Bytes bytes = info.WriteDocument(false);
   bytes.resize(bytes.size() - 4);
-  TUserInfo copy;
+  CardDocument copy;
   EXPECT_FALSE(Read(copy, bytes));
   EXPECT_EQ(copy.CountObjects(), info.CountObjects());
   EXPECT_EQ(copy.GetInfo(4), "Smith");
@@ -246,7 +246,7 @@ TEST_F(CardFileTest, TemplateLeavesOutPersonalDataAndLineTexts) {
   background->left = 0;
   const Bytes bytes = info.WriteDocument(true);
 
-  TUserInfo reader;  // a document mode read shows what the template holds
+  CardDocument reader;  // a document mode read shows what the template holds
   ASSERT_TRUE(Read(reader, bytes));
   for (const InfoItem& item : reader.InfoItems()) EXPECT_FALSE(IsPersonal(item.id)) << item.id;
   EXPECT_EQ(reader.GetInfo(-72), "My mail");    // custom labels stay
@@ -264,7 +264,7 @@ TEST_F(CardFileTest, TemplateLeavesOutPersonalDataAndLineTexts) {
 }
 
 TEST_F(CardFileTest, TemplateReadKeepsInformationAndReplacesTheDesign) {
-  TUserInfo designer;
+  CardDocument designer;
   designer.SetInfo(4, "Designer");
   designer.SetObject(200, "their line");  // an information line with text
   designer.SetObject(10003, "art.bmp");
@@ -272,7 +272,7 @@ TEST_F(CardFileTest, TemplateReadKeepsInformationAndReplacesTheDesign) {
 
   FillSampleCard(info);
   int fills = 0;
-  info.SetTemplateFill([&](TUserInfo& filled) {
+  info.SetTemplateFill([&](CardDocument& filled) {
     ++fills;
     EXPECT_EQ(filled.GetInfo(4), "Smith");
   });
@@ -289,7 +289,7 @@ TEST_F(CardFileTest, TemplateReadKeepsInformationAndReplacesTheDesign) {
 TEST_F(CardFileTest, UploadHasNoPictures) {
   FillSampleCard(info);
   const Bytes upload = info.WriteUpload();
-  TUserInfo copy;
+  CardDocument copy;
   ASSERT_TRUE(Read(copy, upload));
   EXPECT_EQ(copy.CountObjects(), info.CountObjects());
   EXPECT_EQ(copy.CountInfo(false), info.CountInfo(false));
@@ -309,34 +309,36 @@ TEST_F(CardFileTest, OpeningRestoresTheDeployOptions) {
   highlight->colour = 0x00FF00;
   const Bytes bytes = info.WriteDocument(false);
 
-  TUserInfo copy;
-  copy.deployOptions.keywords = "stale";
-  copy.deployOptions.allowWebClick = false;
+  CardDocument copy;
+  DeployOptions stale;
+  stale.keywords = "stale";
+  stale.allowWebClick = false;
+  copy.SetDeployOptions(stale);
   ASSERT_TRUE(Read(copy, bytes));
   DeployOptions expected;
   expected.allowEmailClick = false;
   expected.allowVCard = false;
   expected.includeCardTextInSearch = false;
   expected.keywords = "cards, printing";
-  EXPECT_EQ(copy.deployOptions, expected);
-  EXPECT_EQ(copy.highlightColour, 0x00FF00);
+  EXPECT_EQ(copy.GetDeployOptions(), expected);
+  EXPECT_EQ(copy.HighlightColour(), 0x00FF00);
 
-  ASSERT_TRUE(Read(copy, TUserInfo().WriteDocument(false)));
-  EXPECT_EQ(copy.deployOptions, DeployOptions{});
-  EXPECT_EQ(copy.highlightColour, 255);
+  ASSERT_TRUE(Read(copy, CardDocument().WriteDocument(false)));
+  EXPECT_EQ(copy.GetDeployOptions(), DeployOptions{});
+  EXPECT_EQ(copy.HighlightColour(), 255);
 }
 
 // The size decides the height on reading; a file written from what was read reads back the same,
 // even where a strange pixels-per-inch makes the two disagree.
 TEST_F(CardFileTest, StrangeFontsReadBackUnchanged) {
   for (std::int32_t pixelsPerInch : {96, 0, -72, 1, 0x7FFFFFFF}) {
-    TUserInfo card;
+    CardDocument card;
     Font font;
     font.pixelsPerInch = pixelsPerInch;
     font.SetSize(0x40000000);
     card.SetObject(200, "x");
     card.SetObjectFont(200, font, true);
-    TUserInfo once, twice;
+    CardDocument once, twice;
     const Bytes first = card.WriteDocument(false);
     ASSERT_TRUE(Read(once, first));
     const Bytes second = once.WriteDocument(false);
@@ -349,7 +351,7 @@ TEST_F(CardFileTest, StrangeFontsReadBackUnchanged) {
 // A file may name an id twice: the later record replaces the earlier one in its place, keeping the
 // font when it brings none. Ids of any size are found afterwards.
 TEST_F(CardFileTest, RepeatedAndUnusualIdsReadLikeReplacements) {
-  TUserInfo card;
+  CardDocument card;
   CardObject* first = card.SetObject(200, "first");
   first->font->face = "Times New Roman";
   card.SetObject(-5, "negative");
@@ -357,7 +359,7 @@ TEST_F(CardFileTest, RepeatedAndUnusualIdsReadLikeReplacements) {
   card.SetObject(7, "seven");
   Bytes bytes = card.WriteDocument(false);
   // Append a second record for 200 with another text and position and no font block.
-  TUserInfo second;
+  CardDocument second;
   CardObject* again = second.SetObject(200, "second");
   again->left = 77;
   again->font.reset();
@@ -366,7 +368,7 @@ TEST_F(CardFileTest, RepeatedAndUnusualIdsReadLikeReplacements) {
   bytes.insert(bytes.end() - 4, extra.begin() + recordAt, extra.begin() + recordEnd);
   PutInt(bytes, 16, card.CountObjects() + 1);
 
-  TUserInfo copy;
+  CardDocument copy;
   ASSERT_TRUE(Read(copy, bytes));
   ASSERT_EQ(copy.CountObjects(), 4);
   EXPECT_EQ(copy.Objects()[0].id, 200);
@@ -384,7 +386,7 @@ TEST_F(CardFileTest, FlagsAreSetOnlyByExactlyOne) {
   const std::size_t placedAt = 20 + 24;
   PutInt(bytes, placedAt, 2);
   PutInt(bytes, placedAt + 4, 1);
-  TUserInfo copy;
+  CardDocument copy;
   ASSERT_TRUE(Read(copy, bytes));
   EXPECT_FALSE(copy.FindObject(200)->placed);
   EXPECT_TRUE(copy.FindObject(200)->tagShown);
@@ -392,44 +394,37 @@ TEST_F(CardFileTest, FlagsAreSetOnlyByExactlyOne) {
 
 TEST_F(CardFileTest, SaveAndOpenFiles) {
   FillSampleCard(info);
-  info.modified = true;
   const std::string path = (folder / "card.ac").string();
   ASSERT_TRUE(info.SaveDocumentFile(path, false));
-  EXPECT_FALSE(info.modified);
 
-  TUserInfo copy;
+  CardDocument copy;
   copy.SetLabelTexts(&texts);
   ASSERT_TRUE(copy.OpenDocumentFile(path, false));
   EXPECT_EQ(copy.WriteDocument(false), info.WriteDocument(false));
 
-  info.modified = true;
   ASSERT_TRUE(info.SaveDocumentFile((folder / "card.at").string(), true));
-  EXPECT_TRUE(info.modified);  // a template save does not count as saving the card
 
   EXPECT_FALSE(copy.OpenDocumentFile((folder / "missing.ac").string(), false));
   EXPECT_FALSE(copy.OpenDocumentFile(folder.string(), false));  // a folder
 }
 
-TEST_F(CardFileTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
+TEST_F(CardFileTest, FailedSaveKeepsTheOldFile) {
   const std::string path = (folder / "card.ac").string();
-  TUserInfo first;
+  CardDocument first;
   first.SetInfo(4, "First");
   ASSERT_TRUE(first.SaveDocumentFile(path, false));
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(path, before));
 
   FillSampleCard(info);
-  info.modified = true;
   if (::geteuid() != 0) {  // root may write anywhere
     std::filesystem::permissions(
         folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(info.SaveDocumentFile(path, false));
-    EXPECT_TRUE(info.modified);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   }
   EXPECT_FALSE(info.SaveDocumentFile((folder / "no-such-folder" / "card.ac").string(), false));
   EXPECT_FALSE(info.SaveDocumentFile("/proc/version", false));
-  EXPECT_TRUE(info.modified);
 
   Bytes after;
   ASSERT_TRUE(ReadWholeFile(path, after));

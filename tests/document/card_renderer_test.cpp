@@ -4,8 +4,8 @@
 
 #include <set>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 namespace {
@@ -39,7 +39,7 @@ class CardRendererTest : public ::testing::Test {
     object->top = top;
     return object;
   }
-  TUserInfo info;  // draws text with the block painter: glyphs are solid blocks
+  CardDocument info;  // draws text with the block painter: glyphs are solid blocks
 };
 
 TEST_F(CardRendererTest, EmptyCardIsBackgroundWithBlackFrame) {

@@ -1,9 +1,9 @@
 // The card's label lists and country lines with the program's real texts.
 #include <gtest/gtest.h>
 
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/text_table_labels.h"
-#include "document/user_info.h"
 #include "text/countries.h"
 #include "text/lang.h"
 #include "text/program_texts.h"
@@ -20,7 +20,7 @@ class CatalogueWithTextsTest : public ::testing::Test {
   TLang texts;
   Tlangc countries;
   TextTableLabels labels;
-  TUserInfo info;
+  CardDocument info;
 };
 
 TEST_F(CatalogueWithTextsTest, TitleListGrowsByTheCustomLabel) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/card_document.h"
 #include "document/deploy_options.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 namespace {
@@ -21,7 +21,7 @@ TEST(DeployOptionObjectsTest, OptionsWrittenIntoTheCardComeBackFromTheFile) {
   variants[5].showCardInSearch = false;
   variants[6].includeCardTextInSearch = false;
   for (const DeployOptions& options : variants) {
-    TUserInfo card;
+    CardDocument card;
     card.SetObject(object_id::kCardGeometry, "12,10,336,192");
     card.SetObject(1, "Jo Smith");
     WriteClickOptions(card, options);
@@ -31,15 +31,15 @@ TEST(DeployOptionObjectsTest, OptionsWrittenIntoTheCardComeBackFromTheFile) {
     EXPECT_EQ(card.FindObject(object_id::kHighlightColour)->text, "hclr");
 
     const std::vector<std::uint8_t> bytes = card.WriteDocument(false);
-    TUserInfo read;
+    CardDocument read;
     ASSERT_TRUE(read.ReadDocument(bytes.data(), bytes.size(), false));
-    EXPECT_EQ(read.deployOptions, options);
-    EXPECT_EQ(read.highlightColour, 0x123456);
+    EXPECT_EQ(read.GetDeployOptions(), options);
+    EXPECT_EQ(read.HighlightColour(), 0x123456);
   }
 }
 
 TEST(DeployOptionObjectsTest, RewritingKeepsOneObjectEachWithFieldsSetExactly) {
-  TUserInfo card;
+  CardDocument card;
   card.SetObject(1, "Jo Smith");  // unplaced lines shift where new objects would be put
   DeployOptions options;
   options.allowVCard = false;

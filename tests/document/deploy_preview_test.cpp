@@ -5,11 +5,11 @@
 #include <set>
 
 #include "codecs/gif_decoder.h"
+#include "document/card_document.h"
 #include "document/card_renderer.h"
 #include "document/click_links.h"
 #include "document/deploy_options.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 namespace {
@@ -39,7 +39,7 @@ class DeployPreviewTest : public ::testing::Test {
  protected:
   DeployPreviewTest() {
     info.SetObject(object_id::kCardGeometry, "12,10,336,192");
-    info.highlightColour = kHighlight;
+    info.SetHighlightColour(kHighlight);
     Line(1, "Jo Smith", 20, 10);
   }
   CardObject* Line(std::int32_t id, const char* text, int left, int top) {
@@ -50,7 +50,7 @@ class DeployPreviewTest : public ::testing::Test {
   }
   std::int32_t IndexOf(std::int32_t id) const { return info.FindObject(id)->colour; }
 
-  TUserInfo info;
+  CardDocument info;
   DeployOptions options;
   DeployPreview preview{info};
 };
@@ -180,7 +180,7 @@ TEST(EscapeMapValueTest, EscapesEverythingButUnreservedCharactersAndTurnsBlanksI
 class ClickLinkTest : public ::testing::Test {
  protected:
   ClickLink Link(std::int32_t index) { return LinkOfArea(info, index, "http://maps.test/"); }
-  TUserInfo info;
+  CardDocument info;
 };
 
 TEST_F(ClickLinkTest, SlotsOpenMailOrWebAddressesAndNothingElse) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 namespace quelda {
 namespace {
@@ -48,7 +48,7 @@ TEST(InformationCatalogue, CardObjectsLabelsAndPersonalIds) {
 }
 
 TEST(InformationCatalogue, CompositeLines) {
-  TUserInfo info;
+  CardDocument info;
   info.SetInfo(1, "Dr.");
   info.SetInfo(2, "Jo  ");
   info.SetInfo(4, "Smith");

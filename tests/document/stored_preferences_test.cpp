@@ -1,39 +1,42 @@
-// The units, window colours and text size go from the settings store into the document holder
-// and back.
+// The units (the card's), the window colours and the text size (the editor's) go from the
+// settings store to where they live, and back.
 #include "document/stored_preferences.h"
 
 #include <gtest/gtest.h>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
+#include "document/editor_preferences.h"
 #include "platform/registry.h"
 
 namespace quelda {
 namespace {
 
-TEST(StoredPreferencesTest, NothingStoredLeavesTheHolderAsItWas) {
-  TUserInfo info;
-  const TUserInfo untouched;
+TEST(StoredPreferencesTest, NothingStoredLeavesEverythingAsItWas) {
+  EditorPreferences preferences;
+  const EditorPreferences untouched;
+  CardDocument card;
   StartupSettings settings;
   settings.textSize = 12;  // the default of the read, not a stored value
-  ApplyStoredPreferences(settings, info);
-  EXPECT_EQ(info.units, Units::kUnset);
-  EXPECT_EQ(info.windowColours, WindowColours());
-  EXPECT_EQ(info.interfaceFont.Size(), untouched.interfaceFont.Size());
+  ApplyStoredPreferences(settings, preferences, card);
+  EXPECT_EQ(card.GetUnits(), Units::kUnset);
+  EXPECT_EQ(preferences.windowColours, WindowColours());
+  EXPECT_EQ(preferences.interfaceFont.Size(), untouched.interfaceFont.Size());
 }
 
-TEST(StoredPreferencesTest, StoredValuesReachTheHolder) {
+TEST(StoredPreferencesTest, StoredValuesReachTheCardAndTheEditor) {
   StartupSettings settings;
   settings.units = 2;
   settings.windowColours = {{121, 0x112233}, {128, 0x445566}};
   settings.textSize = 12;
   settings.textSizeStored = true;
-  TUserInfo info;
-  ApplyStoredPreferences(settings, info);
-  EXPECT_TRUE(info.UsesMillimetres());
-  EXPECT_EQ(info.windowColours.Get(121), 0x112233);
-  EXPECT_EQ(info.windowColours.Get(128), 0x445566);
-  EXPECT_EQ(info.windowColours.Get(117), WindowColours::DefaultOf(117));
-  EXPECT_EQ(info.interfaceFont.Size(), 12);
+  EditorPreferences preferences;
+  CardDocument card;
+  ApplyStoredPreferences(settings, preferences, card);
+  EXPECT_TRUE(card.UsesMillimetres());
+  EXPECT_EQ(preferences.windowColours.Get(121), 0x112233);
+  EXPECT_EQ(preferences.windowColours.Get(128), 0x445566);
+  EXPECT_EQ(preferences.windowColours.Get(117), WindowColours::DefaultOf(117));
+  EXPECT_EQ(preferences.interfaceFont.Size(), 12);
 }
 
 TEST(StoredPreferencesTest, WindowColoursAndUnitsRoundTripThroughTheStore) {
@@ -45,11 +48,12 @@ TEST(StoredPreferencesTest, WindowColoursAndUnitsRoundTripThroughTheStore) {
   store.WriteWindowColours(StoredColoursOf(colours));
   store.WriteUnits(1);
 
-  TUserInfo other;
-  other.windowColours.Set(121, 0x123456);  // overwritten: every slot was stored
-  ApplyStoredPreferences(store.ReadStartupSettings(), other);
-  EXPECT_EQ(other.units, Units::kInches);
-  EXPECT_EQ(other.windowColours, colours);
+  EditorPreferences preferences;
+  preferences.windowColours.Set(121, 0x123456);  // overwritten: every slot was stored
+  CardDocument card;
+  ApplyStoredPreferences(store.ReadStartupSettings(), preferences, card);
+  EXPECT_EQ(card.GetUnits(), Units::kInches);
+  EXPECT_EQ(preferences.windowColours, colours);
 }
 
 }  // namespace

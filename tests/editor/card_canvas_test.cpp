@@ -39,7 +39,7 @@ class CanvasTest : public MainWindowTest {
     form_->show();
     canvas_ = FindCanvas(*form_);
     ASSERT_NE(canvas_, nullptr);
-    TUserInfo& info = form_->Info();
+    CardDocument& info = form_->Info();
     // A name line, a phone line with its tag shown, and a logo overlapping the name.
     Place(object_id::kNameLine, "Jo Smith", 60, 40);
     Place(kPhoneLine, "555 0100", 120, 120);
@@ -96,7 +96,7 @@ class CanvasTest : public MainWindowTest {
 };
 
 TEST_F(CanvasTest, DroppedObjectsSnapToTheGrid) {
-  form_->Info().snapSpacing = 10;
+  form_->Preferences().snapSpacing = 10;
   struct Case {
     int dropLeft, expectedLeft;
   } cases[] = {{14, 10}, {15, 10}, {16, 20}, {4, 4}};
@@ -107,7 +107,7 @@ TEST_F(CanvasTest, DroppedObjectsSnapToTheGrid) {
     EXPECT_EQ(Object(object_id::kNameLine).left, c.expectedLeft) << "dropped at " << c.dropLeft;
     EXPECT_EQ(Object(object_id::kNameLine).top, 50);
   }
-  form_->Info().snapSpacing = 1;
+  form_->Preferences().snapSpacing = 1;
   const CardObject& name = Object(object_id::kNameLine);
   Drag({name.left + 2, name.top + 2}, {name.left + 2 + 14 - name.left, name.top + 2});
   EXPECT_EQ(Object(object_id::kNameLine).left, 14) << "spacing 1 does not snap";
@@ -196,7 +196,7 @@ TEST(CardFrameDragTest, PositionStaysInsideThePane) {
 TEST_F(CanvasTest, TheCornerDragStopsAtFifty) {
   ClickTool(canvas_tool::kSize);
   ASSERT_EQ(Editor().Mode(), canvas_tool::kSize);
-  const TUserInfo& info = form_->Info();
+  const CardDocument& info = form_->Info();
   const CardPoint corner{info.CardWidth() - 1, info.CardHeight() - 1};
   Press(corner);
   MoveTo({-400, -400});
@@ -249,7 +249,7 @@ TEST_F(CanvasTest, HidingALineWithAShownTagHidesBoth) {
   ClickTool(canvas_tool::kLockOrErase);
   EXPECT_TRUE(Object(kPhoneLine).hidden);
   EXPECT_TRUE(Object(TagOf(kPhoneLine)).hidden);
-  EXPECT_EQ(form_->Info().navigation.page, PageOf(kPhoneLine));
+  EXPECT_EQ(form_->Preferences().navigation.page, PageOf(kPhoneLine));
   ExpectCardMatchesDocument();
 }
 
@@ -387,7 +387,7 @@ TEST_F(CanvasTest, EveryEditUndoesAndRedoesToTheSameCardBytes) {
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(CardBytes(), after);
     ExpectCardMatchesDocument();
-    EXPECT_TRUE(form_->Info().modified);
+    EXPECT_TRUE(form_->Document().Modified());
     form_->Document().ClearUndo();
   }
 }

@@ -129,7 +129,8 @@ class InformationPaneTest : public MainWindowTest {
     EXPECT_NE(pane, nullptr);
     return *pane;
   }
-  TUserInfo& Info() { return form_->Info(); }
+  CardDocument& Info() { return form_->Info(); }
+  EditorPreferences& Preferences() { return form_->Preferences(); }
 
   TFrame7& LinePageOn(int page) {
     Pane().ShowPage(page);
@@ -185,7 +186,7 @@ TEST_F(InformationPaneTest, ThirdBusinessPhoneCreatesItsLineWithTheTagToItsLeft)
   // The tag ends the line's height plus 6 pixels before the line, and stays on the card.
   EXPECT_EQ(tag.left + tag.width, line.left - line.height - 6);
   EXPECT_GE(tag.left, 4);
-  EXPECT_TRUE(Info().modified);
+  EXPECT_TRUE(form_->Document().Modified());
 
   ClearBox(*row.text);
   EXPECT_EQ(Info().GetInfo(51), "");
@@ -418,7 +419,7 @@ TEST_F(InformationPaneTest, NavigationButtonsRebuildThePane) {
   EXPECT_EQ(Pane().Tabs()->Tab(), 3);
   EXPECT_NE(dynamic_cast<TFrame7*>(Pane().Tabs()->Page()), nullptr);
   Pane().PreviousPage();
-  EXPECT_EQ(Info().navigation.page, 3);
+  EXPECT_EQ(Preferences().navigation.page, 3);
   EXPECT_EQ(Pane().Tabs()->Tab(), 2);
 }
 

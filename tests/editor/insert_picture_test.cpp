@@ -48,7 +48,7 @@ class ApplyInsertedPictureTest : public ::testing::Test {
     return count;
   }
 
-  TUserInfo info_;
+  CardDocument info_;
   DocumentController document_{info_};
   Bitmap source_ = Stripes(500, 400);
 };
@@ -59,7 +59,7 @@ TEST_F(ApplyInsertedPictureTest, LargePictureIsClippedOrGrowsTheCard) {
     int cardWidth, cardHeight, objectWidth, objectHeight;
   };
   for (const Case& c : {Case{false, 336, 192, 335, 191}, Case{true, 502, 402, 501, 401}}) {
-    TUserInfo info;
+    CardDocument info;
     info.SetObject(object_id::kCardGeometry, "12,10,336,192");
     info.SetObject(1, "Jo Smith");
     DocumentController document(info);
@@ -82,7 +82,7 @@ TEST_F(ApplyInsertedPictureTest, LargePictureIsClippedOrGrowsTheCard) {
     EXPECT_EQ(copy.picture->bitmap, source_);
     EXPECT_EQ(copy.left, 100);
     EXPECT_EQ(copy.top, 5);
-    EXPECT_TRUE(info.modified);
+    EXPECT_TRUE(document.Modified());
     // One undo step takes the picture, its copy and the card size back.
     ASSERT_TRUE(document.Undo());
     EXPECT_EQ(info.FindObject(id), nullptr);
@@ -182,7 +182,7 @@ TEST_F(InsertPictureTest, PngWithAlphaIsLaidOverTheCardColour) {
   EXPECT_EQ(popup_->PanelKind(), 61);
   EXPECT_EQ(form_->Reopen().Slot(0), Path("logo.png"));
   // Importing alone leaves the document as it was.
-  EXPECT_FALSE(form_->Info().modified);
+  EXPECT_FALSE(form_->Document().Modified());
 }
 
 TEST_F(InsertPictureTest, WebpIsReadWhereQtHasThePlugin) {
@@ -239,7 +239,7 @@ TEST_F(InsertPictureTest, ImportCommandRemembersTheFolder) {
   dialogs_.QueueFile(Path("art/small.png"));
   ASSERT_TRUE(ImportPicture(*form_));
   EXPECT_NE(dialogs_.fileRequests.back().filter.find("*.svg"), std::string::npos);
-  EXPECT_EQ(form_->Info().pictureFolder, Path("art") + "/");
+  EXPECT_EQ(form_->Preferences().pictureFolder, Path("art") + "/");
   EXPECT_EQ(form_->PictureSource(), small);
   dialogs_.QueueFile(std::nullopt);
   EXPECT_FALSE(ImportPicture(*form_));
@@ -293,7 +293,7 @@ TEST_F(InsertPictureTest, PanelPlacesALargePictureAsTheCheckBoxesSay) {
   EXPECT_EQ(form_->Info().FindObject(id)->width, 401);
   EXPECT_EQ(form_->Info().FindObject(id + 10000)->left, 80);
   EXPECT_TRUE(form_->Info().FindObject(id)->selected);
-  EXPECT_TRUE(form_->Info().modified);
+  EXPECT_TRUE(form_->Document().Modified());
   EXPECT_TRUE(form_->Menus().exportCard->isEnabled());
   EXPECT_FALSE(popup_->isVisible());
 }

@@ -72,7 +72,8 @@ class StyleBarTest : public MainWindowTest {
     MainWindowTest::TearDown();
   }
 
-  TUserInfo& Info() { return form_->Info(); }
+  CardDocument& Info() { return form_->Info(); }
+  EditorPreferences& Preferences() { return form_->Preferences(); }
   DocumentController& Document() { return form_->Document(); }
 
   StyleBarWidget& Bar() {
@@ -193,7 +194,7 @@ TEST_F(StyleBarTest, NameAndStyleListsRestyleTheLineAndKeepAFontThatIsNotInstall
 }
 
 TEST_F(StyleBarTest, AColourThatIsNeitherStandardNorCustomIsTheRememberedLastItem) {
-  Info().customColours = {"colorA=123456", "colorB=FFFFFFFF"};
+  Preferences().customColours = {"colorA=123456", "colorB=FFFFFFFF"};
   Line(kLine, "Jo Smith").font->colour = 0x2468AC;
   Select(kLine);
   QComboBox& colours = Bar().Colours();
@@ -212,7 +213,7 @@ TEST_F(StyleBarTest, AColourThatIsNeitherStandardNorCustomIsTheRememberedLastIte
 }
 
 TEST_F(StyleBarTest, CustomizeChoosesAColourThroughTheDialogWithoutRestylingTheLine) {
-  Info().customColours = {"colorA=123456"};
+  Preferences().customColours = {"colorA=123456"};
   Line(kLine, "Jo Smith").font->colour = 0x0000FF;
   Select(kLine);
   const std::size_t steps = Document().History().UndoSteps();
@@ -225,7 +226,7 @@ TEST_F(StyleBarTest, CustomizeChoosesAColourThroughTheDialogWithoutRestylingTheL
   Bar().ColourChosen(ColourList::kCustomizeItem);
   ASSERT_EQ(dialogs_.colourRequests.size(), 2u);
   EXPECT_EQ(dialogs_.colourRequests[1].initial, 0x0000FF);
-  EXPECT_EQ(dialogs_.colourRequests[1].customColours, Info().customColours);
+  EXPECT_EQ(dialogs_.colourRequests[1].customColours, Preferences().customColours);
   EXPECT_EQ(Bar().Colours().currentIndex(), Bar().Colours().count() - 1);
   EXPECT_EQ(Bar().ColourEntries().Remembered(), 0x0A0B0C);
   EXPECT_EQ(Info().FindObject(kLine)->font->colour, 0x0000FF);

@@ -30,7 +30,7 @@ class DeployOptionsTest : public MainWindowTest {
     ::setenv("QUELDA_STREETMAP_ROOT", "http://maps.test/", 1);
     Start();
     ::unsetenv("QUELDA_STREETMAP_ROOT");
-    TUserInfo& info = form_->Info();
+    CardDocument& info = form_->Info();
     info.ClearObjects();
     info.SetObject(object_id::kCardGeometry, "12,10,336,192");
     Line(1, "Jo Smith", 10, 10);
@@ -73,13 +73,13 @@ TEST_F(DeployOptionsTest, OpeningPreparesTheCardAndOneHighlightForAWebAddressOnL
   EXPECT_EQ(form_->Info().FindObject(object_id::kHighlightColour)->colour, kRed);
   EXPECT_EQ(window.ColourBox()->currentIndex(), 9);
   EXPECT_EQ(window.HelpTopic(), TDeploy1::kTopicPreview);
-  EXPECT_FALSE(form_->Info().modified);
+  EXPECT_FALSE(form_->Document().Modified());
 
   window.CheckBox(2)->click();  // Click on my Web site address
-  EXPECT_FALSE(form_->Info().deployOptions.allowWebClick);
+  EXPECT_FALSE(form_->Info().GetDeployOptions().allowWebClick);
   EXPECT_EQ(FilledSlots(progress), 0);
   EXPECT_EQ(form_->Info().FindObject(object_id::kClickOptions)->top, 1);
-  EXPECT_TRUE(form_->Info().modified);
+  EXPECT_TRUE(form_->Document().Modified());
 }
 
 TEST_F(DeployOptionsTest, AtSignInAWebSlotFollowsTheEmailBox) {
@@ -94,7 +94,7 @@ TEST_F(DeployOptionsTest, AtSignInAWebSlotFollowsTheEmailBox) {
 }
 
 TEST_F(DeployOptionsTest, TryingTheStreetAddressOpensTheMapWithEscapedValues) {
-  TUserInfo& info = form_->Info();
+  CardDocument& info = form_->Info();
   info.SetInfo(15, "A&B+C 5%");
   info.SetInfo(18, "Leeds");
   Line(15, "A&B+C 5%", 10, 100);
@@ -165,20 +165,20 @@ TEST_F(DeployOptionsTest, CustomizeChoosesAColourOrCancelsWithoutChangingAnythin
 
   dialogs_.QueueColour(std::nullopt);
   window.ColourChosen(ColourList::kCustomizeItem);
-  EXPECT_EQ(form_->Info().highlightColour, kRed);
+  EXPECT_EQ(form_->Info().HighlightColour(), kRed);
   EXPECT_EQ(window.ColourBox()->currentIndex(), 9);
   EXPECT_EQ(form_->Deploy().highlightImages[1], redHighlight);
 
   constexpr ColorRef kOwnColour = 0x336699;
   dialogs_.QueueColour(kOwnColour);
   window.ColourChosen(ColourList::kCustomizeItem);
-  EXPECT_EQ(form_->Info().highlightColour, kOwnColour);
+  EXPECT_EQ(form_->Info().HighlightColour(), kOwnColour);
   EXPECT_EQ(form_->Info().FindObject(object_id::kHighlightColour)->colour, kOwnColour);
   EXPECT_NE(form_->Deploy().highlightImages[1], redHighlight);
   EXPECT_NE(window.ColourBox()->currentIndex(), ColourList::kCustomizeItem);
 
   window.ColourChosen(12);  // Blue
-  EXPECT_EQ(form_->Info().highlightColour, 0xFF0000);
+  EXPECT_EQ(form_->Info().HighlightColour(), 0xFF0000);
 }
 
 TEST_F(DeployOptionsTest, SearchOptionsAreStoredWithoutMarkingTheDocument) {
@@ -192,8 +192,8 @@ TEST_F(DeployOptionsTest, SearchOptionsAreStoredWithoutMarkingTheDocument) {
   EXPECT_EQ(search->text, "plumber Leeds");
   EXPECT_EQ(search->left, 1);
   EXPECT_EQ(search->top, 0);
-  EXPECT_FALSE(form_->Info().deployOptions.showCardInSearch);
-  EXPECT_FALSE(form_->Info().modified);
+  EXPECT_FALSE(form_->Info().GetDeployOptions().showCardInSearch);
+  EXPECT_FALSE(form_->Document().Modified());
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, SigningOutForgetsTheDeployOfTheAccountBefore) {
 
   form_->SetAccountName("ANN");
   form_->Navigation()->DeployClick();
-  EXPECT_EQ(form_->Info().navigation.page, kAccountPage);
+  EXPECT_EQ(form_->Preferences().navigation.page, kAccountPage);
   EXPECT_TRUE(progress.enteredFromDeployButton);
 }
 
@@ -125,7 +125,7 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   TControls1& nav = *form_->Navigation();
   EXPECT_TRUE(form_->Deploy().enteredFromDeployButton);
   nav.NextClick();  // entered from Deploy: the deploy page first, still on the account step
-  EXPECT_EQ(form_->Info().navigation.page, kAccountPage);
+  EXPECT_EQ(form_->Preferences().navigation.page, kAccountPage);
   EXPECT_NE(FindDeployedCardPage(*form_), nullptr);
   EXPECT_NE(popup_->PanelKind(), panel_kind::kDeployOptions);
   nav.NextClick();  // now Next starts the deploy
@@ -139,7 +139,7 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   EXPECT_EQ(emailPageShown_, 1);
   EXPECT_NE(step.StepThree(), nullptr);
   EXPECT_EQ(step.Button().Caption().toStdString(), form_->Texts().LookupText(319));
-  EXPECT_EQ(form_->Info().navigation.page, kEmailProgramPage);
+  EXPECT_EQ(form_->Preferences().navigation.page, kEmailProgramPage);
 
   // Deploying again from the menu only refreshes "Card deployed" and keeps the page.
   form_->Menus().deployTheCard->trigger();
@@ -162,7 +162,7 @@ TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
   MarkCardDeployed(*form_);
   EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
   EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
-  EXPECT_EQ(step.Header().Colour(), form_->Info().windowColours.Get(117));
+  EXPECT_EQ(step.Header().Colour(), form_->Preferences().windowColours.Get(117));
   EXPECT_EQ(emailPageShown_, 0);
   EXPECT_EQ(FindDeployedCardPage(*form_), page);
 }

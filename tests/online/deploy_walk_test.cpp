@@ -51,7 +51,7 @@ class DeployWalkOnline : public MainWindowTest {
     ::unsetenv("QUELDA_SERVER_ROOT");
     ::unsetenv("QUELDA_WEBSITE_ROOT");
     // A card with a name, an e-mail address and a web address.
-    TUserInfo& info = form_->Info();
+    CardDocument& info = form_->Info();
     info.ClearObjects();
     info.SetObject(object_id::kCardGeometry, "12,10,336,192");
     Line(1, "Jo Walker", 10, 10);
@@ -146,7 +146,7 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   EXPECT_FALSE(form_->Deploy().continueToStepThree);
   ASSERT_EQ(StepTwo(), step);
   EXPECT_EQ(step->Button().Caption().toStdString(), form_->Texts().LookupText(319));
-  EXPECT_EQ(form_->Info().navigation.page, kEmailProgramPage);
+  EXPECT_EQ(form_->Preferences().navigation.page, kEmailProgramPage);
   EXPECT_FALSE(popup_->isVisible());
 
   // The first deploy leads on to Step 3 and the e-mail program page.
@@ -174,14 +174,14 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
   EXPECT_EQ(FindDeployedCardPage(*form_), page);
   EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
-  EXPECT_EQ(step->Header().Colour(), form_->Info().windowColours.Get(117));
+  EXPECT_EQ(step->Header().Colour(), form_->Preferences().windowColours.Get(117));
 }
 
 TEST_F(DeployWalkOnline, NewAccountMenuShowsTheNewAccountForm) {
   StartAgainst(UnreachableRoot());
   form_->Menus().newAccount->trigger();
   ASSERT_EQ(form_->PageLevel(), 2);
-  EXPECT_EQ(form_->Info().navigation.page, kAccountPage);
+  EXPECT_EQ(form_->Preferences().navigation.page, kAccountPage);
   auto* frame = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(frame->SignedInForm());

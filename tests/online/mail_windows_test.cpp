@@ -101,7 +101,7 @@ TEST_F(MailWindowsTest, FirstDeployLeadsToStepThreeAndTheEmailProgramPage) {
   EXPECT_EQ(popup_->PanelKind(), 0);
   // Step 3 without a chosen program shows the page to choose one.
   StepThree()->ButtonClick();
-  EXPECT_EQ(form_->Info().navigation.page, kModificationPage);
+  EXPECT_EQ(form_->Preferences().navigation.page, kModificationPage);
 }
 
 TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {

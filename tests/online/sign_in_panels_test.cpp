@@ -276,7 +276,7 @@ TEST_F(SignInPanelsTest, SetTheEmailAddressStoresAndSendsItTrimmed) {
   ASSERT_NE(panel, nullptr);
   panel->Edit1().setText(QStringLiteral("  jo@example.org  "));
   panel->MainButtonClick();
-  EXPECT_EQ(form_->Info().GetAccountValue(1750), "jo@example.org");
+  EXPECT_EQ(form_->Session().AccountValue(1750), "jo@example.org");
   popup_->ActionTimerFired();
   ASSERT_EQ(scripted_.navigations.size(), 1u);
   const std::string body = EncodeCredential("jo@example.org", "secret1");

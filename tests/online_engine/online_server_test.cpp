@@ -64,7 +64,7 @@ TEST_F(OnlineServerTest, RegisterSignInAndDeployWithTwoHighlights) {
   rig.SignIn("  john doe ", "secretx");
   EXPECT_EQ(rig.listener.signIns, 1);
   EXPECT_EQ(rig.session.Name(), "john doe");
-  EXPECT_FALSE(rig.info.AccountValues().empty());
+  EXPECT_FALSE(rig.session.Values().Items().empty());
   EXPECT_TRUE(rig.dialogs.messages.empty());
 
   rig.deploy.uploadImage = CardGif(0x000000);

@@ -88,7 +88,7 @@ TEST_F(RequestEngineTest, SignInAnswerStartingWithTheNameInAnyCaseSucceeds) {
     EXPECT_EQ(rig.listener.signIns, 1) << prefix;
     EXPECT_EQ(rig.session.Name(), "john doe");
     EXPECT_EQ(rig.session.Password(), "Secretx");
-    EXPECT_EQ(rig.info.GetAccountValue(1750), "jo@example.org");
+    EXPECT_EQ(rig.session.AccountValue(1750), "jo@example.org");
     EXPECT_EQ(engine.Awaited(), AwaitedAnswer::kNothing);
   }
   EXPECT_TRUE(rig.dialogs.messages.empty());
@@ -370,7 +370,7 @@ TEST_F(RequestEngineTest, BannerDescriptionAnswerEndsTheBannerChain) {
 
 TEST_F(RequestEngineTest, ReminderAddressGoesAsCredentialOfTheAddressKeyedByThePassword) {
   rig.SignedInAs("John Doe", "secretx");
-  rig.info.SetAccountValue(1750, "jo@example.org");
+  rig.session.Values().Set(1750, "jo@example.org");
   engine.SendReminderRequest(43);
   ASSERT_EQ(Sent(), 1u);
   EXPECT_EQ(LastUrl(),
@@ -421,11 +421,11 @@ TEST(AccountData, ReadsRecordsUntilTheEndRecordOrTheDataEnds) {
       {"length outside 0..4096", badLength, {1750}},
   };
   for (const Case& c : cases) {
-    TUserInfo info;
-    info.SetAccountValue(99, "stale");
-    ReadAccountValues(info, c.data);
+    AccountValues values;
+    values.Set(99, "stale");
+    ReadAccountValues(values, c.data);
     std::vector<std::int32_t> ids;
-    for (const auto& item : info.AccountValues()) ids.push_back(item.id);
+    for (const auto& item : values.Items()) ids.push_back(item.id);
     EXPECT_EQ(ids, c.ids) << c.name;
   }
 }
@@ -438,10 +438,10 @@ TEST(AccountData, HexTextInEitherCaseWithAnOddDigitIgnored) {
   EXPECT_TRUE(DecodeHexText("0g12", &valid).empty());
   EXPECT_FALSE(valid);
   // Not hexadecimal after the name: still signed in, with no values.
-  TUserInfo info;
-  EXPECT_TRUE(ReadAccountAnswer(info, "JOHNDOE<p>welcome</p>", "JOHNDOE"));
-  EXPECT_TRUE(info.AccountValues().empty());
-  EXPECT_FALSE(ReadAccountAnswer(info, "JOHNDO", "JOHNDOE"));
+  AccountValues values;
+  EXPECT_TRUE(ReadAccountAnswer(values, "JOHNDOE<p>welcome</p>", "JOHNDOE"));
+  EXPECT_TRUE(values.Items().empty());
+  EXPECT_FALSE(ReadAccountAnswer(values, "JOHNDO", "JOHNDOE"));
   EXPECT_FALSE(HasSuccessMarker("anything", ""));
 }
 
@@ -449,13 +449,13 @@ TEST(AccountData, TheRefusalConfirmsNoNameThatBeginsIt) {
   for (const char* name : {"1", "16", "165", "1653"}) {
     for (const char* refusal : {"1653", " 1653\r\n"}) {
       EXPECT_FALSE(HasSuccessMarker(refusal, name)) << name << " / " << refusal;
-      TUserInfo info;
-      EXPECT_FALSE(ReadAccountAnswer(info, refusal, name)) << name << " / " << refusal;
+      AccountValues values;
+      EXPECT_FALSE(ReadAccountAnswer(values, refusal, name)) << name << " / " << refusal;
     }
   }
   // Such names are still confirmed by a real success answer.
-  TUserInfo info;
-  EXPECT_TRUE(ReadAccountAnswer(info, "165", "165"));
+  AccountValues values;
+  EXPECT_TRUE(ReadAccountAnswer(values, "165", "165"));
   EXPECT_TRUE(HasSuccessMarker("16530A00", "165"));
 }
 

@@ -5,7 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 namespace quelda {
 namespace {
@@ -53,7 +53,7 @@ TEST(QtTextPainter, Windows1252BytesAreMeasuredAsTheirCharacters) {
 // With real metrics, an 8 point Arial line is about 14 pixels high at 96 pixels per inch.
 TEST(QtTextPainter, DefaultLayoutUsesRealMetrics) {
   QtTextPainter measurer;
-  TUserInfo info;
+  CardDocument info;
   info.SetTextPainter(&measurer);
   info.BuildDefaultLayout();
   const CardObject* phoneTag = info.FindObject(36);

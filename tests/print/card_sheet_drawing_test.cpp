@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "print_test_doubles.h"
 
 namespace quelda {
@@ -68,7 +68,7 @@ class CardSheetDrawingTest : public ::testing::Test {
 
   bool Draw() { return DrawCardSheet(info, settings, canvas, monitor); }
 
-  TUserInfo info;
+  CardDocument info;
   PrintSettings settings;
   RecordingCanvas canvas{LetterAt600()};
   ScriptedMonitor monitor;

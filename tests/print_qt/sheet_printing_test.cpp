@@ -5,8 +5,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "platform/scripted_dialogs.h"
 #include "print/print_monitor.h"
 #include "print/sheet_values.h"
@@ -66,7 +66,7 @@ class SheetPrintingTest : public ::testing::Test {
   }
 
   QTemporaryDir folder;
-  TUserInfo info;
+  CardDocument info;
   PrintSettings settings;
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/popup_host.h"
 #include "platform/registry.h"
 #include "platform/scripted_dialogs.h"
@@ -58,7 +58,7 @@ class MainWindowTest : public ::testing::Test {
 
   // A card file with one information line, written by the document holder.
   std::string MakeCard(const std::string& name, const std::string& line = "Jo Smith") {
-    TUserInfo card;
+    CardDocument card;
     card.ApplyDefaultLabels();
     card.BuildDefaultLayout();
     card.SetObject(1, line);

@@ -7,7 +7,7 @@
 #include "codecs/gif_encoder.h"
 #include "controllers/account_session.h"
 #include "controllers/deploy_progress.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "online/request_client.h"
 #include "online/request_engine.h"
 #include "platform/manual_timers.h"
@@ -92,8 +92,8 @@ struct EngineRig {
   ManualTimerSource timers;
   ScriptedCommonDialogs dialogs;
   TLang texts;
-  TUserInfo info;
-  AccountSession session{info};
+  CardDocument info;
+  AccountSession session;
   DeployProgress deploy;
   RecordingWindow window;
   RecordingListener listener;

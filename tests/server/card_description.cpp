@@ -2,7 +2,7 @@
 
 namespace quelda::server::testing {
 
-void PlaceLine(TUserInfo& document, int id, const std::string& text, int left, int top,
+void PlaceLine(CardDocument& document, int id, const std::string& text, int left, int top,
                int clickIndex) {
   CardObject* line = document.SetObject(id, text);
   line->left = left;
@@ -13,8 +13,8 @@ void PlaceLine(TUserInfo& document, int id, const std::string& text, int left, i
   line->placed = true;
 }
 
-std::string CardDescription(const std::function<void(TUserInfo&)>& edit) {
-  TUserInfo document;
+std::string CardDescription(const std::function<void(CardDocument&)>& edit) {
+  CardDocument document;
   document.SetObject(901, "12,10,336,192");
   document.SetInfo(2, "Ann");
   document.SetInfo(4, "Lee");

@@ -106,7 +106,7 @@ TEST_P(Deploy, NewCardImageDropsTheOldHighlights) {
 }
 
 TEST_P(Deploy, OwnerChoicesLimitThePage) {
-  DeployCard(CardDescription([](TUserInfo& document) {
+  DeployCard(CardDescription([](CardDocument& document) {
     CardObject* clicks = document.FindObject(905);
     clicks->left = 1;                    // no e-mail click
     clicks->height = 1;                  // no vCard
@@ -121,7 +121,7 @@ TEST_P(Deploy, OwnerChoicesLimitThePage) {
 }
 
 TEST_P(Deploy, HostileCardTextsAreEscapedAndUnsafeLinksDropped) {
-  DeployCard(CardDescription([](TUserInfo& document) {
+  DeployCard(CardDescription([](CardDocument& document) {
     PlaceLine(document, 1, "<script>alert(1)</script>", 100, 30, 0);
     PlaceLine(document, 76, "javascript:alert(1)", 200, 156, 2);
     PlaceLine(document, 79, "\"><img src=x onerror=alert(1)>", 200, 170, 3);

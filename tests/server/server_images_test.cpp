@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "codecs/gif_decoder.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "server/card_description.h"
 #include "server/server_fixture.h"
 
@@ -101,7 +101,7 @@ TEST_P(Images, BannerShowsAndLeadsWhereItsOwnerChose) {
       {"example.org", "0", "1", "/?info=ANN"},  // banner switched off
   };
   for (const Case& c : cases) {
-    const std::string description = CardDescription([&](TUserInfo& document) {
+    const std::string description = CardDescription([&](CardDocument& document) {
       document.SetInfo(907, c.destination);
       document.SetInfo(909, c.protocol);
       document.SetInfo(908, c.use);

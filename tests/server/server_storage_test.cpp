@@ -12,7 +12,7 @@ constexpr std::size_t kKiB = 1024;
 
 // A valid card description of roughly `bytes` bytes: the card's texts padded with long notes.
 std::string DescriptionOfAbout(std::size_t bytes) {
-  return CardDescription([&](TUserInfo& document) {
+  return CardDescription([&](CardDocument& document) {
     const std::string note(1000, 'n');
     for (int i = 0; i * note.size() < bytes; ++i) document.SetInfo(2000 + i, note);
   });

@@ -83,7 +83,7 @@ TEST_F(WorkQueues, PersonalPagesAreRenderedOnceUntilTheAccountChanges) {
   EXPECT_EQ(Get("/?info=ann").body, first.body);
   EXPECT_EQ(Stats().infoPagesRendered, before + 1);
 
-  const std::string changed = CardDescription([](TUserInfo& document) {
+  const std::string changed = CardDescription([](CardDocument& document) {
     document.SetInfo(76, "www.changed.example");
     PlaceLine(document, 76, "www.changed.example", 200, 156, 2);
   });

@@ -13,8 +13,8 @@
 
 #include "base/byte_order.h"
 #include "codecs/bmp_codec.h"
+#include "document/card_document.h"
 #include "document/picture.h"
-#include "document/user_info.h"
 
 namespace quelda::server {
 namespace {
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> RunLengthBomb(std::int32_t width, std::int32_t height)
 
 // A card file with `count` picture objects, each holding `bmp`.
 std::string CardFileWithPictures(int count, const std::vector<std::uint8_t>& bmp) {
-  TUserInfo document;
+  CardDocument document;
   Picture marker;
   marker.bitmap = Bitmap(1, 1);
   const std::vector<std::uint8_t> markerBmp = EncodeBmp(marker.bitmap);
@@ -95,13 +95,13 @@ TEST(DescriptionPictures, AnUploadDescriptionIsRefusedAtItsFirstPictureBeforeDec
   const std::string bomb = CardFileWithPictures(1, RunLengthBomb(8192, 8192));
   ExpectReadInLittleMemory(
       [&] {
-        TUserInfo document;
+        CardDocument document;
         return ReadUploadedDescription(bomb, document);
       },
       false);
   // An ordinary small picture is refused as well; the same file is a fine template.
   const std::string small = CardFileWithPictures(1, EncodeBmp(Bitmap(4, 4)));
-  TUserInfo upload, asTemplate;
+  CardDocument upload, asTemplate;
   EXPECT_FALSE(ReadUploadedDescription(small, upload));
   EXPECT_TRUE(ReadTemplateDescription(small, asTemplate));
   EXPECT_TRUE(ReadUploadedDescription(CardFileWithPictures(0, {}), upload));
@@ -119,7 +119,7 @@ TEST(DescriptionPictures, ATemplateIsRefusedOnceItsPicturesPassTheDocumentsShare
     const std::string file = CardFileWithPictures(c.pictures, quarter);
     ExpectReadInLittleMemory(
         [&] {
-          TUserInfo document;
+          CardDocument document;
           return ReadTemplateDescription(file, document);
         },
         c.accepted);
@@ -128,7 +128,7 @@ TEST(DescriptionPictures, ATemplateIsRefusedOnceItsPicturesPassTheDocumentsShare
   const std::string huge = CardFileWithPictures(1, RunLengthBomb(8192, 8192));
   ExpectReadInLittleMemory(
       [&] {
-        TUserInfo document;
+        CardDocument document;
         return ReadTemplateDescription(huge, document);
       },
       false);

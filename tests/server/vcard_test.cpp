@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 namespace quelda::server {
 namespace {
 
 TEST(Vcard, ControlBytesAreDroppedFromEveryValue) {
-  TUserInfo description;
+  CardDocument description;
   description.SetInfo(2, std::string("A\0nn", 4));
   description.SetInfo(4, "Lee\x0b\x0c");
   description.SetInfo(7, "Lee\x1b[2J & Sons\x7f");

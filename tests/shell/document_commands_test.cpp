@@ -36,7 +36,7 @@ TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtension
   EXPECT_EQ(request.defaultExtension, "ac");
   EXPECT_EQ(form_->DocumentKind(), kBannerDocument);
   EXPECT_EQ(Title(), "Business Card Banner - File Sale");
-  EXPECT_EQ(form_->Info().documentFolder, root_.string() + "/");
+  EXPECT_EQ(form_->Preferences().documentFolder, root_.string() + "/");
 
   // The next open dialog starts in that folder with the banner defaults.
   form_->OpenClick();
@@ -62,7 +62,7 @@ TEST_F(DocumentCommandsTest, NoThenCancellingTheOpenDialogLeavesANewCardWithTheO
   form_->OpenClick();
   EXPECT_EQ(Title(), "Zindral - File Old");
   EXPECT_EQ(form_->Info().FindObject(1)->text, "");
-  EXPECT_FALSE(form_->Info().modified);
+  EXPECT_FALSE(form_->Document().Modified());
   EXPECT_TRUE(dialogs_.AllAnswersUsed());
 }
 
@@ -75,7 +75,7 @@ TEST_F(DocumentCommandsTest, PromptTextAndButtons) {
   EXPECT_EQ(LastMessage().text,
             "Do you want to save changes?\n\r\n\rYou can save the design of your card in your "
             "computer.\n\rYou will be able to open the file later to make further changes.");
-  EXPECT_TRUE(form_->Info().modified);
+  EXPECT_TRUE(form_->Document().Modified());
 }
 
 TEST_F(DocumentCommandsTest, YesOnANeverSavedDocumentOpensSaveAsAndItsCancelCancelsTheCommand) {
@@ -92,7 +92,7 @@ TEST_F(DocumentCommandsTest, YesOnANeverSavedDocumentOpensSaveAsAndItsCancelCanc
   EXPECT_TRUE(saveAs.options.overwritePrompt);
   EXPECT_TRUE(saveAs.options.pathMustExist);
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Keep me");
-  EXPECT_TRUE(form_->Info().modified);
+  EXPECT_TRUE(form_->Document().Modified());
 }
 
 TEST_F(DocumentCommandsTest, YesSavesThenStartsTheNewDocument) {
@@ -101,7 +101,7 @@ TEST_F(DocumentCommandsTest, YesSavesThenStartsTheNewDocument) {
   dialogs_.QueueFile((root_ / "Mine").string());
   form_->NewBlankClick();
   const std::string saved = (root_ / "Mine.ac").string();
-  TUserInfo reread;
+  CardDocument reread;
   ASSERT_TRUE(reread.OpenDocumentFile(saved, false));
   EXPECT_EQ(reread.FindObject(1)->text, "Saved line");
   EXPECT_EQ(form_->Info().FindObject(1)->text, "");
@@ -129,15 +129,15 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedAndTheDocumentStaysModified) {
   EXPECT_EQ(LastMessage().kind, MessageKind::kError);
   EXPECT_EQ(LastMessage().buttons, MessageButtons::kCancel);
   EXPECT_EQ(LastMessage().text.rfind(form_->Texts().LookupText(kTextSaveFailed), 0), 0u);
-  EXPECT_TRUE(form_->Info().modified);
-  EXPECT_TRUE(form_->Info().currentFile.empty());
+  EXPECT_TRUE(form_->Document().Modified());
+  EXPECT_TRUE(form_->Document().CurrentFile().empty());
 
   // Through the prompt: Yes with a failing save discards nothing and the command stops.
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
   dialogs_.QueueFile(unwritable);
   form_->CloseDocument();
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Unsaved");
-  EXPECT_TRUE(form_->Info().modified);
+  EXPECT_TRUE(form_->Document().Modified());
 }
 
 TEST_F(DocumentCommandsTest, AnUnreadableFileShowsTheOpenErrorWithOnlyCancel) {
@@ -187,13 +187,13 @@ TEST_F(DocumentCommandsTest, AFailedOpenOnAnyPathKeepsTheCurrentCard) {
   for (const auto& c : cases) {
     dialogs_.QueueFile(card);
     form_->OpenClick();
-    ASSERT_EQ(form_->Info().currentFile, card) << c.path;
+    ASSERT_EQ(form_->Document().CurrentFile(), card) << c.path;
     dialogs_.messages.clear();
     c.open();
     ASSERT_NE(form_->Info().FindObject(1), nullptr) << c.path;
     EXPECT_EQ(form_->Info().FindObject(1)->text, "Mine") << c.path;
-    EXPECT_EQ(form_->Info().currentFile, card) << c.path;
-    EXPECT_FALSE(form_->Info().modified) << c.path;
+    EXPECT_EQ(form_->Document().CurrentFile(), card) << c.path;
+    EXPECT_FALSE(form_->Document().Modified()) << c.path;
     ASSERT_EQ(dialogs_.messages.size(), 1u) << c.path;
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError) << c.path;
   }
@@ -207,8 +207,8 @@ TEST_F(DocumentCommandsTest, AFailedOpenAtStartUpIsReportedAndLeavesANewCard) {
     dialogs_.messages.clear();
     form_->Timer2Fired();
     ASSERT_NE(form_->Info().FindObject(1), nullptr) << option;
-    EXPECT_EQ(form_->Info().currentFile, "") << option;
-    EXPECT_FALSE(form_->Info().modified) << option;
+    EXPECT_EQ(form_->Document().CurrentFile(), "") << option;
+    EXPECT_FALSE(form_->Document().Modified()) << option;
     EXPECT_EQ(dialogs_.messages.size(), 1u) << option;
   }
 }
@@ -220,14 +220,14 @@ TEST_F(DocumentCommandsTest, ReopenOpensExistingEntriesAndKeepsMissingOnes) {
   form_->AddToReopenList(second);
   form_->AddToReopenList((root_ / "Missing.ac").string());
   form_->ReopenFile(1);
-  EXPECT_EQ(form_->Info().currentFile, "");
+  EXPECT_EQ(form_->Document().CurrentFile(), "");
   EXPECT_EQ(form_->Reopen().Slot(1), (root_ / "Missing.ac").string());
   form_->ReopenFile(2);
   EXPECT_EQ(form_->DocumentKind(), kBannerDocument);
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Second");
   // Reopen neither reorders the list nor moves the document folder.
   EXPECT_EQ(form_->Reopen().Slot(2), second);
-  EXPECT_EQ(form_->Info().documentFolder, "\\My Documents\\");
+  EXPECT_EQ(form_->Preferences().documentFolder, "\\My Documents\\");
 }
 
 TEST_F(DocumentCommandsTest, MenusFollowTheDocumentState) {

@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, AHandedOverCardOpensAsACardAfterTheSavePrompt) {
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kYesNoCancel);
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Card line");
-  EXPECT_EQ(form_->Info().currentFile, card);
+  EXPECT_EQ(form_->Document().CurrentFile(), card);
   EXPECT_EQ(form_->Reopen().Slot(1), card);
   EXPECT_EQ(Title(), "Zindral - File Card");
 }
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, CancellingTheSavePromptKeepsTheDocumentAHandedOverCardWou
   dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
   form_->Timer2Fired();
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Unsaved");
-  EXPECT_TRUE(form_->Info().modified);
+  EXPECT_TRUE(form_->Document().Modified());
 }
 
 TEST_F(MainWindowTest, AHandedOverFileThatCannotBeOpenedIsReported) {

@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, OpenAndTemplateTogetherOpenOnlyTheCard) {
   ASSERT_TRUE(form_->Timer2Running());
   form_->Timer2Fired();
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Card line");
-  EXPECT_EQ(form_->Info().currentFile, card);
+  EXPECT_EQ(form_->Document().CurrentFile(), card);
   EXPECT_EQ(form_->Reopen().Slot(1), card);
   EXPECT_TRUE(form_->PendingTemplateFile().empty());
   EXPECT_EQ(Title(), "Zindral - File Card");
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, SettingsArgumentSetsTheAccountAndAsksForTheSettingsPanel)
 
 TEST_F(MainWindowTest, ExecuteMacroOpensTheTemplateAboutASecondLater) {
   Start();
-  TUserInfo design;
+  CardDocument design;
   design.BuildDefaultLayout();
   design.SetBackgroundColour(0x123456);
   const std::string templateFile = (root_ / "Design.at").string();
@@ -258,11 +258,12 @@ TEST_F(MainWindowTest, WindowSettingsAreWrittenWhenTheWindowGoes) {
 
 TEST_F(MainWindowTest, CustomColoursAreWrittenWhenTheDocumentHolderGoes) {
   Start();
-  EXPECT_TRUE(form_->Info().customColours.empty());
-  form_->Info().customColours = {"colorA=FF", "colorC=123456"};
+  EXPECT_TRUE(form_->Preferences().customColours.empty());
+  form_->Preferences().customColours = {"colorA=FF", "colorC=123456"};
   form_.reset();
   Start();
-  EXPECT_EQ(form_->Info().customColours, (std::vector<std::string>{"colorA=FF", "colorC=123456"}));
+  EXPECT_EQ(form_->Preferences().customColours,
+            (std::vector<std::string>{"colorA=FF", "colorC=123456"}));
 }
 
 }  // namespace

@@ -85,15 +85,15 @@ TEST_F(MainWindowTest, NavigationWalksIntoPageTwoAndBack) {
   nav.HomeClick();  // dimmed: nothing happens
   nav.NextClick();
   nav.NextClick();
-  EXPECT_EQ(form_->Info().navigation.page, 3);
+  EXPECT_EQ(form_->Preferences().navigation.page, 3);
   nav.DeployClick();
   EXPECT_EQ(form_->PageLevel(), 2);
-  EXPECT_EQ(form_->Info().navigation.page, 10);
+  EXPECT_EQ(form_->Preferences().navigation.page, 10);
   EXPECT_TRUE(nav.Button(NavigationButton::kDeploy).IsDimmed());
   EXPECT_FALSE(nav.Button(NavigationButton::kHome).IsDimmed());
   nav.BackClick();
   EXPECT_EQ(form_->PageLevel(), 1);
-  EXPECT_EQ(form_->Info().navigation.page, 3);
+  EXPECT_EQ(form_->Preferences().navigation.page, 3);
   EXPECT_NE(form_->PageOne(), nullptr);
   // The navigation strip is twice the button height minus the splitter.
   EXPECT_EQ(form_->NavigationStrip()->height(),
@@ -170,10 +170,10 @@ TEST_F(MainWindowTest, SnapAcceptsOnlyWholeNumbersFrom1To100) {
     int expected;
   } cases[] = {{"0", 5}, {"101", 5}, {"ab", 5}, {std::nullopt, 5}, {" 100 ", 100}};
   for (const auto& c : cases) {
-    form_->Info().snapSpacing = 5;
+    form_->Preferences().snapSpacing = 5;
     dialogs_.QueueInput(c.input);
     form_->SnapClick();
-    EXPECT_EQ(form_->Info().snapSpacing, c.expected) << c.input.value_or("cancel");
+    EXPECT_EQ(form_->Preferences().snapSpacing, c.expected) << c.input.value_or("cancel");
   }
   EXPECT_EQ(dialogs_.inputRequests.back().caption, "Snap");
   EXPECT_EQ(dialogs_.inputRequests.back().prompt, "Space");
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, NewAccountEntersTheAccountStepUnlessSignedIn) {
   form_->SetAccountName("");
   form_->NewAccountClick();
   EXPECT_EQ(form_->PageLevel(), 2);
-  EXPECT_EQ(form_->Info().navigation.page, 10);
+  EXPECT_EQ(form_->Preferences().navigation.page, 10);
 }
 
 TEST_F(MainWindowTest, DevelopmentMenuShowsTextIdsAndExportsTheTable) {
@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   std::ofstream(partial) << "color3=255\r\n";
   dialogs_.QueueFile(partial.string());
   panel->OpenColoursFile();
-  EXPECT_EQ(form_->Info().windowColours.Get(118), 255);
+  EXPECT_EQ(form_->Preferences().windowColours.Get(118), 255);
   EXPECT_EQ(panel->SampleColour(TColors1::Sample::kPane), 255);
   EXPECT_EQ(
       registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("color3"),
@@ -343,14 +343,14 @@ TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   EXPECT_TRUE(panel->Changed());
   panel->ApplyColours();
   EXPECT_FALSE(panel->Changed());
-  EXPECT_EQ(form_->Info().windowColours.Get(126), 0x00AA00);
+  EXPECT_EQ(form_->Preferences().windowColours.Get(126), 0x00AA00);
   EXPECT_EQ(form_->MessageStrip()->Colour(), 0x00AA00);
   EXPECT_EQ(form_->Navigation()->palette().window().color(), ToQColor(0x00AA00));
 
-  form_->Info().windowColours.Set(117, 1);
+  form_->Preferences().windowColours.Set(117, 1);
   panel->DefaultColours();
-  EXPECT_EQ(form_->Info().windowColours.Get(117), 0xC0C0C0);
-  EXPECT_EQ(form_->Info().windowColours.Get(122), 0xCECECE);
+  EXPECT_EQ(form_->Preferences().windowColours.Get(117), 0xC0C0C0);
+  EXPECT_EQ(form_->Preferences().windowColours.Get(122), 0xCECECE);
   EXPECT_EQ(DefaultWindowColour(117, 1), 0x62E3C8);
 }
 

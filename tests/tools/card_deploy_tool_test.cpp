@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "qt_support/local_service_server.h"
 
 namespace quelda {
@@ -44,7 +44,7 @@ TEST(CardDeployTool, RegistersAndDeploysTheCardWithItsHighlights) {
   ASSERT_EQ(server.Error(), "");
   const std::filesystem::path card = std::filesystem::temp_directory_path() /
                                      ("quelda-deploy-" + std::to_string(::getpid()) + ".ac");
-  TUserInfo info;
+  CardDocument info;
   info.ApplyDefaultLabels();
   info.BuildDefaultLayout();
   info.SetObject(1, "Jo Smith");

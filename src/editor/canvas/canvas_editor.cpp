@@ -3,9 +3,9 @@
 #include <unordered_set>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/canvas/canvas_tools.h"
 #include "panels/main_window_services.h"
 #include "platform/dialogs.h"
@@ -37,7 +37,7 @@ CanvasEditor::CanvasEditor(MainWindowServices& services, CanvasEditorView& view)
 
 CanvasEditor::~CanvasEditor() { services_.Document().RemoveListener(this); }
 
-TUserInfo& CanvasEditor::Info() { return services_.Info(); }
+CardDocument& CanvasEditor::Info() { return services_.Info(); }
 
 int CanvasEditor::SelectedId() const {
   for (const CardObject& object : services_.Info().Objects())
@@ -111,12 +111,6 @@ void CanvasEditor::ShowStyle(std::int32_t id) {
 }
 
 void CanvasEditor::MarkModified() { services_.SetDocumentState(true, true); }
-
-void CanvasEditor::BeginEdit() { services_.Document().Checkpoint(); }
-
-void CanvasEditor::Announce(DocumentChangeKind kind, std::int32_t id) {
-  services_.Document().Announce({kind, id});
-}
 
 void CanvasEditor::RepaintCard() {
   surface_.Repaint();

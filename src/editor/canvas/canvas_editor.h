@@ -13,7 +13,7 @@
 namespace quelda {
 
 class MainWindowServices;
-class TUserInfo;
+class CardDocument;
 
 // What the editor asks of the widgets around it.
 class CanvasEditorView {
@@ -119,13 +119,10 @@ class CanvasEditor : private DocumentListener {
   };
 
   void DocumentChanged(const DocumentChange& change) override;
-  TUserInfo& Info();
+  CardDocument& Info();
   void SetMode(int mode);
   void Changed(const Rect& area) { view_.CardAreaChanged(area); }
   void MarkModified();
-  // Records the state before an edit of the document holder.
-  void BeginEdit();
-  void Announce(DocumentChangeKind kind, std::int32_t id);
   void ShowStatus(const std::string& text);
   void ShowCoordinates(const Rect& area);
   void BringPageForward(std::int32_t id, bool force);

@@ -1,8 +1,9 @@
+#include <optional>
 #include <unordered_set>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "editor/canvas/canvas_editor.h"
 #include "editor/canvas/canvas_tools.h"
 #include "panels/main_window_services.h"
@@ -55,22 +56,27 @@ void CanvasEditor::FinishMove(CardPoint at) {
   ObjectMove move = std::move(*move_);
   move_.reset();
   const Rect before = Inflated(Union(move.area, move.tagArea), 1);
-  const Rect dropped =
-      move.drag.ReleasedAt(at, surface_.Width(), surface_.Height(), Info().snapSpacing);
+  const Rect dropped = move.drag.ReleasedAt(at, surface_.Width(), surface_.Height(),
+                                            services_.Preferences().snapSpacing);
   const int dx = dropped.left - move.drag.Start().left;
   const int dy = dropped.top - move.drag.Start().top;
   const std::int32_t tagId = TagOf(move.id);
   const CardObject* tag = tagId ? Info().FindObject(tagId) : nullptr;
+  // The drop is announced after the canvas has put the moved objects back into its picture.
+  std::optional<DocumentController::Edit> edit;
   if (dx != 0 || dy != 0) {
-    BeginEdit();
-    Info().MoveObject(move.id, dropped.left, dropped.top);
+    edit.emplace(services_.Document().BeginEdit());
+    edit->Card().MoveObject(move.id, dropped.left, dropped.top);
+    edit->Changed(DocumentChangeKind::kObjectChanged, move.id);
     // A tag moves with its line, shown or not, so that it is beside the line when shown.
-    if (tag) Info().MoveObject(tagId, tag->left + dx, tag->top + dy);
+    if (tag) {
+      edit->Card().MoveObject(tagId, tag->left + dx, tag->top + dy);
+      edit->Changed(DocumentChangeKind::kObjectChanged, tagId);
+    }
   }
   Changed(Union(before, surface_.Exclude({})));
-  if (dx != 0 || dy != 0) {
-    Announce(DocumentChangeKind::kObjectChanged, move.id);
-    if (tag) Announce(DocumentChangeKind::kObjectChanged, tagId);
+  if (edit) {
+    edit.reset();
     MarkModified();
   }
   SelectCardObject(move.id);
@@ -81,7 +87,7 @@ void CanvasEditor::FinishMove(CardPoint at) {
 // ---- Card size and position ----
 
 void CanvasEditor::StartFrameMove(CardPoint at) {
-  const TUserInfo& info = Info();
+  const CardDocument& info = Info();
   const Rect card{info.CardLeft(), info.CardTop(), info.CardLeft() + surface_.Width(),
                   info.CardTop() + surface_.Height()};
   const CardPoint pane{at.x + info.CardLeft(), at.y + info.CardTop()};

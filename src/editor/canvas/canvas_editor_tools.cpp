@@ -1,9 +1,9 @@
 #include <memory>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/canvas/canvas_editor.h"
 #include "editor/information/notepad.h"
 #include "editor/information/notepad_rows.h"
@@ -36,18 +36,15 @@ void CanvasEditor::ChooseFont(std::int32_t id) {
   const std::optional<Font> chosen =
       services_.GetDialogs().ChooseFont(object->font ? *object->font : DefaultLineFont());
   if (!chosen) return;
-  BeginEdit();
-  Info().FindObject(id)->font = *chosen;
-  Announce(DocumentChangeKind::kObjectChanged, id);
+  services_.Document().SetObjectFont(id, *chosen);
   MarkModified();
   ShowStyle(id);
 }
 
 void CanvasEditor::ToggleSolid(std::int32_t id) {
-  CardObject* object = Info().FindObject(id);
-  if (!object) return;
-  BeginEdit();
-  object = Info().FindObject(id);
+  if (!Info().FindObject(id)) return;
+  DocumentController::Edit edit = services_.Document().BeginEdit();
+  CardObject* object = edit.Card().FindObject(id);
   if (object->picture) {
     // Pictures are shared between snapshots and objects, so the toggled one is a new picture.
     auto toggled = std::make_shared<Picture>(*object->picture);
@@ -61,7 +58,7 @@ void CanvasEditor::ToggleSolid(std::int32_t id) {
     object->brush->style =
         object->brush->style == BrushStyle::kClear ? BrushStyle::kSolid : BrushStyle::kClear;
   }
-  Announce(DocumentChangeKind::kObjectChanged, id);
+  edit.Changed(DocumentChangeKind::kObjectChanged, id);
   MarkModified();
 }
 
@@ -91,11 +88,13 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
       return;
     }
     const std::int32_t copyId = id + object_id::kFullSizeCopyOffset;
-    BeginEdit();
-    Info().RemoveObject(id);
-    Info().RemoveObject(copyId);
-    Announce(DocumentChangeKind::kObjectRemoved, id);
-    Announce(DocumentChangeKind::kObjectRemoved, copyId);
+    {
+      DocumentController::Edit edit = services_.Document().BeginEdit();
+      edit.Card().RemoveObject(id);
+      edit.Card().RemoveObject(copyId);
+      edit.Changed(DocumentChangeKind::kObjectRemoved, id);
+      edit.Changed(DocumentChangeKind::kObjectRemoved, copyId);
+    }
     view_.HidePictureBar();
     ShowStyle(0);
     MarkModified();
@@ -105,47 +104,54 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
     ToggleTag(id);
     return;
   }
-  BeginEdit();
-  Info().SetHidden(id, true);
-  Announce(DocumentChangeKind::kObjectChanged, id);
-  const std::int32_t tagId = TagOf(id);
-  if (const CardObject* tag = tagId ? Info().FindObject(tagId) : nullptr; tag && !tag->hidden) {
-    Info().SetHidden(tagId, true);
-    Announce(DocumentChangeKind::kObjectChanged, tagId);
+  {
+    DocumentController::Edit edit = services_.Document().BeginEdit();
+    edit.Card().SetHidden(id, true);
+    edit.Changed(DocumentChangeKind::kObjectChanged, id);
+    const std::int32_t tagId = TagOf(id);
+    if (const CardObject* tag = tagId ? Info().FindObject(tagId) : nullptr; tag && !tag->hidden) {
+      edit.Card().SetHidden(tagId, true);
+      edit.Changed(DocumentChangeKind::kObjectChanged, tagId);
+    }
   }
   MarkModified();
   BringPageForward(id, forcePage);
 }
 
 void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
-  BeginEdit();
-  Info().SetTagShown(lineId, false);
-  Info().SetHidden(tagId, true);
-  Announce(DocumentChangeKind::kObjectChanged, tagId);
-  Announce(DocumentChangeKind::kObjectChanged, lineId);
+  {
+    DocumentController::Edit edit = services_.Document().BeginEdit();
+    edit.Card().SetTagShown(lineId, false);
+    edit.Card().SetHidden(tagId, true);
+    edit.Changed(DocumentChangeKind::kObjectChanged, tagId);
+    edit.Changed(DocumentChangeKind::kObjectChanged, lineId);
+  }
   MarkModified();
 }
 
 void CanvasEditor::ShowTag(std::int32_t lineId, std::int32_t tagId) {
-  TUserInfo& info = Info();
-  const bool existed = info.FindObject(tagId) != nullptr;
-  BeginEdit();
-  info.SetTagShown(lineId, true);
-  CardObject* tag = info.SetObject(tagId, info.TagText(tagId));
-  tag->hidden = false;
-  if (!existed) {
-    // A tag shown for the first time sits left of its line, one line height away.
-    const CardObject& line = *info.FindObject(lineId);
-    tag->font = line.font;
-    tag->brush = line.brush;
-    const Font font = tag->font ? *tag->font : DefaultLineFont();
-    const int lineHeight = surface_.CurrentArea(line).bottom - line.top;
-    tag->left = line.left - lineHeight - info.MeasureText(font, tag->text).width;
-    tag->top = line.top;
-    tag->placed = true;
+  const bool existed = Info().FindObject(tagId) != nullptr;
+  {
+    DocumentController::Edit edit = services_.Document().BeginEdit();
+    CardDocument& info = edit.Card();
+    info.SetTagShown(lineId, true);
+    CardObject* tag = info.SetObject(tagId, info.TagText(tagId));
+    tag->hidden = false;
+    if (!existed) {
+      // A tag shown for the first time sits left of its line, one line height away.
+      const CardObject& line = *info.FindObject(lineId);
+      tag->font = line.font;
+      tag->brush = line.brush;
+      const Font font = tag->font ? *tag->font : DefaultLineFont();
+      const int lineHeight = surface_.CurrentArea(line).bottom - line.top;
+      tag->left = line.left - lineHeight - info.MeasureText(font, tag->text).width;
+      tag->top = line.top;
+      tag->placed = true;
+    }
+    edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+                 tagId);
+    edit.Changed(DocumentChangeKind::kObjectChanged, lineId);
   }
-  Announce(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded, tagId);
-  Announce(DocumentChangeKind::kObjectChanged, lineId);
   MarkModified();
 }
 
@@ -164,9 +170,9 @@ void CanvasEditor::ToggleTag(std::int32_t id) {
 }
 
 void CanvasEditor::ChooseBackgroundColour() {
-  ColourRequest request{Info().GetBackgroundColour(), Info().customColours};
+  ColourRequest request{Info().GetBackgroundColour(), services_.Preferences().customColours};
   const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
-  Info().customColours = request.customColours;
+  services_.Preferences().customColours = request.customColours;
   if (!chosen) return;
   services_.Document().SetBackgroundColour(*chosen);
   MarkModified();
@@ -198,7 +204,7 @@ void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
       return;
     }
   }
-  if (force || page != Info().navigation.page) services_.ShowInformationPage(page);
+  if (force || page != services_.Preferences().navigation.page) services_.ShowInformationPage(page);
 }
 
 }  // namespace quelda

@@ -7,8 +7,8 @@
 
 #include "codecs/gif_encoder.h"
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/card_renderer.h"
-#include "document/user_info.h"
 #include "editor/canvas/canvas_hint_panel.h"
 #include "editor/canvas/canvas_tool_bar.h"
 #include "editor/canvas/canvas_tools.h"
@@ -49,7 +49,7 @@ TFrame3::~TFrame3() {
 }
 
 void TFrame3::BuildCanvas() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   setFocusPolicy(Qt::ClickFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +76,7 @@ void TFrame3::BuildCanvas() {
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
   PaintBackground(*scroller_->viewport(), colours.Get(kPaneColour));
-  view_ = new CardView(*editor_, services_.Info());
+  view_ = new CardView(*editor_, services_.Info(), services_.Preferences().windowColours);
   scroller_->setWidget(view_);
 
   hintPanel_ = new CanvasHintPanel(colours, services_.Texts(), services_.TextSize(), cardPane_);
@@ -104,7 +104,7 @@ void TFrame3::BuildCanvas() {
 }
 
 void TFrame3::StoreCardPlacement() {
-  const TUserInfo& info = services_.Info();
+  const CardDocument& info = services_.Info();
   services_.SetCardPlacement({info.CardLeft(), info.CardTop(), info.CardLeft() + info.CardWidth(),
                               info.CardTop() + info.CardHeight()});
 }
@@ -162,7 +162,7 @@ void TFrame3::PlaceHintPanel() {
   const int top = cardPane_->height() - CanvasHintPanel::kHeight - kHintPanelMargin;
   hintPanel_->setGeometry(kHintPanelMargin, top, cardPane_->width() - 2 * kHintPanelMargin,
                           CanvasHintPanel::kHeight);
-  const TUserInfo& info = services_.Info();
+  const CardDocument& info = services_.Info();
   const int cardBottom =
       info.CardTop() + info.CardHeight() - scroller_->verticalScrollBar()->value();
   const bool below = top > cardBottom;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/trim.h"
+#include "document/card_document.h"
 #include "document/card_renderer.h"
 #include "document/font.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/canvas/drag_geometry.h"
 
 namespace quelda {
@@ -41,7 +41,7 @@ Rect CardSurface::CurrentArea(const CardObject& object) const {
   }
   if (Trim(object.text).empty()) return {};
   const Font font = object.font ? *object.font : DefaultLineFont();
-  const TUserInfo::Extent extent = info_.MeasureText(font, object.text);
+  const CardDocument::Extent extent = info_.MeasureText(font, object.text);
   return {object.left, object.top, object.left + extent.width, object.top + extent.height};
 }
 

@@ -12,7 +12,7 @@
 
 namespace quelda {
 
-class TUserInfo;
+class CardDocument;
 
 // The card as the canvas shows it, in card pixels: the background colour and picture and every
 // drawable object, back to front, with the black frame. Changes redraw only the area they touch:
@@ -21,7 +21,7 @@ class TUserInfo;
 // and tests read it.
 class CardSurface {
  public:
-  explicit CardSurface(TUserInfo& info) : info_(info) {}
+  explicit CardSurface(CardDocument& info) : info_(info) {}
 
   const Bitmap& Card() const { return card_; }
   const Bitmap& BackgroundCache() const { return background_; }
@@ -74,7 +74,7 @@ class CardSurface {
     bool operator==(const BackgroundKey&) const = default;
   };
 
-  TUserInfo& info_;
+  CardDocument& info_;
   BackgroundKey backgroundKey_;
   Bitmap card_;
   Bitmap background_;

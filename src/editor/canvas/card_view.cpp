@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
+#include "document/card_renderer.h"
+#include "document/window_colours.h"
 #include "editor/canvas/canvas_editor.h"
 #include "editor/canvas/canvas_tools.h"
 #include "imaging/qt/qimage_conversion.h"
@@ -23,8 +25,9 @@ QRect ToQRect(const Rect& r) { return {r.left, r.top, r.right - r.left, r.bottom
 
 }  // namespace
 
-CardView::CardView(CanvasEditor& editor, TUserInfo& info, QWidget* parent)
-    : QWidget(parent), editor_(editor), info_(info) {
+CardView::CardView(CanvasEditor& editor, CardDocument& info, const WindowColours& colours,
+                   QWidget* parent)
+    : QWidget(parent), editor_(editor), info_(info), colours_(colours) {
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -70,7 +73,7 @@ void CardView::PaneChanged() {
 
 void CardView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QColor pane = ToQColor(info_.windowColours.Get(kPaneColour));
+  const QColor pane = ToQColor(colours_.Get(kPaneColour));
   if (editor_.CardOutline()) {
     painter.fillRect(rect(), pane);
     PaintCardDrag(painter);
@@ -86,7 +89,7 @@ void CardView::paintEvent(QPaintEvent* event) {
 void CardView::PaintOverlays(QPainter& painter) {
   painter.translate(CardOrigin());
   painter.setClipRect(QRect(QPoint(0, 0), card_.size()));
-  const QColor frame = ToQColor(info_.selectionFrameColour);
+  const QColor frame = ToQColor(kSelectionFrameColour);
   painter.setPen(frame);
   auto drawFramed = [&](const Rect& area) {
     if (area.right > area.left && area.bottom > area.top)
@@ -119,7 +122,7 @@ void CardView::PaintCardDrag(QPainter& painter) {
   painter.restore();
   painter.setPen(Qt::black);
   painter.drawRect(outline.adjusted(0, 0, -1, -1));
-  painter.setPen(QPen(ToQColor(info_.windowColours.Get(kOutlineColour)), 1, Qt::DotLine));
+  painter.setPen(QPen(ToQColor(colours_.Get(kOutlineColour)), 1, Qt::DotLine));
   painter.drawRect(outline.adjusted(-1, -1, 0, 0));
 }
 

@@ -8,7 +8,8 @@
 namespace quelda {
 
 class CanvasEditor;
-class TUserInfo;
+class CardDocument;
+class WindowColours;
 
 // The card image (Image1) inside the card pane: paints the card picture at the card's place,
 // scaled by the screen's device pixel ratio (one card pixel per interface pixel), and over it
@@ -16,7 +17,8 @@ class TUserInfo;
 // positions go to the editor in card pixels. Nothing is decided here.
 class CardView final : public QWidget {
  public:
-  CardView(CanvasEditor& editor, TUserInfo& info, QWidget* parent = nullptr);
+  CardView(CanvasEditor& editor, CardDocument& info, const WindowColours& colours,
+           QWidget* parent = nullptr);
 
   // The card picture changed in this area (card pixels).
   void CardAreaChanged(const Rect& area);
@@ -41,7 +43,8 @@ class CardView final : public QWidget {
   void SyncImage(const Rect& area);
 
   CanvasEditor& editor_;
-  TUserInfo& info_;
+  CardDocument& info_;
+  const WindowColours& colours_;
   // The card picture as the screen shows it, kept equal to the editor's card bitmap.
   QImage card_;
   QPoint lastPointer_;

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "editor/information/information_context.h"
 #include "editor/information/information_writer.h"
 #include "editor/information/label_box.h"
@@ -18,7 +18,7 @@ namespace quelda {
 
 TFrame6::TFrame6(int section, int tab, InformationContext& context, QWidget* parent)
     : InformationPage(parent), ids_(AddressPageIds(section, tab)), context_(context) {
-  PaintBackground(*this, context.Info().windowColours.Get(118));
+  PaintBackground(*this, context.Preferences().windowColours.Get(118));
   auto* grid = new QGridLayout(this);
   StyleRowGrid(*grid);
   BuildRows(*grid);
@@ -27,7 +27,7 @@ TFrame6::TFrame6(int section, int tab, InformationContext& context, QWidget* par
 
 TextBox* TFrame6::NewTextBox(std::int32_t lineId) {
   auto* box = new TextBox(this);
-  StyleTextBox(*box, context_.Info().windowColours);
+  StyleTextBox(*box, context_.Preferences().windowColours);
   box->onFocusIn = [this, lineId] {
     if (context_.services.Document().Modified()) context_.writer.SelectLine(lineId);
   };
@@ -53,8 +53,9 @@ void TFrame6::BuildRows(QGridLayout& grid) {
   w_.zip = NewTextBox(cityLine);
   w_.countryLabel = NewLabelBox(ids_.countryLabel);
   w_.countries = new QComboBox(this);
-  w_.countries->setStyleSheet(QStringLiteral("QComboBox { background-color: %1; }")
-                                  .arg(ToQColor(context_.Info().windowColours.Get(119)).name()));
+  w_.countries->setStyleSheet(
+      QStringLiteral("QComboBox { background-color: %1; }")
+          .arg(ToQColor(context_.Preferences().windowColours.Get(119)).name()));
   w_.typedCountry = NewTextBox(ids_.country);
 
   const std::pair<LockButton**, std::int32_t> locks[] = {{&w_.streetLock, ids_.street},
@@ -122,7 +123,7 @@ void TFrame6::FillCountries() {
 
 void TFrame6::Reload() {
   building_ = true;
-  const TUserInfo& info = context_.Info();
+  const CardDocument& info = context_.Info();
   const std::pair<TextBox*, std::int32_t> boxes[] = {
       {w_.street, ids_.street}, {w_.secondStreet, ids_.secondStreet},
       {w_.city, ids_.city},     {w_.state, ids_.state},

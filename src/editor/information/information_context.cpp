@@ -1,7 +1,7 @@
 #include "editor/information/information_context.h"
 
 #include "base/codepage.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "panels/main_window_services.h"
 
 namespace quelda {
@@ -16,7 +16,9 @@ class NoLabelTexts final : public LabelTexts {
 
 }  // namespace
 
-TUserInfo& InformationContext::Info() const { return services.Info(); }
+CardDocument& InformationContext::Info() const { return services.Info(); }
+
+EditorPreferences& InformationContext::Preferences() const { return services.Preferences(); }
 
 const LabelTexts& InformationContext::Labels() const {
   static const NoLabelTexts none;

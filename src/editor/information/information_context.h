@@ -9,7 +9,8 @@ namespace quelda {
 
 class InformationWriter;
 class MainWindowServices;
-class TUserInfo;
+class CardDocument;
+struct EditorPreferences;
 
 // What every frame of the information pane shares: the main window's services and the writer
 // that puts what is typed into the document.
@@ -17,7 +18,8 @@ struct InformationContext {
   MainWindowServices& services;
   InformationWriter& writer;
 
-  TUserInfo& Info() const;
+  CardDocument& Info() const;
+  EditorPreferences& Preferences() const;
   // The words of the label lists; without a text table, no words.
   const LabelTexts& Labels() const;
   std::string Text(int textId) const { return Labels().Text(textId); }

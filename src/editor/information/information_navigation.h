@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/user_info.h"
+#include "document/editor_preferences.h"
 
 namespace quelda {
 

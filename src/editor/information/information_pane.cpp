@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/information/button_bar.h"
 #include "editor/information/information_navigation.h"
 #include "editor/information/line_page.h"
@@ -32,7 +32,7 @@ TFrame2::TFrame2(MainWindowServices& services, Purpose purpose, QWidget* parent)
       layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
-  PaintBackground(*this, services.Info().windowColours.Get(118));
+  PaintBackground(*this, services.Preferences().windowColours.Get(118));
   writer_.markModified = [this] { MarkModified(); };
   services.Document().AddListener(this);
   BuildInformationPane();
@@ -58,8 +58,8 @@ void TFrame2::BuildInformationPane() {
   if (purpose_ == Purpose::kCard) {
     std::vector<QString> captions;
     for (int id : kFirstSectionTexts) captions.push_back(ShownText(context_.Text(id)));
-    bar_ = new ButtonBar(captions, services_.Info().navigation.section - 1,
-                         services_.Info().windowColours, this);
+    bar_ = new ButtonBar(captions, services_.Preferences().navigation.section - 1,
+                         services_.Preferences().windowColours, this);
     bar_->onClick = [this](int index) { ShowSection(index + 1); };
     bar_->onHover = [this](int index) {
       services_.ShowCanvasHint(kSectionHints[static_cast<std::size_t>(index)]);
@@ -89,7 +89,7 @@ void TFrame2::BuildSection() {
     layout->addWidget(notepad_);
     return;
   }
-  switch (services_.Info().navigation.section) {
+  switch (services_.Preferences().navigation.section) {
     case kMyNameSection:
       linePage_ = new TFrame7(LinePageKind::kName, kMyNameSection, context_, content_);
       layout->addWidget(linePage_, 1);
@@ -120,7 +120,7 @@ InformationPage* TFrame2::CurrentPage() const {
 }
 
 void TFrame2::ShowSection(int section) {
-  SetSection(services_.Info().navigation, section);
+  SetSection(services_.Preferences().navigation, section);
   BuildInformationPane();
   services_.RefreshNavigation();
 }
@@ -130,17 +130,17 @@ void TFrame2::ShowTab(int tab) {
 }
 
 void TFrame2::NextPage() {
-  if (quelda::NextPage(services_.Info().navigation)) BuildInformationPane();
+  if (quelda::NextPage(services_.Preferences().navigation)) BuildInformationPane();
   services_.RefreshNavigation();
 }
 
 void TFrame2::PreviousPage() {
-  if (quelda::PreviousPage(services_.Info().navigation)) BuildInformationPane();
+  if (quelda::PreviousPage(services_.Preferences().navigation)) BuildInformationPane();
   services_.RefreshNavigation();
 }
 
 void TFrame2::ShowPage(int page) {
-  if (purpose_ == Purpose::kCard) GoToPage(services_.Info().navigation, page);
+  if (purpose_ == Purpose::kCard) GoToPage(services_.Preferences().navigation, page);
   BuildInformationPane();
 }
 

@@ -4,8 +4,8 @@
 
 #include "base/trim.h"
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "editor/information/information_rows.h"
 
 namespace quelda {
@@ -34,7 +34,9 @@ InformationWriter::InformationWriter(DocumentController& document) : document_(d
 
 void InformationWriter::Begin(std::int32_t typingKey) {
   if (depth_++ > 0) return;
-  if (typingKey == 0 || typingKey != typingKey_) document_.Checkpoint();
+  const bool typingOn = typingKey != 0 && typingKey == typingKey_;
+  edit_.emplace(document_.BeginEdit(typingOn ? DocumentController::UndoStep::kJoinPrevious
+                                             : DocumentController::UndoStep::kNew));
   typingKey_ = typingKey;
   changes_.clear();
 }
@@ -43,11 +45,17 @@ void InformationWriter::End() {
   if (--depth_ > 0) return;
   // Still "writing" while the changes are announced, so the pages do not read them back.
   ++depth_;
-  const std::vector<DocumentChange> changes = std::move(changes_);
-  changes_.clear();
-  for (const DocumentChange& change : changes) document_.Announce(change);
+  Finish();
   if (markModified) markModified();
   --depth_;
+}
+
+void InformationWriter::Finish() {
+  for (const DocumentChange& change : changes_) edit_->Changed(change.kind, change.id);
+  changes_.clear();
+  // The edit is closed before it announces, so that a listener may start another.
+  std::optional<DocumentController::Edit> finished = std::move(edit_);
+  edit_.reset();
 }
 
 void InformationWriter::Changed(DocumentChangeKind kind, std::int32_t id) {
@@ -59,17 +67,17 @@ void InformationWriter::Changed(DocumentChangeKind kind, std::int32_t id) {
 }
 
 void InformationWriter::MeasureObject(std::int32_t id) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = Card();
   CardObject* object = info.FindObject(id);
   if (!object) return;
-  const TUserInfo::Extent extent =
+  const CardDocument::Extent extent =
       info.MeasureText(object->font ? *object->font : DefaultLineFont(), object->text);
   object->width = extent.width;
   object->height = extent.height;
 }
 
 void InformationWriter::Select(std::int32_t objectId) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = Card();
   if (!info.FindObject(objectId)) return;
   for (const CardObject& listed : info.Objects()) {
     const bool wanted = listed.id == objectId;
@@ -80,7 +88,7 @@ void InformationWriter::Select(std::int32_t objectId) {
 }
 
 void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = Card();
   const std::int32_t tagId = TagOf(lineId);
   if (tagId == 0) return;
   info.SetTagShown(lineId, true);
@@ -106,7 +114,7 @@ void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
 }
 
 void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = Card();
   if (info.FindObject(lineId)) {
     info.SetObject(lineId, text);
     Changed(DocumentChangeKind::kObjectChanged, lineId);
@@ -124,7 +132,7 @@ void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, L
 }
 
 void InformationWriter::WriteValue(std::int32_t valueId, std::string_view text, LineTag tag) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = Card();
   info.SetInfo(valueId, text);
   Changed(DocumentChangeKind::kInformationItem, valueId);
   const std::int32_t lineId = CardObjectOf(valueId);
@@ -141,7 +149,7 @@ void InformationWriter::WriteValue(std::int32_t valueId, std::string_view text, 
 
 void InformationWriter::WriteLabel(std::int32_t labelId, std::int64_t number,
                                    std::string_view tagText) {
-  TUserInfo& info = document_.Info();
+  CardDocument& info = Card();
   info.SetInfoNumber(labelId, number);
   Changed(DocumentChangeKind::kInformationItem, labelId);
   const std::int32_t tagId = TagObjectOfLabel(labelId);
@@ -151,7 +159,7 @@ void InformationWriter::WriteLabel(std::int32_t labelId, std::int64_t number,
 }
 
 void InformationWriter::WriteCustomLabel(std::int32_t labelId, std::string_view text) {
-  document_.Info().SetInfo(-labelId, text);
+  Card().SetInfo(-labelId, text);
   Changed(DocumentChangeKind::kInformationItem, -labelId);
 }
 
@@ -160,7 +168,7 @@ void InformationWriter::WriteCountryLine(std::int32_t countryValueId, std::strin
 }
 
 void InformationWriter::WriteTypedCountry(std::int32_t countryValueId, std::string_view text) {
-  document_.Info().SetInfo(-countryValueId, text);
+  Card().SetInfo(-countryValueId, text);
   Changed(DocumentChangeKind::kInformationItem, -countryValueId);
 }
 
@@ -183,25 +191,24 @@ void InformationWriter::TypeCountry(std::int32_t countryValueId, std::string_vie
 void InformationWriter::ChooseCountry(std::int32_t countryValueId, int code,
                                       std::string_view name) {
   Edit edit(*this);
-  document_.Info().SetInfoNumber(countryValueId, code);
+  Card().SetInfoNumber(countryValueId, code);
   Changed(DocumentChangeKind::kInformationItem, countryValueId);
   WriteCountryLine(countryValueId, name);
 }
 
 void InformationWriter::EditFreeLine(std::int32_t id, std::string_view text) {
-  TUserInfo& info = document_.Info();
-  if (Trim(text).empty() && !info.FindObject(id)) return;
+  if (Trim(text).empty() && !document_.Info().FindObject(id)) return;
   Edit edit(*this, id);
-  info.SetInfo(id, text);
+  Card().SetInfo(id, text);
   Changed(DocumentChangeKind::kInformationItem, id);
   UpdateLine(id, std::string(RightTrim(text)), LineTag::kNone);
 }
 
 void InformationWriter::Unhide(std::int32_t objectId) {
-  TUserInfo& info = document_.Info();
-  const CardObject* object = info.FindObject(objectId);
+  const CardObject* object = document_.Info().FindObject(objectId);
   if (!object || !object->hidden) return;
   Edit edit(*this);
+  CardDocument& info = Card();
   info.SetHidden(objectId, false);
   Changed(DocumentChangeKind::kObjectChanged, objectId);
   const std::string text = info.FindObject(objectId)->text;
@@ -210,16 +217,16 @@ void InformationWriter::Unhide(std::int32_t objectId) {
 }
 
 void InformationWriter::SelectLine(std::int32_t objectId) {
-  if (depth_ > 0) {
+  if (edit_) {
     Select(objectId);
     return;
   }
   // Selecting is not an edit: nothing to undo, but the canvas is told.
   ++depth_;
-  Select(objectId);
-  const std::vector<DocumentChange> changes = std::move(changes_);
+  edit_.emplace(document_.BeginEdit(DocumentController::UndoStep::kNone));
   changes_.clear();
-  for (const DocumentChange& change : changes) document_.Announce(change);
+  Select(objectId);
+  Finish();
   --depth_;
 }
 

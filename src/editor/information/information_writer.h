@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "controllers/document_change.h"
+#include "controllers/document_controller.h"
 
 namespace quelda {
 
@@ -75,12 +77,17 @@ class InformationWriter {
   void Begin(std::int32_t typingKey);
   void End();
   void Changed(DocumentChangeKind kind, std::int32_t id);
+  // The card being changed, while an edit is open.
+  CardDocument& Card() { return edit_->Card(); }
+  // Announces the changes listed so far through the open edit and closes it.
+  void Finish();
   void UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag);
   void ShowTagOfNewLine(std::int32_t lineId);
   void Select(std::int32_t objectId);
   void MeasureObject(std::int32_t id);
 
   DocumentController& document_;
+  std::optional<DocumentController::Edit> edit_;
   int depth_ = 0;
   std::int32_t typingKey_ = 0;
   std::vector<DocumentChange> changes_;

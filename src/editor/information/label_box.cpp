@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "document/card_document.h"
+#include "document/editor_preferences.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "editor/information/information_context.h"
 #include "editor/information/information_writer.h"
 #include "panels/ui_colours.h"
@@ -46,7 +47,7 @@ LabelBox::LabelBox(std::int32_t labelId, InformationContext& context, QWidget* p
   }
   editorPanel_->hide();
 
-  const WindowColours& colours = context.Info().windowColours;
+  const WindowColours& colours = context.Preferences().windowColours;
   list_->setStyleSheet(ColouredStyle("QComboBox", colours.Get(119)));
   editor_->setStyleSheet(ColouredStyle("QLineEdit", colours.Get(120)));
   list_->setSizeAdjustPolicy(QComboBox::AdjustToContents);

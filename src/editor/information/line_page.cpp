@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 
+#include "document/card_document.h"
 #include "document/information_catalogue.h"
-#include "document/user_info.h"
 #include "editor/information/information_context.h"
 #include "editor/information/information_writer.h"
 #include "editor/information/label_box.h"
@@ -24,7 +24,7 @@ constexpr int kSharedNameLockRow = 2;
 
 TFrame7::TFrame7(LinePageKind kind, int section, InformationContext& context, QWidget* parent)
     : InformationPage(parent), kind_(kind), context_(context) {
-  PaintBackground(*this, context.Info().windowColours.Get(118));
+  PaintBackground(*this, context.Preferences().windowColours.Get(118));
   auto* grid = new QGridLayout(this);
   StyleRowGrid(*grid);
   const std::vector<LineRow> rows = LinePageRows(kind, section);
@@ -38,7 +38,7 @@ void TFrame7::BuildRow(const LineRow& ids, QGridLayout& grid, int gridRow) {
   Row row{ids};
   row.label = new LabelBox(ids.labelId, context_, this);
   row.text = new TextBox(this);
-  StyleTextBox(*row.text, context_.Info().windowColours);
+  StyleTextBox(*row.text, context_.Preferences().windowColours);
   const bool namePart = kind_ == LinePageKind::kName && IsNamePart(ids.valueId);
   if (namePart && !nameLock_) nameLock_ = new LockButton(this);
   row.lock = namePart ? nameLock_ : new LockButton(this);

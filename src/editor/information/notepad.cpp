@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/information/information_context.h"
 #include "editor/information/information_writer.h"
 #include "editor/information/lock_button.h"
@@ -52,7 +52,7 @@ TFrame8::TFrame8(int purpose, InformationContext& context, QWidget* parent)
       grid_(new QScrollArea(this)),
       undoButton_(new QPushButton(ShownText(context.Text(kTextUndo)), this)),
       lock_(new LockButton(this)) {
-  const WindowColours& colours = context.Info().windowColours;
+  const WindowColours& colours = context.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   auto* layout = new QVBoxLayout(this);
   auto* intro = new QLabel(
@@ -89,7 +89,7 @@ NotepadRowBox* TFrame8::NewRow(int row, QWidget* parent) {
   auto* box = new NotepadRowBox(parent);
   box->setFrame(false);
   box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }")
-                         .arg(ToQColor(context_.Info().windowColours.Get(119)).name()));
+                         .arg(ToQColor(context_.Preferences().windowColours.Get(119)).name()));
   box->setFixedHeight(box->fontMetrics().boundingRect(QStringLiteral("Wg")).height() + 4);
   box->onFocusIn = [this, row] {
     if (row != currentRow_) SelectRow(row);

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/information/address_page.h"
 #include "editor/information/button_bar.h"
 #include "editor/information/information_context.h"
@@ -23,17 +23,17 @@ TFrame5::TFrame5(int section, InformationContext& context, QWidget* parent)
     : QWidget(parent), section_(section), context_(context), layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
-  PaintBackground(*this, context.Info().windowColours.Get(118));
+  PaintBackground(*this, context.Preferences().windowColours.Get(118));
   Build();
 }
 
 int TFrame5::Tab() const {
-  const PageNavigation& navigation = context_.Info().navigation;
+  const PageNavigation& navigation = context_.Preferences().navigation;
   return section_ == kPersonalSection ? navigation.personalTab : navigation.businessTab;
 }
 
 void TFrame5::ShowTab(int tab) {
-  PageNavigation& navigation = context_.Info().navigation;
+  PageNavigation& navigation = context_.Preferences().navigation;
   navigation.section = section_;
   SetTab(navigation, tab);
   Build();
@@ -51,7 +51,7 @@ void TFrame5::Build() {
   for (int i = 0; i < kTabCount; ++i)
     captions.push_back(ShownText(context_.Text(kFirstTabText + i)));
   const int tab = Tab();
-  bar_ = new ButtonBar(captions, tab - 1, context_.Info().windowColours, this);
+  bar_ = new ButtonBar(captions, tab - 1, context_.Preferences().windowColours, this);
   bar_->onClick = [this](int index) { ShowTab(index + 1); };
   if (tab <= 2)
     page_ = new TFrame6(section_, tab, context_, this);

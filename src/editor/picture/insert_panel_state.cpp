@@ -1,7 +1,7 @@
 #include "editor/picture/insert_panel_state.h"
 
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/style/picture_rescaling.h"
 #include "imaging/rescale.h"
 #include "panels/panel_kind_ids.h"
@@ -48,7 +48,7 @@ bool FitsCard(const Bitmap& picture, int cardWidth, int cardHeight) {
   return picture.Width() <= cardWidth - kCardFrame && picture.Height() <= cardHeight - kCardFrame;
 }
 
-void InsertPanelState::Open(int kind, const Bitmap& source, const TUserInfo& info) {
+void InsertPanelState::Open(int kind, const Bitmap& source, const CardDocument& info) {
   source_ = source;
   cardWidth_ = info.CardWidth();
   cardHeight_ = info.CardHeight();

@@ -10,7 +10,7 @@
 namespace quelda {
 
 class TLang;
-class TUserInfo;
+class CardDocument;
 
 // Hint codes of the insert-picture panel.
 namespace insert_hint {
@@ -35,7 +35,7 @@ class InsertPanelState {
  public:
   // Prepares the panel for a kind. Kind 77 starts as background and takes the percentage and
   // method of the background's full-size copy (object 906) when it holds a picture.
-  void Open(int kind, const Bitmap& source, const TUserInfo& info);
+  void Open(int kind, const Bitmap& source, const CardDocument& info);
 
   bool AsPicture() const { return asPicture_; }
   bool AsBackground() const { return !asPicture_; }

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/document_controller.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/picture/insert_preview.h"
 #include "editor/picture/inserted_picture.h"
@@ -75,7 +75,7 @@ void TInspict1::CleanUp() {
 }
 
 void TInspict1::BuildWidgets() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
   PaintBackground(*this, colours.Get(118));
 
@@ -147,7 +147,7 @@ void TInspict1::BuildWidgets() {
 }
 
 QWidget* TInspict1::BuildScaleArea(QWidget* parent) {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
   scaleArea_ = new ColourStrip(colours.Get(117), parent);
   scaleArea_->setMouseTracking(true);

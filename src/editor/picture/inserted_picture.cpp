@@ -3,8 +3,8 @@
 #include <string>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 #include "editor/style/picture_rescaling.h"
 
 namespace quelda {
@@ -16,14 +16,14 @@ constexpr int kCardFrame = 2;
 constexpr std::int32_t kLastPicture = object_id::kFirstFullSizeCopy - 1;
 
 // The lowest picture id not in use, or 0 when all of 10000-19999 are taken.
-std::int32_t LowestFreePictureId(const TUserInfo& info) {
+std::int32_t LowestFreePictureId(const CardDocument& info) {
   for (std::int32_t id = object_id::kFirstPicture; id <= kLastPicture; ++id)
     if (!info.FindObject(id)) return id;
   return 0;
 }
 
 // Replaces an object with a picture; the picture is opaque until the person chooses otherwise.
-CardObject* StorePicture(TUserInfo& info, std::int32_t id, const Bitmap& bitmap,
+CardObject* StorePicture(CardDocument& info, std::int32_t id, const Bitmap& bitmap,
                          const std::string& fileName) {
   info.RemoveObject(id);
   const Picture picture = MakePicture(bitmap, false);
@@ -32,7 +32,7 @@ CardObject* StorePicture(TUserInfo& info, std::int32_t id, const Bitmap& bitmap,
 
 // The full-size copy: the picture as read, with the percentage and resize method that made the
 // shown picture, so it can be rescaled again from the original.
-void StoreFullSizeCopy(TUserInfo& info, std::int32_t id, const PictureToInsert& picture,
+void StoreFullSizeCopy(CardDocument& info, std::int32_t id, const PictureToInsert& picture,
                        const InsertOptions& options) {
   CardObject* copy = StorePicture(info, id, picture.source, picture.fileName);
   copy->left = options.percentage;
@@ -43,16 +43,16 @@ void StoreFullSizeCopy(TUserInfo& info, std::int32_t id, const PictureToInsert& 
 
 std::int32_t InsertBackground(DocumentController& document, const PictureToInsert& picture,
                               const InsertOptions& options) {
-  TUserInfo& info = document.Info();
-  document.Checkpoint();
+  DocumentController::Edit edit = document.BeginEdit();
+  CardDocument& info = edit.Card();
   StorePicture(info, object_id::kBackgroundPicture, picture.result, picture.fileName);
   StoreFullSizeCopy(info, object_id::kBackgroundFullSize, picture, options);
-  document.Announce({DocumentChangeKind::kBackground, object_id::kBackgroundPicture});
+  edit.Changed(DocumentChangeKind::kBackground, object_id::kBackgroundPicture);
   return object_id::kBackgroundPicture;
 }
 
 // Grows the card to the picture plus its frame where the picture is larger; true when it grew.
-bool AdjustCardSize(TUserInfo& info, const Bitmap& result) {
+bool AdjustCardSize(CardDocument& info, const Bitmap& result) {
   const int width = std::max(info.CardWidth(), result.Width() + kCardFrame);
   const int height = std::max(info.CardHeight(), result.Height() + kCardFrame);
   if (width == info.CardWidth() && height == info.CardHeight()) return false;
@@ -65,10 +65,10 @@ bool AdjustCardSize(TUserInfo& info, const Bitmap& result) {
 
 std::int32_t InsertAsPicture(DocumentController& document, const PictureToInsert& picture,
                              const InsertOptions& options) {
-  TUserInfo& info = document.Info();
-  const std::int32_t id = LowestFreePictureId(info);
+  const std::int32_t id = LowestFreePictureId(document.Info());
   if (id == 0) return 0;
-  document.Checkpoint();
+  DocumentController::Edit edit = document.BeginEdit();
+  CardDocument& info = edit.Card();
   const bool cardGrew = options.adjustCardSize && AdjustCardSize(info, picture.result);
   const Bitmap shown =
       PaddedForCard(picture.result, info.CardWidth() - kCardFrame, info.CardHeight() - kCardFrame);
@@ -81,8 +81,8 @@ std::int32_t InsertAsPicture(DocumentController& document, const PictureToInsert
   object->height = shown.Height();
   object->placed = true;
   StoreFullSizeCopy(info, id + object_id::kFullSizeCopyOffset, picture, options);
-  if (cardGrew) document.Announce({DocumentChangeKind::kCardSize, object_id::kCardGeometry});
-  document.Announce({DocumentChangeKind::kObjectAdded, id});
+  if (cardGrew) edit.Changed(DocumentChangeKind::kCardSize, object_id::kCardGeometry);
+  edit.Changed(DocumentChangeKind::kObjectAdded, id);
   return id;
 }
 

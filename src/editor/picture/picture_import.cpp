@@ -8,8 +8,8 @@
 #include "base/codepage.h"
 #include "codecs/gif_encoder.h"
 #include "codecs/image_file_type.h"
+#include "document/card_document.h"
 #include "document/card_export.h"
-#include "document/user_info.h"
 #include "editor/picture/insert_panel_state.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "panels/main_window_services.h"
@@ -76,20 +76,19 @@ void ShowOpenError(MainWindowServices& services) {
 }  // namespace
 
 bool ImportPicture(MainWindowServices& services) {
-  TUserInfo& info = services.Info();
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kOpen;
   request.filter = kPictureFilter;
-  request.initialFolder = ExistingFolder(info.pictureFolder);
+  request.initialFolder = ExistingFolder(services.Preferences().pictureFolder);
   request.options = {.hideReadOnly = true, .fileMustExist = true, .resizable = true};
   const std::optional<FileDialogResult> chosen = services.GetDialogs().ChooseFile(request);
   if (!chosen) return false;
-  info.pictureFolder = FolderOf(chosen->path);
+  services.Preferences().pictureFolder = FolderOf(chosen->path);
   return LoadPictureFile(services, chosen->path);
 }
 
 bool LoadPictureFile(MainWindowServices& services, const std::string& path) {
-  TUserInfo& info = services.Info();
+  CardDocument& info = services.Info();
   services.PictureSource() = Bitmap();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Transparent parts (PNG, SVG, WebP) are laid over the card's colour rather than turned into a
@@ -120,21 +119,21 @@ void OpenPictureAsBackground(MainWindowServices& services, const Bitmap& picture
 }
 
 bool ExportCard(MainWindowServices& services) {
-  TUserInfo& info = services.Info();
+  CardDocument& info = services.Info();
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
   request.title = services.Texts().LookupText(kTextExportTitle);
   request.filter = kExportFilter;
   request.filterIndex = kExportJpegFilter;
   request.defaultExtension = "jpg";
-  request.initialFolder = ExistingFolder(info.documentFolder);
+  request.initialFolder = ExistingFolder(services.Preferences().documentFolder);
   // The card's own name, without its extension, is the name proposed.
   request.fileName = std::filesystem::path(services.Document().CurrentFile()).stem().string();
   request.options = {
       .overwritePrompt = true, .hideReadOnly = true, .pathMustExist = true, .resizable = true};
   const std::optional<FileDialogResult> chosen = services.GetDialogs().ChooseFile(request);
   if (!chosen) return false;
-  info.documentFolder = FolderOf(chosen->path);
+  services.Preferences().documentFolder = FolderOf(chosen->path);
   const std::string path = WithExportExtension(chosen->path, chosen->filterIndex);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool written = RenderCardToFile(info, path);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
 #include "document/picture.h"
-#include "document/user_info.h"
 #include "editor/style/picture_scale.h"
 #include "imaging/rescale.h"
 
@@ -30,7 +30,7 @@ Bitmap TopLeft(const Bitmap& picture, int width, int height) {
 
 }  // namespace
 
-PictureOrigin ReadPictureOrigin(const TUserInfo& info, std::int32_t pictureId) {
+PictureOrigin ReadPictureOrigin(const CardDocument& info, std::int32_t pictureId) {
   PictureOrigin origin;
   const CardObject* picture = info.FindObject(pictureId);
   const CardObject* companion = info.FindObject(pictureId + object_id::kFullSizeCopyOffset);
@@ -77,13 +77,13 @@ Bitmap RescaledPicture(const Bitmap& source, int percent, int method) {
 bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
                           const PictureOrigin& origin, const Bitmap& result, int percent,
                           int method) {
-  TUserInfo& info = document.Info();
-  const CardObject* existing = info.FindObject(pictureId);
+  const CardObject* existing = document.Info().FindObject(pictureId);
   if (!existing || !existing->picture || result.Empty()) return false;
   const bool transparent = existing->picture->transparent;
   const std::string fileName = existing->text;
 
-  document.Checkpoint();
+  DocumentController::Edit edit = document.BeginEdit();
+  CardDocument& info = edit.Card();
   const Picture shown = MakePicture(
       PaddedForCard(result, info.CardWidth() - kCardMargin, info.CardHeight() - kCardMargin),
       transparent);
@@ -103,10 +103,10 @@ bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
   }
   companion->left = percent;
   companion->top = method;
-  document.Announce({DocumentChangeKind::kObjectChanged, pictureId});
-  document.Announce(
-      {companionExisted ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
-       companionId});
+  edit.Changed(DocumentChangeKind::kObjectChanged, pictureId);
+  edit.Changed(
+      companionExisted ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+      companionId);
   return true;
 }
 

@@ -8,7 +8,7 @@
 namespace quelda {
 
 class DocumentController;
-class TUserInfo;
+class CardDocument;
 
 // Where a card picture's shown pixels come from: its full-size copy (id + 10000), which keeps the
 // unscaled picture, the percentage in its left field and the resize method in its top field.
@@ -21,7 +21,7 @@ struct PictureOrigin {
 
 // The origin of an inserted picture. Without a full-size copy (or one without a picture) the
 // source is the picture as shown, without its padding.
-PictureOrigin ReadPictureOrigin(const TUserInfo& info, std::int32_t pictureId);
+PictureOrigin ReadPictureOrigin(const CardDocument& info, std::int32_t pictureId);
 
 // A card picture's bitmap is one pixel wider and higher than its picture, the extra column and
 // row repeating the last real ones; this is the picture without them.

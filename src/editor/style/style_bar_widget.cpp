@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 
 #include "controllers/document_controller.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "editor/style/arrow_marks.h"
 #include "imaging/rescale.h"
 #include "panels/colour_combo.h"
@@ -90,13 +90,13 @@ StyleBarWidget::StyleBarWidget(MainWindowServices& services, StyleBarHost& host,
       host_(host),
       editor_(services.Document()),
       fontNameList_(InstalledFamilies()) {
-  const WindowColours& colours = services.Info().windowColours;
+  const WindowColours& colours = services.Preferences().windowColours;
   PaintBackground(*this, colours.Get(kBarSlot));
   setMouseTracking(true);
   BuildStyleLists();
   BuildPictureBar();
   PlaceControls();
-  colourList_.SetCustomColours(services.Info().customColours);
+  colourList_.SetCustomColours(services.Preferences().customColours);
   colours_->ShowEntries(colourList_);
   HidePictureBar();
   ClearStyleBar();
@@ -106,7 +106,7 @@ StyleBarWidget::StyleBarWidget(MainWindowServices& services, StyleBarHost& host,
 StyleBarWidget::~StyleBarWidget() { services_.Document().RemoveListener(this); }
 
 void StyleBarWidget::BuildStyleLists() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
   fontNames_ = new QComboBox(this);
   for (const std::string& name : fontNameList_.Entries()) fontNames_->addItem(ShownText(name));
@@ -126,7 +126,7 @@ void StyleBarWidget::BuildStyleLists() {
 }
 
 void StyleBarWidget::BuildPictureBar() {
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   percentBox_ = new QLineEdit(this);
   percentBox_->setFocusPolicy(Qt::ClickFocus);
   ColourWidget(*percentBox_, colours.Get(kInputSlot));
@@ -284,11 +284,11 @@ void StyleBarWidget::StyleChosen(int item) {
 
 void StyleBarWidget::ColourChosen(int item) {
   if (item == ColourList::kCustomizeItem) {
-    TUserInfo& info = services_.Info();
-    ColourRequest request{current_.colour >= 0 ? current_.colour : 0, info.customColours};
+    EditorPreferences& preferences = services_.Preferences();
+    ColourRequest request{current_.colour >= 0 ? current_.colour : 0, preferences.customColours};
     const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
-    info.customColours = request.customColours;
-    colourList_.SetCustomColours(info.customColours);
+    preferences.customColours = request.customColours;
+    colourList_.SetCustomColours(preferences.customColours);
     colours_->ShowEntries(colourList_);
     if (chosen) {
       colourItem_ = colourList_.SelectColour(*chosen);
@@ -354,7 +354,7 @@ void StyleBarWidget::ShowPictureBarState() {
                           PanelButton::PictureSide::kLeft);
   upArrow_->SetDimmed(busy);
   downArrow_->SetDimmed(busy);
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   percentBox_->setEnabled(!busy);
   ColourWidget(*percentBox_, colours.Get(busy ? kBusyBoxSlot : kInputSlot));
   methods_->setEnabled(!busy);

@@ -1,31 +1,28 @@
 #include "editor/style/style_editor.h"
 
 #include "controllers/document_controller.h"
+#include "document/card_document.h"
 #include "document/object_ids.h"
-#include "document/user_info.h"
 
 namespace quelda {
 
 bool StyleEditor::ChangeLineFont(std::int32_t id, const std::function<void(Font&)>& change) {
-  if (!document_.Info().FindObject(id)) return false;
-  document_.Checkpoint();
-  CardObject* line = document_.Info().FindObject(id);
-  if (!line->font) line->font = DefaultLineFont();
-  change(*line->font);
-  document_.Announce({DocumentChangeKind::kObjectChanged, id});
+  const CardObject* line = document_.Info().FindObject(id);
+  if (!line) return false;
+  Font font = line->font ? *line->font : DefaultLineFont();
+  change(font);
+  document_.SetObjectFont(id, font);
   return true;
 }
 
 void StyleEditor::SetDefaultStyle(const CurrentStyle& style) {
-  TUserInfo& info = document_.Info();
-  const bool existed = info.FindObject(object_id::kDefaultStyle) != nullptr;
-  document_.Checkpoint();
-  CardObject* defaultStyle = info.SetObject(object_id::kDefaultStyle, "default");
+  const bool existed = document_.Info().FindObject(object_id::kDefaultStyle) != nullptr;
+  DocumentController::Edit edit = document_.BeginEdit();
+  CardObject* defaultStyle = edit.Card().SetObject(object_id::kDefaultStyle, "default");
   defaultStyle->font = DefaultStyleFont(style);
   defaultStyle->brush = Brush{0xFFFFFF, BrushStyle::kClear};
-  document_.Announce(
-      {existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
-       object_id::kDefaultStyle});
+  edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
+               object_id::kDefaultStyle);
 }
 
 }  // namespace quelda

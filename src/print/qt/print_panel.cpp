@@ -11,7 +11,7 @@
 
 #include "base/codepage.h"
 #include "controllers/print_settings.h"
-#include "document/user_info.h"
+#include "document/card_document.h"
 #include "panels/colour_strip.h"
 #include "panels/hint_pane.h"
 #include "panels/main_window_services.h"
@@ -140,7 +140,7 @@ QString TPrint1::HelpText(int textId) const {
 void TPrint1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   const TLang& texts = services_.Texts();
-  const WindowColours& colours = services_.Info().windowColours;
+  const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(118));
   help_->SetColour(colours.Get(119));
   strip_->SetColour(colours.Get(127));
@@ -220,7 +220,7 @@ void TPrint1::LayoutChosen(int index) {
 }
 
 void TPrint1::SaveAsPdf() {
-  TUserInfo& info = services_.Info();
+  CardDocument& info = services_.Info();
   Dialogs& dialogs = services_.GetDialogs();
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
@@ -228,7 +228,7 @@ void TPrint1::SaveAsPdf() {
   request.defaultExtension = "pdf";
   request.fileName = kPdfName;
   std::error_code error;
-  const std::filesystem::path folder = HostPath(info.documentFolder);
+  const std::filesystem::path folder = HostPath(services_.Preferences().documentFolder);
   if (std::filesystem::is_directory(folder, error)) request.initialFolder = folder.string();
   request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);

@@ -38,7 +38,7 @@ QPageSize ProposedPaper(const PrintSettings& settings) {
                : QPageSize(settings.millimetres ? QPageSize::A4 : QPageSize::Letter);
 }
 
-bool DrawSheetWith(QPainter& painter, const PrinterMetrics& metrics, const TUserInfo& info,
+bool DrawSheetWith(QPainter& painter, const PrinterMetrics& metrics, const CardDocument& info,
                    const PrintSettings& settings, PrintMonitor& monitor, ScreenResolution screen) {
   QtPrintCanvas canvas(painter, metrics);
   bool complete = false;
@@ -51,7 +51,7 @@ bool DrawSheetWith(QPainter& painter, const PrinterMetrics& metrics, const TUser
   return complete;
 }
 
-bool WriteSheetPdf(const std::string& path, const TUserInfo& info, const PrintSettings& settings,
+bool WriteSheetPdf(const std::string& path, const CardDocument& info, const PrintSettings& settings,
                    const std::string& title, int resolution) {
   QPdfWriter writer(QString::fromStdString(path));
   writer.setResolution(resolution);

@@ -35,7 +35,7 @@ void ProposePaper(QPrinter& printer, const PrintSettings& settings) {
   printer.setPageSize(ProposedPaper(settings));
 }
 
-bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings& settings,
+bool PrintSheetOn(QPrinter& printer, const CardDocument& info, const PrintSettings& settings,
                   PrintMonitor& monitor, ScreenResolution screen) {
   // Positions are measured from the printable area, which starts at the printer's own margins.
   printer.setFullPage(false);
@@ -46,7 +46,7 @@ bool PrintSheetOn(QPrinter& printer, const TUserInfo& info, const PrintSettings&
   return DrawSheetWith(painter, MetricsOf(printer), info, settings, monitor, screen);
 }
 
-bool PrintCardSheet(Dialogs& dialogs, QPrinter& printer, const TUserInfo& info,
+bool PrintCardSheet(Dialogs& dialogs, QPrinter& printer, const CardDocument& info,
                     const PrintSettings& settings, PrintMonitor& monitor,
                     const PrintRunHooks& hooks, const std::string& title, ScreenResolution screen) {
   ProposePaper(printer, settings);

@@ -1,4 +1,4 @@
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@
 namespace quelda {
 namespace {
 
-std::vector<std::int32_t> ObjectIds(const TUserInfo& info) {
+std::vector<std::int32_t> ObjectIds(const CardDocument& info) {
   std::vector<std::int32_t> ids;
   for (const CardObject& object : info.Objects()) ids.push_back(object.id);
   return ids;
 }
 
-class UserInfoTest : public ::testing::Test {
+class CardDocumentTest : public ::testing::Test {
  protected:
-  UserInfoTest() { info.SetLabelTexts(&texts); }
+  CardDocumentTest() { info.SetLabelTexts(&texts); }
   test::FixedLabelTexts texts;
-  TUserInfo info;
+  CardDocument info;
 };
 
-TEST_F(UserInfoTest, SetInfoRightTrimsCutsAndKeepsPlace) {
+TEST_F(CardDocumentTest, SetInfoRightTrimsCutsAndKeepsPlace) {
   info.SetInfo(4, "Smith");
   info.SetInfo(2, "Jo");
   info.SetInfo(4, "Smith   ");  // differs only by trailing blanks: nothing changes
@@ -39,7 +39,7 @@ TEST_F(UserInfoTest, SetInfoRightTrimsCutsAndKeepsPlace) {
 
 // Stored texts never end in a blank and never pass 4096 bytes, whatever order the two rules meet
 // in.
-TEST_F(UserInfoTest, SetInfoStoresTrimmedTextsOfAtMost4096Bytes) {
+TEST_F(CardDocumentTest, SetInfoStoresTrimmedTextsOfAtMost4096Bytes) {
   struct Case {
     const char* name;
     std::string text;
@@ -63,7 +63,7 @@ TEST_F(UserInfoTest, SetInfoStoresTrimmedTextsOfAtMost4096Bytes) {
   }
 }
 
-TEST_F(UserInfoTest, InfoNumbers) {
+TEST_F(CardDocumentTest, InfoNumbers) {
   const std::vector<std::pair<std::string, std::int64_t>> cases = {
       {"42", 42}, {" 7 ", 7}, {"-3", -3}, {"", 0}, {"abc", 0}, {"12x", 0}, {"99999999999", 0}};
   for (const auto& [text, number] : cases) {
@@ -74,7 +74,7 @@ TEST_F(UserInfoTest, InfoNumbers) {
   EXPECT_EQ(info.GetInfo(36), "5");
 }
 
-TEST_F(UserInfoTest, CountInfoLeavesOutPersonalValues) {
+TEST_F(CardDocumentTest, CountInfoLeavesOutPersonalValues) {
   info.SetInfo(2, "Jo");      // first name: personal
   info.SetInfo(175, "1");     // its label: not personal
   info.SetInfo(23, "910");    // country: not personal
@@ -83,7 +83,7 @@ TEST_F(UserInfoTest, CountInfoLeavesOutPersonalValues) {
   EXPECT_EQ(info.CountInfo(true), 3);
 }
 
-TEST_F(UserInfoTest, ReplacingAnObjectKeepsPlacePositionFlagsAndFont) {
+TEST_F(CardDocumentTest, ReplacingAnObjectKeepsPlacePositionFlagsAndFont) {
   info.SetObject(15, "Main Street");
   info.SetObject(39, "555");
   info.MoveObject(15, 40, 50);
@@ -107,7 +107,7 @@ TEST_F(UserInfoTest, ReplacingAnObjectKeepsPlacePositionFlagsAndFont) {
   EXPECT_EQ(object->picture, nullptr);
 }
 
-TEST_F(UserInfoTest, NewObjectsGetDefaultPlacementAndStyle) {
+TEST_F(CardDocumentTest, NewObjectsGetDefaultPlacementAndStyle) {
   info.SetObject(object_id::kCardGeometry, "12,10,336,192");  // system objects do not count
   info.SetObject(39, "a");
   info.SetObject(45, "b");
@@ -138,7 +138,7 @@ TEST_F(UserInfoTest, NewObjectsGetDefaultPlacementAndStyle) {
   EXPECT_EQ(info.SetObject(10000, "x.bmp")->font->face, "Arial");
 }
 
-TEST_F(UserInfoTest, PictureObjectsTakeTheTransparentColour) {
+TEST_F(CardDocumentTest, PictureObjectsTakeTheTransparentColour) {
   Bitmap bitmap(3, 2, 0xFFFFFF);
   bitmap.SetPixel(0, 1, 0x0000FF);  // bottom-left
   Picture picture = MakePicture(bitmap, true);
@@ -148,7 +148,7 @@ TEST_F(UserInfoTest, PictureObjectsTakeTheTransparentColour) {
   EXPECT_TRUE(object->picture->transparent);
 }
 
-TEST_F(UserInfoTest, OrderOperations) {
+TEST_F(CardDocumentTest, OrderOperations) {
   info.SetObject(1, "a");
   info.SendToBack(1);  // a single object: nothing changes
   info.BringToFront(1);
@@ -167,7 +167,7 @@ TEST_F(UserInfoTest, OrderOperations) {
   EXPECT_EQ(info.FindObject(7), nullptr);
 }
 
-TEST_F(UserInfoTest, NextPictureIdIgnoresFullSizeCopies) {
+TEST_F(CardDocumentTest, NextPictureIdIgnoresFullSizeCopies) {
   EXPECT_EQ(info.NextPictureId(), 10000);
   info.SetObject(10000, "a");
   info.SetObject(10005, "b");
@@ -176,7 +176,7 @@ TEST_F(UserInfoTest, NextPictureIdIgnoresFullSizeCopies) {
   EXPECT_EQ(info.NextPictureId(), 10006);
 }
 
-TEST_F(UserInfoTest, ObjectAtFindsTheFrontmostVisibleContent) {
+TEST_F(CardDocumentTest, ObjectAtFindsTheFrontmostVisibleContent) {
   auto place = [&](std::int32_t id, const char* text, int left, int top) {
     CardObject* object = info.SetObject(id, text);
     object->left = left;
@@ -197,7 +197,7 @@ TEST_F(UserInfoTest, ObjectAtFindsTheFrontmostVisibleContent) {
     EXPECT_EQ(info.ObjectAt(x, y), expected) << x << "," << y;
 }
 
-TEST_F(UserInfoTest, CardGeometryFallsBackToUnitDefaults) {
+TEST_F(CardDocumentTest, CardGeometryFallsBackToUnitDefaults) {
   struct Case {
     const char* text;
     Units units;
@@ -210,7 +210,7 @@ TEST_F(UserInfoTest, CardGeometryFallsBackToUnitDefaults) {
       {"1,x,3", Units::kUnset, 1, 10, 3, 192},
   };
   for (const Case& c : cases) {
-    info.units = c.units;
+    info.SetUnits(c.units);
     info.SetObject(object_id::kCardGeometry, c.text);
     EXPECT_EQ(info.CardLeft(), c.left) << c.text;
     EXPECT_EQ(info.CardTop(), c.top) << c.text;
@@ -219,28 +219,22 @@ TEST_F(UserInfoTest, CardGeometryFallsBackToUnitDefaults) {
   }
 }
 
-TEST_F(UserInfoTest, BackgroundColour) {
+TEST_F(CardDocumentTest, BackgroundColour) {
   EXPECT_EQ(info.GetBackgroundColour(), 0xFFFFFF);
   info.SetBackgroundColour(0x00FFFF);
   EXPECT_EQ(info.GetBackgroundColour(), 0x00FFFF);
   EXPECT_EQ(info.FindObject(object_id::kBackgroundColour)->brush->style, BrushStyle::kSolid);
 }
 
-TEST_F(UserInfoTest, AccountValuesSurviveClearingTheDocument) {
-  info.SetAccountValue(1750, "me@example.com  ");
-  info.SetAccountValue(1601, "12");
+TEST_F(CardDocumentTest, ClearingTheDocumentEmptiesItemsAndObjects) {
   info.SetInfo(2, "Jo");
   info.SetObject(1, "Jo");
-  info.ClearDocument(false);
+  info.ClearDocument();
   EXPECT_EQ(info.CountInfo(false), 0);
   EXPECT_EQ(info.CountObjects(), 0);
-  EXPECT_EQ(info.GetAccountValue(1750), "me@example.com");
-  EXPECT_EQ(info.GetAccountNumber(1601), 12);
-  info.ClearDocument(true);
-  EXPECT_EQ(info.GetAccountValue(1750), "");
 }
 
-TEST_F(UserInfoTest, TagTextFollowsTheLabelChoice) {
+TEST_F(CardDocumentTest, TagTextFollowsTheLabelChoice) {
   info.SetInfoNumber(36, 1);
   EXPECT_EQ(info.TagText(36), "Phone");
   info.SetInfoNumber(36, 3);
@@ -254,7 +248,7 @@ TEST_F(UserInfoTest, TagTextFollowsTheLabelChoice) {
   EXPECT_EQ(info.TagText(36), "Mobile");
 }
 
-TEST_F(UserInfoTest, StateLabelChangesTheSharedCityTag) {
+TEST_F(CardDocumentTest, StateLabelChangesTheSharedCityTag) {
   info.ApplyDefaultLabels();  // 17 City, 19 State, 21 Zip Code
   info.SetObject(17, info.TagText(17));
   EXPECT_EQ(info.FindObject(17)->text, "City, State, Zip Code");
@@ -270,7 +264,7 @@ TEST_F(UserInfoTest, StateLabelChangesTheSharedCityTag) {
   EXPECT_EQ(info.FindObject(17)->text, "Province, Zip Code");
 }
 
-TEST_F(UserInfoTest, SyncTagShowsAndHidesTheTag) {
+TEST_F(CardDocumentTest, SyncTagShowsAndHidesTheTag) {
   info.SetObject(39, "");
   info.SetTagShown(39, true);
   info.SetObject(36, "Phone");
@@ -288,7 +282,7 @@ TEST_F(UserInfoTest, SyncTagShowsAndHidesTheTag) {
   EXPECT_EQ(info.SyncTag(16, "x"), 0);  // a line without a tag
 }
 
-TEST_F(UserInfoTest, SetTagTextKeepsTheRightEdge) {
+TEST_F(CardDocumentTest, SetTagTextKeepsTheRightEdge) {
   class Recorder : public CanvasObserver {
    public:
     void EraseObject(std::int32_t id) override { calls.push_back(-id); }
@@ -309,7 +303,7 @@ TEST_F(UserInfoTest, SetTagTextKeepsTheRightEdge) {
   EXPECT_EQ(canvas.calls, (std::vector<std::int32_t>{-36, 36}));
 }
 
-TEST_F(UserInfoTest, MeasureLineGivesArialAndStoresTheExtent) {
+TEST_F(CardDocumentTest, MeasureLineGivesArialAndStoresTheExtent) {
   info.SetObject(7, "Acme");
   const std::int32_t height = info.MeasureLine(7, 0x808000, true, 16);
   const CardObject* object = info.FindObject(7);
@@ -323,7 +317,7 @@ TEST_F(UserInfoTest, MeasureLineGivesArialAndStoresTheExtent) {
   EXPECT_EQ(info.MeasureLine(8, 0, false, 8), 0);  // missing object
 }
 
-TEST_F(UserInfoTest, NewCardHasDefaultLabelsAndLayout) {
+TEST_F(CardDocumentTest, NewCardHasDefaultLabelsAndLayout) {
   info.ApplyDefaultLabels();
   info.BuildDefaultLayout();
   EXPECT_EQ(info.CountInfo(false), 27);

@@ -13,7 +13,7 @@
 #include "document/card_object.h"
 #include "document/deploy_options.h"
 #include "document/object_index.h"
-#include "document/window_colours.h"
+#include "document/units.h"
 
 namespace quelda {
 
@@ -29,32 +29,16 @@ class CanvasObserver {
   virtual void RedrawObject(std::int32_t id) = 0;
 };
 
-// Where the walk through the program stands.
-struct PageNavigation {
-  int section = 1;      // 1 My Name, 2 Business, 3 Personal, 4 Miscellaneous
-  int businessTab = 1;  // 1 to 4
-  int personalTab = 1;  // 1 to 4
-  int page = 1;         // 1 to 9 information pages, 10 to 14 the steps of page two
-};
-
-// The steps of page two, as page numbers of the walk.
-inline constexpr int kAccountPage = 10;
-inline constexpr int kDeployPage = 11;
-inline constexpr int kEmailProgramPage = 12;
-inline constexpr int kModificationPage = 13;
-inline constexpr int kFinishedPage = 14;
-
-enum class Units : int { kUnset = 0, kInches = 1, kMillimetres = 2 };
-
-// The document holder: the open card document (information items and card objects), the account
-// values from the service server, and the editing values that last until the program exits.
-// Texts are Windows-1252 byte strings throughout.
-class TUserInfo {
+// The card: its information items and card objects, the card settings kept in system objects,
+// and reading and writing the card file. Texts are Windows-1252 byte strings throughout. In the
+// program the document controller holds the open card and makes every change to it; the
+// command-line tool and the service server use cards of their own directly.
+class CardDocument {
  public:
-  TUserInfo();
-  ~TUserInfo();
-  TUserInfo(const TUserInfo&) = delete;
-  TUserInfo& operator=(const TUserInfo&) = delete;
+  CardDocument();
+  ~CardDocument();
+  CardDocument(const CardDocument&) = delete;
+  CardDocument& operator=(const CardDocument&) = delete;
 
   // Collaborators. Without a measurer, text is measured approximately; without label texts,
   // label lists are empty.
@@ -65,7 +49,7 @@ class TUserInfo {
   void SetCanvasObserver(CanvasObserver* observer) { canvas_ = observer; }
   // Run at the end of reading a template, to fill the new design with this document's
   // information.
-  void SetTemplateFill(std::function<void(TUserInfo&)> fill) { templateFill_ = std::move(fill); }
+  void SetTemplateFill(std::function<void(CardDocument&)> fill) { templateFill_ = std::move(fill); }
 
   // Information items.
   void SetInfo(std::int32_t id, std::string_view text);
@@ -99,14 +83,7 @@ class TUserInfo {
   std::string TagText(std::int32_t labelId) const;
   std::string ComposeLineText(std::int32_t id, std::string_view text) const;
   void ClearObjects();
-  void ClearDocument(bool alsoAccountValues);
-
-  // Account values from the service server; they survive New and Open.
-  void SetAccountValue(std::int32_t id, std::string_view text);
-  std::string GetAccountValue(std::int32_t id) const;
-  std::int64_t GetAccountNumber(std::int32_t id) const;
-  void ClearAccountValues() { accountValues_.clear(); }
-  const std::vector<InfoItem>& AccountValues() const { return accountValues_; }
+  void ClearDocument();
 
   // Card settings kept in system objects.
   void SetBackgroundColour(ColorRef colour);
@@ -125,7 +102,7 @@ class TUserInfo {
   // The card file (see card_file.cpp).
   std::vector<std::uint8_t> WriteDocument(bool templateMode) const;
   std::vector<std::uint8_t> WriteUpload() const;
-  bool SaveDocumentFile(const std::string& path, bool templateMode);
+  bool SaveDocumentFile(const std::string& path, bool templateMode) const;
   bool OpenDocumentFile(const std::string& path, bool templateMode);
   // Reads card file bytes already in memory, as OpenDocumentFile does after loading the file.
   // An upload description never carries pictures: with kRefused one that claims to is refused at
@@ -134,26 +111,18 @@ class TUserInfo {
   bool ReadDocument(const std::uint8_t* data, std::size_t size, bool templateMode,
                     Pictures pictures = Pictures::kAllowed);
 
-  // Editing values that last until exit.
-  bool modified = false;
-  Units units = Units::kUnset;
-  int snapSpacing = 1;
-  PageNavigation navigation;
-  WindowColours windowColours;
-  ColorRef highlightColour = 255;
-  ColorRef selectionFrameColour = 0x808080;
-  Font interfaceFont;
-  std::string pictureFolder = "\\My Documents\\My Pictures\\";
-  std::string documentFolder = "\\My Documents\\";
-  std::string templateFolder = "\\My Documents\\";
-  std::string currentFile;
-  std::string currentTemplateFile;
-  // The colour dialog's custom colours, as lines "colorA=value" (A to P).
-  std::vector<std::string> customColours;
-  // The main window's deploy options, which opening a card file restores from the card.
-  DeployOptions deployOptions;
+  // The units the default card is measured in; they follow the person's setting.
+  Units GetUnits() const { return units_; }
+  void SetUnits(Units units) { units_ = units; }
+  bool UsesMillimetres() const { return static_cast<int>(units_) > 1; }
 
-  bool UsesMillimetres() const { return static_cast<int>(units) > 1; }
+  // The deploy options and the highlight colour, which opening a card file restores from the
+  // card's option objects.
+  const DeployOptions& GetDeployOptions() const { return deployOptions_; }
+  void SetDeployOptions(const DeployOptions& options) { deployOptions_ = options; }
+  ColorRef HighlightColour() const { return highlightColour_; }
+  void SetHighlightColour(ColorRef colour) { highlightColour_ = colour; }
+
   // Text extent in a font, through the measurer.
   struct Extent {
     int width = 0, height = 0;
@@ -181,17 +150,19 @@ class TUserInfo {
   void RestoreOptionsFromDocument();
 
   std::vector<InfoItem> infoItems_;
-  std::vector<InfoItem> accountValues_;
   std::vector<CardObject> objects_;
   ObjectIndex objectIndex_;
   bool bulkLoading_ = false;
+  Units units_ = Units::kUnset;
+  DeployOptions deployOptions_;
+  ColorRef highlightColour_ = 255;
   std::vector<std::uint64_t> bulkIdsSeen_;
 
   const TextPainter* painter_ = nullptr;
   std::unique_ptr<TextPainter> fallbackPainter_;
   const LabelTexts* labelTexts_ = nullptr;
   CanvasObserver* canvas_ = nullptr;
-  std::function<void(TUserInfo&)> templateFill_;
+  std::function<void(CardDocument&)> templateFill_;
 };
 
 // Right-trims blanks; stored texts are right-trimmed and cut to 4096 bytes.

@@ -1,4 +1,4 @@
-#include "document/user_info.h"
+#include "document/card_document.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,92 +72,79 @@ std::int64_t ParseWholeNumber(std::string_view text) {
   return value;
 }
 
-TUserInfo::TUserInfo() : fallbackPainter_(std::make_unique<ApproximateTextPainter>()) {
+CardDocument::CardDocument() : fallbackPainter_(std::make_unique<ApproximateTextPainter>()) {
   painter_ = fallbackPainter_.get();
-  interfaceFont.SetSize(10);
 }
 
-TUserInfo::~TUserInfo() = default;
+CardDocument::~CardDocument() = default;
 
-void TUserInfo::SetTextPainter(const TextPainter* measurer) {
+void CardDocument::SetTextPainter(const TextPainter* measurer) {
   painter_ = measurer ? measurer : fallbackPainter_.get();
 }
 
-TUserInfo::Extent TUserInfo::MeasureText(const Font& font, std::string_view text) const {
+CardDocument::Extent CardDocument::MeasureText(const Font& font, std::string_view text) const {
   const TextExtent extent = painter_->Measure(font, text);
   return {extent.width, extent.height};
 }
 
 // ---- Information items ----
 
-void TUserInfo::SetInfo(std::int32_t id, std::string_view text) { StoreItem(infoItems_, id, text); }
+void CardDocument::SetInfo(std::int32_t id, std::string_view text) {
+  StoreItem(infoItems_, id, text);
+}
 
-std::string TUserInfo::GetInfo(std::int32_t id) const {
+std::string CardDocument::GetInfo(std::int32_t id) const {
   const InfoItem* item = FindItem(infoItems_, id);
   return item ? item->text : std::string();
 }
 
-void TUserInfo::SetInfoNumber(std::int32_t id, std::int64_t number) {
+void CardDocument::SetInfoNumber(std::int32_t id, std::int64_t number) {
   SetInfo(id, std::to_string(number));
 }
 
-std::int64_t TUserInfo::GetInfoNumber(std::int32_t id) const {
+std::int64_t CardDocument::GetInfoNumber(std::int32_t id) const {
   return ParseWholeNumber(GetInfo(id));
 }
 
-int TUserInfo::CountInfo(bool onlyNonPersonal) const {
+int CardDocument::CountInfo(bool onlyNonPersonal) const {
   if (!onlyNonPersonal) return static_cast<int>(infoItems_.size());
   return static_cast<int>(std::count_if(infoItems_.begin(), infoItems_.end(),
                                         [](const InfoItem& item) { return !IsPersonal(item.id); }));
 }
 
-// ---- Account values ----
-
-void TUserInfo::SetAccountValue(std::int32_t id, std::string_view text) {
-  StoreItem(accountValues_, id, text);
-}
-
-std::string TUserInfo::GetAccountValue(std::int32_t id) const {
-  const InfoItem* item = FindItem(accountValues_, id);
-  return item ? item->text : std::string();
-}
-
-std::int64_t TUserInfo::GetAccountNumber(std::int32_t id) const {
-  return ParseWholeNumber(GetAccountValue(id));
-}
-
 // ---- Card objects ----
 
-std::ptrdiff_t TUserInfo::IndexOf(std::int32_t id) const { return objectIndex_.Find(id); }
+std::ptrdiff_t CardDocument::IndexOf(std::int32_t id) const { return objectIndex_.Find(id); }
 
-void TUserInfo::RebuildIndex() {
+void CardDocument::RebuildIndex() {
   objectIndex_.Clear();
   objectIndex_.Reserve(objects_.size());
   for (std::size_t i = 0; i < objects_.size(); ++i) objectIndex_.Add(objects_[i].id, i);
 }
 
-CardObject* TUserInfo::FindObject(std::int32_t id) {
+CardObject* CardDocument::FindObject(std::int32_t id) {
   const std::ptrdiff_t index = IndexOf(id);
   return index < 0 ? nullptr : &objects_[static_cast<std::size_t>(index)];
 }
 
-const CardObject* TUserInfo::FindObject(std::int32_t id) const {
+const CardObject* CardDocument::FindObject(std::int32_t id) const {
   const std::ptrdiff_t index = IndexOf(id);
   return index < 0 ? nullptr : &objects_[static_cast<std::size_t>(index)];
 }
 
-CardObject* TUserInfo::SetObject(std::int32_t id, std::string_view text, const Picture* picture) {
+CardObject* CardDocument::SetObject(std::int32_t id, std::string_view text,
+                                    const Picture* picture) {
   return StoreObject(SharedTagId(id), ComposeLineText(id, text),
                      picture ? std::make_shared<const Picture>(*picture) : nullptr, true);
 }
 
-int TUserInfo::CountUnplacedContentObjects() const {
+int CardDocument::CountUnplacedContentObjects() const {
   return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [](const CardObject& o) {
     return !IsSystemObject(o.id) && !o.placed;
   }));
 }
 
-void TUserInfo::InitNewObject(CardObject& object, std::int32_t id) const {
+void CardDocument::InitNewObject(CardObject& object, std::int32_t id) const {
   object.id = id;
   object.font.emplace();  // Arial, 8 points, black, no style
   const CardObject* style =
@@ -181,7 +168,7 @@ namespace {
 constexpr std::uint32_t kBulkIdLimit = 1u << 21;
 }  // namespace
 
-void TUserInfo::BeginBulkLoad(std::size_t count) {
+void CardDocument::BeginBulkLoad(std::size_t count) {
   objects_.reserve(objects_.size() + count);
   RebuildIndex();
   bulkIdsSeen_.assign(kBulkIdLimit / 64, 0);
@@ -190,7 +177,7 @@ void TUserInfo::BeginBulkLoad(std::size_t count) {
   bulkLoading_ = true;
 }
 
-bool TUserInfo::AppendInBulk(std::int32_t id) {
+bool CardDocument::AppendInBulk(std::int32_t id) {
   const auto bit = static_cast<std::uint32_t>(id);
   if (bit >= kBulkIdLimit) return false;
   std::uint64_t& word = bulkIdsSeen_[bit / 64];
@@ -200,15 +187,15 @@ bool TUserInfo::AppendInBulk(std::int32_t id) {
   return true;
 }
 
-void TUserInfo::EndBulkLoad() {
+void CardDocument::EndBulkLoad() {
   if (!bulkLoading_) return;
   bulkLoading_ = false;
   bulkIdsSeen_ = {};
   RebuildIndex();
 }
 
-CardObject* TUserInfo::StoreObject(std::int32_t id, std::string text,
-                                   std::shared_ptr<const Picture> picture, bool placeByDefault) {
+CardObject* CardDocument::StoreObject(std::int32_t id, std::string text,
+                                      std::shared_ptr<const Picture> picture, bool placeByDefault) {
   if (text.size() > kMaxTextBytes) text.resize(kMaxTextBytes);
   const bool knownNew = bulkLoading_ && AppendInBulk(id);
   if (bulkLoading_ && !knownNew) EndBulkLoad();
@@ -230,7 +217,7 @@ CardObject* TUserInfo::StoreObject(std::int32_t id, std::string text,
   return &object;
 }
 
-void TUserInfo::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {
+void CardDocument::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {
   CardObject* object = FindObject(id);
   if (!object) return;
   if (object->left != left || object->top != top) object->placed = true;
@@ -238,38 +225,38 @@ void TUserInfo::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top)
   object->top = top;
 }
 
-void TUserInfo::SetObjectFont(std::int32_t id, const Font& font, bool force) {
+void CardDocument::SetObjectFont(std::int32_t id, const Font& font, bool force) {
   CardObject* object = FindObject(id);
   if (object && (force || !object->font)) object->font = font;
 }
 
-void TUserInfo::SetObjectBrush(std::int32_t id, const Brush& brush, bool force) {
+void CardDocument::SetObjectBrush(std::int32_t id, const Brush& brush, bool force) {
   CardObject* object = FindObject(id);
   if (object && (force || !object->brush)) object->brush = brush;
 }
 
-void TUserInfo::RemoveObject(std::int32_t id) {
+void CardDocument::RemoveObject(std::int32_t id) {
   const std::ptrdiff_t index = IndexOf(id);
   if (index < 0) return;
   objects_.erase(objects_.begin() + index);
   RebuildIndex();
 }
 
-void TUserInfo::SendToBack(std::int32_t id) {
+void CardDocument::SendToBack(std::int32_t id) {
   const std::ptrdiff_t index = IndexOf(id);
   if (objects_.size() < 2 || index < 0) return;
   std::rotate(objects_.begin(), objects_.begin() + index, objects_.begin() + index + 1);
   RebuildIndex();
 }
 
-void TUserInfo::BringToFront(std::int32_t id) {
+void CardDocument::BringToFront(std::int32_t id) {
   const std::ptrdiff_t index = IndexOf(id);
   if (objects_.size() < 2 || index < 0) return;
   std::rotate(objects_.begin() + index, objects_.begin() + index + 1, objects_.end());
   RebuildIndex();
 }
 
-std::int32_t TUserInfo::NextPictureId() const {
+std::int32_t CardDocument::NextPictureId() const {
   std::int32_t largest = object_id::kFirstPicture - 1;
   for (const CardObject& object : objects_)
     if (object.id >= object_id::kFirstPicture && object.id < object_id::kFirstFullSizeCopy)
@@ -277,7 +264,7 @@ std::int32_t TUserInfo::NextPictureId() const {
   return largest + 1;
 }
 
-std::int32_t TUserInfo::ObjectAt(std::int32_t x, std::int32_t y) const {
+std::int32_t CardDocument::ObjectAt(std::int32_t x, std::int32_t y) const {
   std::int32_t hit = 0;
   for (const CardObject& object : objects_) {
     if (IsSystemObject(object.id) || object.hidden) continue;
@@ -288,8 +275,8 @@ std::int32_t TUserInfo::ObjectAt(std::int32_t x, std::int32_t y) const {
   return hit;
 }
 
-std::int32_t TUserInfo::MeasureLine(std::int32_t id, ColorRef colour, bool bold,
-                                    std::int32_t size) {
+std::int32_t CardDocument::MeasureLine(std::int32_t id, ColorRef colour, bool bold,
+                                       std::int32_t size) {
   CardObject* object = FindObject(id);
   if (!object) return 0;
   Font font = DefaultLineFont();
@@ -302,34 +289,33 @@ std::int32_t TUserInfo::MeasureLine(std::int32_t id, ColorRef colour, bool bold,
   return object->height;
 }
 
-void TUserInfo::SetTagShown(std::int32_t id, bool shown) {
+void CardDocument::SetTagShown(std::int32_t id, bool shown) {
   if (CardObject* object = FindObject(id)) object->tagShown = shown;
 }
 
-void TUserInfo::SetHidden(std::int32_t id, bool hidden) {
+void CardDocument::SetHidden(std::int32_t id, bool hidden) {
   if (CardObject* object = FindObject(id)) object->hidden = hidden;
 }
 
-CardObject* TUserInfo::SelectedObject() {
+CardObject* CardDocument::SelectedObject() {
   for (CardObject& object : objects_)
     if (object.selected) return &object;
   return nullptr;
 }
 
-void TUserInfo::ClearObjects() {
+void CardDocument::ClearObjects() {
   objects_.clear();
   objectIndex_.Clear();
 }
 
-void TUserInfo::ClearDocument(bool alsoAccountValues) {
+void CardDocument::ClearDocument() {
   infoItems_.clear();
   ClearObjects();
-  if (alsoAccountValues) ClearAccountValues();
 }
 
 // ---- Tags and composed lines ----
 
-std::string TUserInfo::TagText(std::int32_t labelId) const {
+std::string CardDocument::TagText(std::int32_t labelId) const {
   if (!labelTexts_) return {};
   const std::vector<std::string> list = LabelList(labelId, *this, *labelTexts_);
   const std::int64_t k = GetInfoNumber(labelId) - 1;
@@ -337,7 +323,7 @@ std::string TUserInfo::TagText(std::int32_t labelId) const {
   return list[static_cast<std::size_t>(k)];
 }
 
-std::string TUserInfo::ComposeLineText(std::int32_t id, std::string_view text) const {
+std::string CardDocument::ComposeLineText(std::int32_t id, std::string_view text) const {
   const std::int32_t first = CompositeLabelGroup(id);
   if (first == 0) return std::string(RightTrim(text));
 
@@ -356,7 +342,7 @@ std::string TUserInfo::ComposeLineText(std::int32_t id, std::string_view text) c
   return result;
 }
 
-std::int32_t TUserInfo::SyncTag(std::int32_t lineId, std::string_view text) {
+std::int32_t CardDocument::SyncTag(std::int32_t lineId, std::string_view text) {
   const std::int32_t tagId = TagOf(lineId);
   if (tagId <= 0) return 0;
   CardObject* tag = FindObject(tagId);
@@ -374,7 +360,7 @@ std::int32_t TUserInfo::SyncTag(std::int32_t lineId, std::string_view text) {
   return 0;
 }
 
-void TUserInfo::SetTagText(std::int32_t id, std::string_view text) {
+void CardDocument::SetTagText(std::int32_t id, std::string_view text) {
   const std::int32_t objectId = SharedTagId(id);
   CardObject* object = FindObject(objectId);
   if (!object) return;
@@ -390,21 +376,21 @@ void TUserInfo::SetTagText(std::int32_t id, std::string_view text) {
 
 // ---- Card settings ----
 
-void TUserInfo::SetBackgroundColour(ColorRef colour) {
+void CardDocument::SetBackgroundColour(ColorRef colour) {
   CardObject* object = StoreObject(object_id::kBackgroundColour, std::string(), nullptr, true);
   object->brush = Brush{colour, BrushStyle::kSolid};
 }
 
-ColorRef TUserInfo::GetBackgroundColour() const {
+ColorRef CardDocument::GetBackgroundColour() const {
   const CardObject* object = FindObject(object_id::kBackgroundColour);
   return object && object->brush ? object->brush->colour : 0xFFFFFF;
 }
 
-std::string TUserInfo::DefaultCardGeometry() const {
+std::string CardDocument::DefaultCardGeometry() const {
   return UsesMillimetres() ? "12,10,321,208" : "12,10,336,192";
 }
 
-std::int32_t TUserInfo::CardGeometry(int index) const {
+std::int32_t CardDocument::CardGeometry(int index) const {
   const std::int32_t fallback[4] = {12, 10, UsesMillimetres() ? 321 : 336,
                                     UsesMillimetres() ? 208 : 192};
   const CardObject* object = FindObject(object_id::kCardGeometry);
