@@ -150,12 +150,12 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   EXPECT_FALSE(popup_->isVisible());
 
   // The first deploy leads on to Step 3 and the e-mail program page.
-  EXPECT_NE(FindStepThree(*form_), nullptr);
-  EXPECT_NE(FindEmailProgramPage(*form_), nullptr);
+  EXPECT_NE(FindStepThree(form_->Services()), nullptr);
+  EXPECT_NE(FindEmailProgramPage(form_->Services()), nullptr);
 
   // The deployed card is live: the test button's page shows it, the personal page its e-mail.
   step->HeaderClick();
-  TFrame23* page = FindDeployedCardPage(*form_);
+  TFrame23* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->CardPicture().isNull());
   page->TestClick();
@@ -172,7 +172,7 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   DeployFromOptions();
   EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
-  EXPECT_EQ(FindDeployedCardPage(*form_), page);
+  EXPECT_EQ(FindDeployedCardPage(form_->Services()), page);
   EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
   EXPECT_EQ(step->Header().Colour(), form_->Info().windowColours.Get(117));
 }
@@ -219,7 +219,7 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
     form_->Navigation()->DeployClick();
     form_->Session().SetName("john doe");
     form_->Session().SetPassword("secret1");
-    form_->SetSignedInMenus(true);
+    form_->Commands().SetSignedIn(true);
     StepOne().RefreshStep1();
     TFrame31* step = StepTwo();
     ASSERT_NE(step, nullptr) << c.name;

@@ -235,7 +235,7 @@ TEST_F(InformationPaneTest, CustomizeThenDirectAndEnterBecomesTheTag) {
 }
 
 TEST_F(InformationPaneTest, TheLineBeingTypedIsSelectedWithItsStyleInTheStyleBar) {
-  TFrame3* canvas = FindCanvas(*form_);
+  TFrame3* canvas = FindCanvas(form_->Services());
   ASSERT_NE(canvas, nullptr);
   auto* bar = dynamic_cast<StyleBarWidget*>(canvas->StyleBar());
   ASSERT_NE(bar, nullptr);
@@ -348,7 +348,7 @@ TEST_F(InformationPaneTest, NotepadUndoRestoresTheRowAsSelected) {
   notepad.SelectRow(99);
   QTest::keyClick(notepad.RowBox(99), Qt::Key_Return);
   EXPECT_EQ(notepad.CurrentRow(), 0);
-  EXPECT_EQ(form_->BannerGridRow(), 0);
+  EXPECT_EQ(form_->Services().BannerGridRow(), 0);
 }
 
 TEST_F(InformationPaneTest, BlankNotepadRowMakesNoLine) {
