@@ -58,16 +58,16 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
   if (!env_.frames.bannerPane) env_.frames.bannerPane = BuildBannerPaneFrame;
   // The account frames come from the online wiring, which exists once the pop-up host does.
   if (!env_.frames.accountSteps)
-    env_.frames.accountSteps = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
-      return online_ ? online_->BuildAccountSteps(parent) : nullptr;
+    env_.frames.accountSteps = [this](MainWindowServices&, QWidget* host) -> QWidget* {
+      return online_ ? online_->BuildAccountSteps(host) : nullptr;
     };
   if (!env_.frames.accountPage)
-    env_.frames.accountPage = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
-      return online_ ? online_->BuildAccountPage(parent) : nullptr;
+    env_.frames.accountPage = [this](MainWindowServices&, QWidget* host) -> QWidget* {
+      return online_ ? online_->BuildAccountPage(host) : nullptr;
     };
   if (!env_.frames.accountIntro)
-    env_.frames.accountIntro = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
-      return online_ ? online_->BuildAccountIntro(parent) : nullptr;
+    env_.frames.accountIntro = [this](MainWindowServices&, QWidget* host) -> QWidget* {
+      return online_ ? online_->BuildAccountIntro(host) : nullptr;
     };
   if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
   if (!env_.frames.emailProgramPage)
@@ -214,6 +214,7 @@ void MainWindow::ColourStrips() {
 void MainWindow::BuildNavigation() {
   delete navigation_;
   navigation_ = new TControls1(Services(), navigationStrip_);
+  navigation_->findPageTwo = [this] { return page2_; };
   navigationStrip_->layout()->addWidget(navigation_);
   const int width = navigationStrip_->width() > 0 ? navigationStrip_->width() : this->width();
   const int height = navigation_->BuildNavigationPanel(width);

@@ -57,8 +57,6 @@ void WindowServices::ShowInformationPage(int page) { window_.ShowInformationPage
 
 void WindowServices::RefreshNavigation() { window_.RefreshNavigation(); }
 
-TPage2* WindowServices::PageTwo() { return window_.PageTwo(); }
-
 PrintSettings& WindowServices::Printing() { return window_.Printing(); }
 
 std::string WindowServices::AccountName() const { return window_.Session().Name(); }

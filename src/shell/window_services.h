@@ -38,7 +38,6 @@ class WindowServices final : public MainWindowServices {
   void RefreshNavigation() override;
   int BannerGridRow() const override { return bannerGridRow_; }
   void SetBannerGridRow(int row) override { bannerGridRow_ = row; }
-  TPage2* PageTwo() override;
 
   PrintSettings& Printing() override;
   std::string AccountName() const override;
