@@ -80,6 +80,8 @@ class PageSwitcher {
   // Shows an information page of page one (1 to 9).
   virtual void ShowInformationPage(int page) = 0;
   virtual void RefreshNavigation() = 0;
+  // The card canvas frame that page one holds, or null (page two, or no canvas).
+  virtual QWidget* CanvasFrame() = 0;
 };
 
 // The pop-up host window's panels, and the end of the program that a settings run's panel brings.

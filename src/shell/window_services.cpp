@@ -5,6 +5,7 @@
 
 #include "document/user_info.h"
 #include "editor/canvas/card_canvas.h"
+#include "editor/page_one.h"
 #include "panels/ui_colours.h"
 #include "shell/document_commands.h"
 #include "shell/main_menu_bar.h"
@@ -56,6 +57,11 @@ int WindowServices::RememberedPage() const { return window_.RememberedPage(); }
 void WindowServices::ShowInformationPage(int page) { window_.ShowInformationPage(page); }
 
 void WindowServices::RefreshNavigation() { window_.RefreshNavigation(); }
+
+QWidget* WindowServices::CanvasFrame() {
+  const TPage1* page = window_.PageOne();
+  return page ? page->CanvasFrame() : nullptr;
+}
 
 PrintSettings& WindowServices::Printing() { return window_.Printing(); }
 

@@ -36,6 +36,7 @@ class WindowServices final : public MainWindowServices {
   int RememberedPage() const override;
   void ShowInformationPage(int page) override;
   void RefreshNavigation() override;
+  QWidget* CanvasFrame() override;
   int BannerGridRow() const override { return bannerGridRow_; }
   void SetBannerGridRow(int row) override { bannerGridRow_ = row; }
 
