@@ -51,14 +51,14 @@ class CanvasBench {
     environment.registry = &registry_;
     environment.screenSize = QSize(1280, 900);
     environment.terminate = [] {};
-    form_ = std::make_unique<TForm1>(std::move(environment));
-    popup_ = std::make_unique<TFormX>(*form_);
+    form_ = std::make_unique<MainWindow>(std::move(environment));
+    popup_ = std::make_unique<PopupHost>(form_->Services());
     form_->AttachPopupHost(*popup_);
     form_->resize(1100, 760);
     form_->show();
     QApplication::processEvents();
     FillCard();
-    canvas_ = FindCanvas(*form_);
+    canvas_ = FindCanvas(form_->Services());
   }
   ~CanvasBench() {
     popup_.reset();
@@ -93,7 +93,7 @@ class CanvasBench {
       info.SetObject(id, "logo.bmp", &logo);
       info.MoveObject(id, 200 + picture * 35, 40 + picture * 30);
     }
-    FindCanvas(*form_)->RepaintCard();
+    FindCanvas(form_->Services())->RepaintCard();
     QApplication::processEvents();
   }
 
@@ -101,8 +101,8 @@ class CanvasBench {
   Registry registry_{":memory:", Registry::Seeding::kNone};
   ScriptedDialogs dialogs_;
   RecordingShell shell_;
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<TFormX> popup_;
+  std::unique_ptr<MainWindow> form_;
+  std::unique_ptr<PopupHost> popup_;
   TFrame3* canvas_ = nullptr;
 };
 

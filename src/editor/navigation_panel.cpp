@@ -111,10 +111,10 @@ void TControls1::BackClick() {
   if (services_.PageLevel() != kPageTwoLevel) {
     services_.ShowInformationPage(std::max(kFirstInformationPage, navigation.page - 1));
   } else if (navigation.page == kDeployPage || navigation.page == kEmailProgramPage) {
-    if (TPage2* page = services_.PageTwo()) page->ShowStepPage(TPage2::Step::kAccount);
+    if (TPage2* page = PageTwo()) page->ShowStepPage(TPage2::Step::kAccount);
     navigation.page = kAccountPage;
   } else if (navigation.page == kModificationPage || navigation.page == kFinishedPage) {
-    if (TPage2* page = services_.PageTwo()) page->ShowStepPage(TPage2::Step::kEmailProgram);
+    if (TPage2* page = PageTwo()) page->ShowStepPage(TPage2::Step::kEmailProgram);
     navigation.page = kEmailProgramPage;
   } else if (navigation.page == kAccountPage) {
     services_.HidePopup();
@@ -127,7 +127,7 @@ void TControls1::BackClick() {
 void TControls1::NextClick() {
   if (Button(NavigationButton::kNext).IsDimmed()) return;
   PageNavigation& navigation = services_.Preferences().navigation;
-  TPage2* pageTwo = services_.PageTwo();
+  TPage2* pageTwo = PageTwo();
   if (navigation.page < kLastInformationPage) {
     services_.ShowInformationPage(navigation.page + 1);
   } else if (navigation.page == kLastInformationPage) {
@@ -165,7 +165,7 @@ void TControls1::StartDeployWalk() {
   services_.EnterPageTwo();
   PageNavigation& navigation = services_.Preferences().navigation;
   DeployProgress& progress = services_.Deploy();
-  TPage2* pageTwo = services_.PageTwo();
+  TPage2* pageTwo = PageTwo();
   if (!HasAccount()) {
     navigation.page = kAccountPage;
   } else if (progress.cardDeployed) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "editor/navigation_layout.h"
 #include "panels/panel_button.h"
@@ -9,6 +10,7 @@
 namespace quelda {
 
 class MainWindowServices;
+class TPage2;
 
 // The navigation panel under the page area: Home, Back, Next and Deploy walk the person through
 // the information pages and then through the account, deploy and e-mail steps of page two. Its
@@ -31,6 +33,9 @@ class TControls1 final : public QWidget {
   void NextClick();
   void DeployClick();
 
+  // Page two while it is shown, else null; the main window that shows the pages tells.
+  std::function<TPage2*()> findPageTwo;
+
   PanelButton& Button(NavigationButton button) { return *buttons_[Index(button)]; }
   ButtonLooks& Looks() { return looks_; }
 
@@ -43,6 +48,7 @@ class TControls1 final : public QWidget {
   void SetDimmed(NavigationButton button, bool dimmed);
   void AfterClick();
   bool HasAccount() const;
+  TPage2* PageTwo() const { return findPageTwo ? findPageTwo() : nullptr; }
 
   MainWindowServices& services_;
   std::array<PanelButton*, 4> buttons_{};

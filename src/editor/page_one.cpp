@@ -53,6 +53,7 @@ TPage1::TPage1(MainWindowServices& services, const PageFrames& frames, QWidget* 
 }
 
 void TPage1::DisposeFrames() {
+  canvas_ = nullptr;
   delete left_;
   delete right_;
   left_ = right_ = nullptr;
@@ -71,6 +72,7 @@ void TPage1::BuildPageOne(int level) {
     left_ =
         PlaceFrame(banner ? frames_.bannerPane : frames_.informationPane, services_, *leftPanel_);
     right_ = PlaceFrame(frames_.canvas, services_, *rightPanel_);
+    canvas_ = right_;
     if (left_) {
       leftPanel_->setMinimumWidth(left_->sizeHint().width() + kPaneExtraWidth);
       if (banner)
@@ -79,6 +81,7 @@ void TPage1::BuildPageOne(int level) {
   } else {
     PaintBackground(*leftPanel_, colours.Get(118));
     left_ = PlaceFrame(frames_.canvas, services_, *leftPanel_);
+    canvas_ = left_;
     right_ = PlaceFrame(frames_.accountIntro, services_, *rightPanel_);
   }
 }

@@ -25,6 +25,8 @@ class TPage1 final : public QWidget {
 
   QWidget* LeftFrame() const { return left_; }
   QWidget* RightFrame() const { return right_; }
+  // The card canvas frame, on the right at level 1 and on the left at level 2; null without one.
+  QWidget* CanvasFrame() const { return canvas_; }
 
  private:
   MainWindowServices& services_;
@@ -35,6 +37,7 @@ class TPage1 final : public QWidget {
   QWidget* rightPanel_;
   QWidget* left_ = nullptr;
   QWidget* right_ = nullptr;
+  QWidget* canvas_ = nullptr;
 };
 
 // Builds a frame into a panel that fills with it; null when the builder is unset or fails.

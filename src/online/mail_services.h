@@ -8,7 +8,7 @@ class Clipboard;
 class MainWindowServices;
 class Registry;
 class SettingsStore;
-class TFormX;
+class PopupHost;
 class TFrame24;
 class TFrame41;
 struct SignatureSettings;
@@ -20,7 +20,7 @@ class MailServices {
  public:
   virtual ~MailServices() = default;
   virtual MainWindowServices& Main() = 0;
-  virtual TFormX& Popup() = 0;
+  virtual PopupHost& Popup() = 0;
   virtual SignatureSettings& Signature() = 0;
   virtual Registry& GetRegistry() = 0;
   virtual SettingsStore& Settings() = 0;

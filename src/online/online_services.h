@@ -8,7 +8,7 @@ class AccountSession;
 class MainWindowServices;
 class RequestEngine;
 class SettingsStore;
-class TFormX;
+class PopupHost;
 
 // What the sign-in, account and reminder windows reach beyond the main window's services: the
 // request engine and its window, the account, the remembered credentials, and page two's frames.
@@ -18,7 +18,7 @@ class OnlineServices {
   virtual ~OnlineServices() = default;
   virtual MainWindowServices& Main() = 0;
   virtual RequestEngine& Engine() = 0;
-  virtual TFormX& Popup() = 0;
+  virtual PopupHost& Popup() = 0;
   virtual AccountSession& Session() = 0;
   virtual SettingsStore& Settings() = 0;
   // The main window's remember-password flag (true after the account state reset).

@@ -115,7 +115,7 @@ void TPassHelp1::LayoutWidgets() {
 }
 
 void TPassHelp1::MainButtonClick() {
-  TFormX& popup = online_.Popup();
+  PopupHost& popup = online_.Popup();
   if (Kind() == panel_kind::kSetReminderAddress) {
     const std::string address(Trim(StoredText(*edit1_)));
     edit1_->setText(ShownText(address));

@@ -38,7 +38,7 @@ Qt::WindowFlags FlagsFor(const PanelKindInfo& info) {
 
 }  // namespace
 
-TFormX::TFormX(MainWindowServices& services, QWidget* parent)
+PopupHost::PopupHost(MainWindowServices& services, QWidget* parent)
     : QMainWindow(parent), services_(services), host_(new QWidget(this)) {
   setCentralWidget(host_);
   auto* layout = new QVBoxLayout(host_);
@@ -57,42 +57,42 @@ TFormX::TFormX(MainWindowServices& services, QWidget* parent)
   });
   menuBar()->hide();
 
-  timer1_.setSingleShot(true);
-  timer1_.setInterval(kTimer1Ms);
-  connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Fired(); });
+  closeTimer_.setSingleShot(true);
+  closeTimer_.setInterval(kCloseDelayMs);
+  connect(&closeTimer_, &QTimer::timeout, this, [this] { CloseTimerFired(); });
   actionTimer_.setSingleShot(true);
   actionTimer_.setInterval(kActionTimerMs);
   connect(&actionTimer_, &QTimer::timeout, this, [this] { ActionTimerFired(); });
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive) fx_OnDeactivate();
+            if (state != Qt::ApplicationActive) ApplicationDeactivated();
           });
 }
 
-TFormX::~TFormX() { DisposePanel(); }
+PopupHost::~PopupHost() { DisposePanel(); }
 
-void TFormX::RegisterPanel(int kind, PanelFactory factory) {
+void PopupHost::RegisterPanel(int kind, PanelFactory factory) {
   factories_[kind] = std::move(factory);
 }
 
-bool TFormX::HasPanel(int kind) const {
+bool PopupHost::HasPanel(int kind) const {
   const std::optional<PanelKindInfo> info = FindPanelKind(kind);
   return info && (info->isProgress || factories_.count(kind) > 0);
 }
 
-HostFileMenuClient* TFormX::FileMenuClient() const {
+HostFileMenuClient* PopupHost::FileMenuClient() const {
   for (HostedPanel* panel : panels_)
     if (auto* client = dynamic_cast<HostFileMenuClient*>(panel)) return client;
   return nullptr;
 }
 
-TProgress1* TFormX::Progress() const {
+TProgress1* PopupHost::Progress() const {
   for (HostedPanel* panel : panels_)
     if (auto* progress = dynamic_cast<TProgress1*>(panel)) return progress;
   return nullptr;
 }
 
-void TFormX::DisposePanel() {
+void PopupHost::DisposePanel() {
   for (HostedPanel* panel : panels_) {
     panel->CleanUp();
     delete panel;
@@ -100,7 +100,7 @@ void TFormX::DisposePanel() {
   panels_.clear();
 }
 
-HostedPanel* TFormX::CreatePanel(int kind) {
+HostedPanel* PopupHost::CreatePanel(int kind) {
   const std::optional<PanelKindInfo> info = FindPanelKind(kind);
   if (!info) return nullptr;
   HostedPanel* panel = nullptr;
@@ -118,20 +118,22 @@ HostedPanel* TFormX::CreatePanel(int kind) {
   return panel;
 }
 
-AwaitedAnswer TFormX::RequestState() const { return engine_ ? engine_->Awaited() : requestState_; }
+AwaitedAnswer PopupHost::RequestState() const {
+  return engine_ ? engine_->Awaited() : requestState_;
+}
 
-void TFormX::SetRequestState(AwaitedAnswer state) {
+void PopupHost::SetRequestState(AwaitedAnswer state) {
   if (engine_)
     engine_->SetAwaited(state);
   else
     requestState_ = state;
 }
 
-void TFormX::SetSendGauge(int position) {
+void PopupHost::SetSendGauge(int position) {
   if (TProgress1* progress = Progress()) progress->progressBar1().setValue(position);
 }
 
-void TFormX::SetReceiveGauge(std::int64_t position, std::int64_t maximum) {
+void PopupHost::SetReceiveGauge(std::int64_t position, std::int64_t maximum) {
   TProgress1* progress = Progress();
   if (!progress) return;
   QProgressBar& gauge = progress->progressBar2();
@@ -144,7 +146,7 @@ void TFormX::SetReceiveGauge(std::int64_t position, std::int64_t maximum) {
   gauge.repaint();
 }
 
-void TFormX::ShowPanel(int kind) {
+void PopupHost::ShowPanel(int kind) {
   // Opening any panel abandons the answer under way.
   if (engine_)
     engine_->AbandonRequest();
@@ -182,7 +184,7 @@ void TFormX::ShowPanel(int kind) {
   PlaceAndShow(kind, *panel);
 }
 
-void TFormX::PlaceAndShow(int kind, HostedPanel& panel) {
+void PopupHost::PlaceAndShow(int kind, HostedPanel& panel) {
   const std::optional<PanelKindInfo> info = FindPanelKind(kind);
   const bool fileMenu = kind == panel_kind::kWindowColours;
   menuBar()->setVisible(fileMenu);
@@ -203,7 +205,7 @@ void TFormX::PlaceAndShow(int kind, HostedPanel& panel) {
   panelKind_ = kind;
 }
 
-void TFormX::ClosePanel(bool stopRequest, int kind) {
+void PopupHost::ClosePanel(bool stopRequest, int kind) {
   hide();
   for (HostedPanel* panel : panels_)
     if (dynamic_cast<HostFileMenuClient*>(panel)) panel->hide();
@@ -218,22 +220,22 @@ void TFormX::ClosePanel(bool stopRequest, int kind) {
     // Close: the request goes on and its answer is still handled.
     engine_->LeaveRequestRunning();
   }
-  timer1_.start();
+  closeTimer_.start();
 }
 
-void TFormX::Timer1Fired() {
-  timer1_.stop();
+void PopupHost::CloseTimerFired() {
+  closeTimer_.stop();
   DisposePanel();
   if (services_.SettingsRun()) services_.TerminateProgram();
 }
 
-void TFormX::StartActionTimer(int nextPanelKind) {
+void PopupHost::StartActionTimer(int nextPanelKind) {
   nextPanelKind_ = nextPanelKind;
   hide();
   actionTimer_.start();
 }
 
-void TFormX::ActionTimerFired() {
+void PopupHost::ActionTimerFired() {
   actionTimer_.stop();
   const int kind = nextPanelKind_;
   nextPanelKind_ = 0;
@@ -242,18 +244,18 @@ void TFormX::ActionTimerFired() {
     step->second();
 }
 
-void TFormX::hideEvent(QHideEvent* event) {
+void PopupHost::hideEvent(QHideEvent* event) {
   QMainWindow::hideEvent(event);
-  if (!event->spontaneous()) FormHide();
+  if (!event->spontaneous()) WindowHidden();
 }
 
-void TFormX::FormHide() {
+void PopupHost::WindowHidden() {
   panelKind_ = 0;
   // The main window comes back when it was minimised; a closed main window stays closed.
   if (QWidget* main = services_.MainWidget(); main && main->isMinimized()) main->showNormal();
 }
 
-void TFormX::fx_OnDeactivate() {
+void PopupHost::ApplicationDeactivated() {
   if (!isVisible()) return;
   // Behind the main window: a stay-on-top pop-up must not float over other programs.
   lower();

@@ -26,14 +26,14 @@ class TProgress1;
 //
 // It is also the window of the request engine: the engine shows its progress panels here, and a
 // panel shown by anyone else abandons the answer the engine waits for.
-class TFormX final : public QMainWindow, public RequestWindow {
+class PopupHost final : public QMainWindow, public RequestWindow {
  public:
   using PanelFactory = std::function<HostedPanel*(int kind, QWidget* parent)>;
-  static constexpr int kTimer1Ms = 200;
+  static constexpr int kCloseDelayMs = 200;
   static constexpr int kActionTimerMs = 500;
 
-  explicit TFormX(MainWindowServices& services, QWidget* parent = nullptr);
-  ~TFormX() override;
+  explicit PopupHost(MainWindowServices& services, QWidget* parent = nullptr);
+  ~PopupHost() override;
 
   // Every panel kind is registered by the program's wiring; a kind of the table without a factory
   // shows nothing, like a kind outside the table. Kind 1 and the progress kinds are built in.
@@ -57,9 +57,10 @@ class TFormX final : public QMainWindow, public RequestWindow {
   // A panel hands over to the next panel kind without doing it inside its own handler.
   void StartActionTimer(int nextPanelKind);
   void ActionTimerFired();
-  void Timer1Fired();
+  // A moment after a panel closed: the panel is disposed, and a settings run ends the program.
+  void CloseTimerFired();
   // The application lost activation: the window goes behind the main window.
-  void fx_OnDeactivate();
+  void ApplicationDeactivated();
 
   int PanelKind() const { return panelKind_; }
   AwaitedAnswer RequestState() const;
@@ -70,7 +71,7 @@ class TFormX final : public QMainWindow, public RequestWindow {
   HostFileMenuClient* FileMenuClient() const;
   TProgress1* Progress() const;
   QMenu* FileMenu() const { return fileMenu_; }
-  bool Timer1Running() const { return timer1_.isActive(); }
+  bool CloseTimerRunning() const { return closeTimer_.isActive(); }
   bool ActionTimerRunning() const { return actionTimer_.isActive(); }
   // Set by Close or Stop on the print progress (kind 66); the print run reads it.
   bool printCancelRequested = false;
@@ -82,7 +83,7 @@ class TFormX final : public QMainWindow, public RequestWindow {
   HostedPanel* CreatePanel(int kind);
   void ShowKeptProgress();
   void PlaceAndShow(int kind, HostedPanel& panel);
-  void FormHide();
+  void WindowHidden();
 
   MainWindowServices& services_;
   RequestEngine* engine_ = nullptr;
@@ -95,7 +96,7 @@ class TFormX final : public QMainWindow, public RequestWindow {
   // The request state while no engine is attached.
   AwaitedAnswer requestState_ = AwaitedAnswer::kNothing;
   int nextPanelKind_ = 0;
-  QTimer timer1_;
+  QTimer closeTimer_;
   QTimer actionTimer_;
 };
 

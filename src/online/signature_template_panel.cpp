@@ -131,7 +131,7 @@ void TTemplate1::WriteSignature(bool ours) {
 }
 
 void TTemplate1::ShowAgain() {
-  TFormX& popup = mail_.Popup();
+  PopupHost& popup = mail_.Popup();
   if (TFrame24* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
   popup.StartActionTimer(Kind());
 }

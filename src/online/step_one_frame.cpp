@@ -105,7 +105,7 @@ void TFrame21::RefreshStep1() {
   const QPixmap tick = CheckMarkPicture(16);
   create_->SetPictures(tick, tick, PanelButton::PictureSide::kLeft);
   signIn_->hide();
-  if (main.PageTwo()) online_.ShowAccountFrame(true);
+  if (main.PageLevel() == kPageTwoLevel) online_.ShowAccountFrame(true);
   delete step2_;
   step2_ = online_.CreateStep2(lower_);
   if (step2_) {

@@ -1,5 +1,5 @@
-// The document commands of the File and Banner Ad menus: new, open, reopen, save, save as,
-// close, and clearing or resizing the background picture.
+#include "shell/document_commands.h"
+
 #include <QAction>
 #include <filesystem>
 
@@ -8,13 +8,14 @@
 #include "document/object_ids.h"
 #include "editor/page_one.h"
 #include "editor/picture/picture_import.h"
-#include "online/popup_host.h"
+#include "panels/main_window_services.h"
 #include "panels/message_texts.h"
+#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "shell/command_line.h"
+#include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
-#include "shell/main_window_panels.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -50,161 +51,234 @@ std::string FullPath(const std::string& path) {
 
 }  // namespace
 
-std::string TForm1::DocumentFolder() const {
-  const std::filesystem::path folder = HostPath(preferences_.documentFolder);
+std::string DocumentCommands::DocumentFolder() const {
+  const std::filesystem::path folder = HostPath(window_.EditorSettings().documentFolder);
   std::error_code error;
   return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
 }
 
-bool TForm1::ReadIntoDocument(const std::string& path, bool templateMode) {
-  return document_->Open(path, templateMode ? OpenMode::kTemplate : OpenMode::kDocument) ==
+bool DocumentCommands::ReadIntoDocument(const std::string& path, bool templateMode) {
+  return window_.Document().Open(path, templateMode ? OpenMode::kTemplate : OpenMode::kDocument) ==
          OpenResult::kOpened;
 }
 
-void TForm1::ReportOpenFailure(const std::string& path) {
-  env_.dialogs->Error(texts_->LookupText(kTextOpenFailed) + kMessageLineBreak +
-                      Utf8ToWindows1252(path));
+void DocumentCommands::ReportOpenFailure(const std::string& path) {
+  window_.Environment().dialogs->Error(window_.Texts().LookupText(kTextOpenFailed) +
+                                       kMessageLineBreak + Utf8ToWindows1252(path));
 }
 
-void TForm1::ReportSaveFailure(const std::string& path) {
-  env_.dialogs->Error(texts_->LookupText(kTextSaveFailed) + kMessageLineBreak +
-                      Utf8ToWindows1252(path));
+void DocumentCommands::ReportSaveFailure(const std::string& path) {
+  window_.Environment().dialogs->Error(window_.Texts().LookupText(kTextSaveFailed) +
+                                       kMessageLineBreak + Utf8ToWindows1252(path));
 }
 
-bool TForm1::SaveToFile(const std::string& path) {
-  if (document_->Save(path)) return true;
+bool DocumentCommands::SaveToFile(const std::string& path) {
+  if (window_.Document().Save(path)) return true;
   ReportSaveFailure(path);
   return false;
 }
 
-bool TForm1::ConfirmDiscard() {
-  if (!document_->Modified()) return true;
-  const std::string text = texts_->LookupText(kTextSaveChanges) + kMessageLineBreak +
-                           kMessageLineBreak + texts_->LookupText(kTextSaveHint) +
-                           kMessageLineBreak + texts_->LookupText(kTextOpenLaterHint);
-  switch (env_.dialogs->Ask(MessageKind::kWarning, MessageButtons::kYesNoCancel, text)) {
+void DocumentCommands::SetDocumentState(bool modified, bool saveAsEnabled) {
+  CardDocument& info = window_.Info();
+  window_.Document().SetModified(modified);
+  window_.MenuBar().SetDocumentState(modified, saveAsEnabled,
+                                     info.FindObject(object_id::kBackgroundPicture) != nullptr);
+}
+
+void DocumentCommands::SetCurrentFile(const std::string& path) {
+  window_.Document().SetCurrentFile(path);
+}
+
+void DocumentCommands::AddToReopenList(const std::string& path) {
+  if (path.empty()) return;
+  window_.Document().AddToReopenList(path);
+}
+
+bool DocumentCommands::ConfirmDiscard() {
+  CardDocument& info = window_.Info();
+  if (!window_.Document().Modified()) return true;
+  const TLang& texts = window_.Texts();
+  const std::string text = texts.LookupText(kTextSaveChanges) + kMessageLineBreak +
+                           kMessageLineBreak + texts.LookupText(kTextSaveHint) + kMessageLineBreak +
+                           texts.LookupText(kTextOpenLaterHint);
+  switch (window_.Environment().dialogs->Ask(MessageKind::kWarning, MessageButtons::kYesNoCancel,
+                                             text)) {
     case DialogAnswer::kYes: {
       // A save that failed keeps the document: nothing is discarded unless it was written.
-      const bool saved = FileExists(document_->CurrentFile()) ? SaveToFile(document_->CurrentFile())
-                                                              : SaveDocumentAs();
+      const std::string& file = window_.Document().CurrentFile();
+      const bool saved = FileExists(file) ? SaveToFile(file) : SaveAs();
       if (saved) {
-        document_->Reset();
+        window_.Document().Reset();
         SetCurrentFile("");
       }
       return saved;
     }
     case DialogAnswer::kNo:
-      document_->Reset();
+      window_.Document().Reset();
       return true;
     default:
       return false;
   }
 }
 
-void TForm1::NewDocument(int kind) {
-  bannerGridRow_ = 0;
-  document_->Reset();
-  document_->SetKind(kind);
-  ShowPageOne(kind);
+void DocumentCommands::NewDocument(int kind) {
+  window_.Services().SetBannerGridRow(0);
+  window_.Document().Reset();
+  window_.Document().SetKind(kind);
+  window_.ShowPageOne(kind);
   SetDocumentState(false, false);
   SetCurrentFile("");
-  if (kind == kBannerDocument && bannerHelpPending_) {
-    bannerHelpPending_ = false;
-    ShowPanel(panel_kind::kBannerHelp);
+  WindowPreferences& preferences = window_.Preferences();
+  if (kind == kBannerDocument && preferences.bannerHelpPending) {
+    preferences.bannerHelpPending = false;
+    window_.ShowPanel(panel_kind::kBannerHelp);
   }
 }
 
-void TForm1::OpenWithDialog() {
-  FileDialogRequest request;
-  request.mode = FileDialogRequest::Mode::kOpen;
-  request.initialFolder = DocumentFolder();
-  request.filter = kOpenFilter;
-  const bool banner = document_->Kind() == kBannerDocument;
-  request.defaultExtension = banner ? "ad" : "ac";
-  request.filterIndex = banner ? 3 : 2;
-  const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request);
-  if (!chosen) return;
-  const std::string& file = chosen->path;
-  preferences_.documentFolder = FolderOf(file);
-  if (!ReadIntoDocument(file, false)) {
-    env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
-    return;
-  }
-  bannerGridRow_ = 0;
-  document_->SetKind(DocumentKindOfFile(file));
-  ShowPageOne(document_->Kind());
-  SetDocumentState(false, true);
-  SetCurrentFile(file);
-  SetDocumentState(false, true);
-  AddToReopenList(FullPath(file));
+void DocumentCommands::Open() {
+  if (!ConfirmDiscard()) return;
+  window_.ShowPageOne(window_.Document().Kind());
+  OpenWithDialog();
+  window_.Services().SetBannerGridRow(0);
 }
 
-void TForm1::ReopenFile(std::size_t slot) {
-  if (slot < ReopenList::kFirstFile || slot > ReopenList::kLastFile) return;
-  const std::string path(Trim(document_->Reopen().Slot(slot)));
-  if (!FileExists(path) || !ConfirmDiscard()) return;
-  if (!ReadIntoDocument(path, false)) {
-    env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
-    return;
-  }
-  document_->SetKind(DocumentKindOfFile(path));
-  ShowPageOne(document_->Kind());
+void DocumentCommands::ShowOpenedDocument(const std::string& path) {
+  window_.Document().SetKind(DocumentKindOfFile(path));
+  window_.ShowPageOne(window_.Document().Kind());
   SetDocumentState(false, true);
   SetCurrentFile(path);
   SetDocumentState(false, true);
 }
 
-bool TForm1::SaveDocument() {
-  if (FileExists(document_->CurrentFile())) return SaveToFile(document_->CurrentFile());
-  return SaveDocumentAs();
+void DocumentCommands::OpenWithDialog() {
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kOpen;
+  request.initialFolder = DocumentFolder();
+  request.filter = kOpenFilter;
+  const bool banner = window_.Document().Kind() == kBannerDocument;
+  request.defaultExtension = banner ? "ad" : "ac";
+  request.filterIndex = banner ? 3 : 2;
+  Dialogs& dialogs = *window_.Environment().dialogs;
+  const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
+  if (!chosen) return;
+  const std::string& file = chosen->path;
+  window_.EditorSettings().documentFolder = FolderOf(file);
+  if (!ReadIntoDocument(file, false)) {
+    dialogs.Error(window_.Texts().LookupText(kTextOpenFailed));
+    return;
+  }
+  window_.Services().SetBannerGridRow(0);
+  ShowOpenedDocument(file);
+  AddToReopenList(FullPath(file));
 }
 
-bool TForm1::SaveDocumentAs() {
+void DocumentCommands::ReopenFile(std::size_t slot) {
+  if (slot < ReopenList::kFirstFile || slot > ReopenList::kLastFile) return;
+  const std::string path(Trim(window_.Document().Reopen().Slot(slot)));
+  if (!FileExists(path) || !ConfirmDiscard()) return;
+  if (!ReadIntoDocument(path, false)) {
+    window_.Environment().dialogs->Error(window_.Texts().LookupText(kTextOpenFailed));
+    return;
+  }
+  ShowOpenedDocument(path);
+}
+
+bool DocumentCommands::Save() {
+  const std::string& file = window_.Document().CurrentFile();
+  if (FileExists(file)) return SaveToFile(file);
+  return SaveAs();
+}
+
+bool DocumentCommands::SaveAs() {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
   request.initialFolder = DocumentFolder();
-  request.title = texts_->LookupText(kTextSaveAsTitle);
+  request.title = window_.Texts().LookupText(kTextSaveAsTitle);
   request.options = {
       .overwritePrompt = true, .hideReadOnly = true, .pathMustExist = true, .resizable = true};
-  const bool banner = document_->Kind() == kBannerDocument;
+  const bool banner = window_.Document().Kind() == kBannerDocument;
   request.defaultExtension = banner ? "ad" : "ac";
   request.filter = banner ? kBannerSaveFilter : kCardSaveFilter;
   request.filterIndex = 2;
-  const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request);
+  const std::optional<FileDialogResult> chosen = window_.Environment().dialogs->ChooseFile(request);
   if (!chosen) return false;
   const std::string& file = chosen->path;
-  preferences_.documentFolder = FolderOf(file);
+  window_.EditorSettings().documentFolder = FolderOf(file);
   if (!SaveToFile(file)) return false;
   SetCurrentFile(file);
   AddToReopenList(FullPath(file));
   return true;
 }
 
-void TForm1::CloseDocument() {
+void DocumentCommands::Close() {
   if (!ConfirmDiscard()) return;
-  document_->Reset();
-  ShowPageOne(document_->Kind());
+  window_.Document().Reset();
+  window_.ShowPageOne(window_.Document().Kind());
   SetDocumentState(false, false);
   SetCurrentFile("");
-  bannerGridRow_ = 0;
+  window_.Services().SetBannerGridRow(0);
 }
 
-void TForm1::ClearBackground() {
-  if (env_.dialogs->Ask(MessageKind::kInformation, MessageButtons::kOkCancel,
-                        texts_->LookupText(kTextClearBackground)) != DialogAnswer::kOk)
+void DocumentCommands::ClearBackground() {
+  if (window_.Environment().dialogs->Ask(MessageKind::kInformation, MessageButtons::kOkCancel,
+                                         window_.Texts().LookupText(kTextClearBackground)) !=
+      DialogAnswer::kOk)
     return;
-  info_->RemoveObject(object_id::kBackgroundPicture);
-  info_->RemoveObject(object_id::kBackgroundFullSize);
-  if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
-  for (QAction* item : {menus_.backgroundClear, menus_.backgroundResize, menus_.newBackground})
-    item->setEnabled(false);
+  CardDocument& info = window_.Info();
+  info.RemoveObject(object_id::kBackgroundPicture);
+  info.RemoveObject(object_id::kBackgroundFullSize);
+  if (TPage1* page = window_.PageOne(); page && page->RightFrame()) page->RightFrame()->update();
+  window_.MenuBar().EnableBackgroundCommands(false);
 }
 
-void TForm1::ResizeBackground() {
-  const CardObject* object = info_->FindObject(object_id::kBackgroundFullSize);
-  if (!object) object = info_->FindObject(object_id::kBackgroundPicture);
+void DocumentCommands::ResizeBackground() {
+  CardDocument& info = window_.Info();
+  const CardObject* object = info.FindObject(object_id::kBackgroundFullSize);
+  if (!object) object = info.FindObject(object_id::kBackgroundPicture);
   if (!object || !object->picture) return;
-  OpenPictureAsBackground(*this, object->picture->bitmap, object->text);
+  OpenPictureAsBackground(window_.Services(), object->picture->bitmap, object->text);
+}
+
+void DocumentCommands::OpenHandedFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(path, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) {
+    ReportOpenFailure(path);
+    return;
+  }
+  // A running program may hold unsaved changes when a second start hands a card over.
+  if (!ConfirmDiscard()) return;
+  if (!ReadIntoDocument(file.string(), false)) {
+    ReportOpenFailure(file.string());
+    return;
+  }
+  window_.EditorSettings().documentFolder = FolderOf(file.string());
+  window_.Document().SetKind(DocumentKindOfFile(path));
+  window_.ShowPageOne(window_.Document().Kind());
+  SetDocumentState(false, true);
+  SetCurrentFile(file.string());
+  SetDocumentState(false, true);
+  AddToReopenList(std::filesystem::weakly_canonical(file, error).string());
+}
+
+void DocumentCommands::OpenHandedTemplate(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(path, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) {
+    ReportOpenFailure(path);
+    return;
+  }
+  if (!ReadIntoDocument(file.string(), true)) {
+    ReportOpenFailure(file.string());
+    return;
+  }
+  TPage1* page = window_.PageOne();
+  if (page && page->RightFrame() && window_.PageLevel() == 1) {
+    page->RightFrame()->update();
+  } else {
+    window_.Document().SetKind(kCardDocument);
+    window_.ShowPageOne(kCardDocument);
+  }
 }
 
 }  // namespace quelda

@@ -18,8 +18,8 @@
 
 namespace quelda {
 
-MailWiring::MailWiring(TForm1& form, TFormX& popup, Clipboard* clipboard)
-    : form_(form), popup_(popup), clipboard_(clipboard) {
+MailWiring::MailWiring(MainWindow& window, PopupHost& popup, Clipboard* clipboard)
+    : window_(window), popup_(popup), clipboard_(clipboard) {
   if (!clipboard_) {
     ownClipboard_ = std::make_unique<SystemClipboard>();
     clipboard_ = ownClipboard_.get();
@@ -29,18 +29,18 @@ MailWiring::MailWiring(TForm1& form, TFormX& popup, Clipboard* clipboard)
 
 MailWiring::~MailWiring() = default;
 
-MainWindowServices& MailWiring::Main() { return form_; }
+MainWindowServices& MailWiring::Main() { return window_.Services(); }
 
-SignatureSettings& MailWiring::Signature() { return form_.Signature(); }
+SignatureSettings& MailWiring::Signature() { return window_.Signature(); }
 
-Registry& MailWiring::GetRegistry() { return *form_.GetRegistry(); }
+Registry& MailWiring::GetRegistry() { return *window_.Environment().registry; }
 
-SettingsStore& MailWiring::Settings() { return form_.Settings(); }
+SettingsStore& MailWiring::Settings() { return window_.Settings(); }
 
-bool MailWiring::SettingsModified() const { return form_.Deploy().emailSettingsModified; }
+bool MailWiring::SettingsModified() const { return window_.Deploy().emailSettingsModified; }
 
 void MailWiring::SetSettingsModified(bool modified) {
-  form_.Deploy().emailSettingsModified = modified;
+  window_.Deploy().emailSettingsModified = modified;
 }
 
 void MailWiring::RegisterPanels() {
@@ -59,7 +59,7 @@ void MailWiring::RegisterPanels() {
         kind, [this](int, QWidget* host) -> HostedPanel* { return new TTemplate1(*this, host); });
   // The template editor is captioned with its signature file's name.
   popup_.signatureCaption = [this](int kind) {
-    const SignatureSettings& signature = form_.Signature();
+    const SignatureSettings& signature = window_.Signature();
     return std::string(FileNameOf(kind == panel_kind::kSignatureExpress
                                       ? signature.ExpressSignaturePath
                                       : signature.OutlookSignaturePath));
@@ -75,10 +75,10 @@ QWidget* MailWiring::BuildEmailProgramPage(QWidget* parent) {
 QWidget* MailWiring::BuildStepThree(QWidget* parent) {
   auto* step = new TFrame41(*this, parent);
   step->showEmailPage = [this] {
-    if (TPage2* page = form_.PageTwo()) page->ShowStepPage(TPage2::Step::kEmailProgram);
+    if (TPage2* page = window_.PageTwo()) page->ShowStepPage(TPage2::Step::kEmailProgram);
   };
   step->colourOtherHeaders = [this](ColorRef colour) {
-    TPage2* page = form_.PageTwo();
+    TPage2* page = window_.PageTwo();
     auto* step1 = page ? dynamic_cast<TFrame21*>(page->StepsFrame()) : nullptr;
     if (!step1) return;
     step1->Header().SetColour(colour);

@@ -9,7 +9,7 @@ class QWidget;
 namespace quelda {
 
 class SystemClipboard;
-class TForm1;
+class MainWindow;
 
 // Joins the e-mail set-up windows to the program: the signature state and the registry store of
 // the main window, the pop-up host's panels (modify settings, notes, signature template), the
@@ -17,11 +17,11 @@ class TForm1;
 class MailWiring final : public MailServices {
  public:
   // A null clipboard means the desktop's.
-  MailWiring(TForm1& form, TFormX& popup, Clipboard* clipboard);
+  MailWiring(MainWindow& window, PopupHost& popup, Clipboard* clipboard);
   ~MailWiring() override;
 
   MainWindowServices& Main() override;
-  TFormX& Popup() override { return popup_; }
+  PopupHost& Popup() override { return popup_; }
   SignatureSettings& Signature() override;
   Registry& GetRegistry() override;
   SettingsStore& Settings() override;
@@ -35,8 +35,8 @@ class MailWiring final : public MailServices {
  private:
   void RegisterPanels();
 
-  TForm1& form_;
-  TFormX& popup_;
+  MainWindow& window_;
+  PopupHost& popup_;
   std::unique_ptr<SystemClipboard> ownClipboard_;
   Clipboard* clipboard_;
 };

@@ -10,7 +10,7 @@ class QMenuBar;
 namespace quelda {
 
 // The items of the main window's menu bar that commands, captions and states reach, named after
-// what they are. Captions come from the text table (SetMenuCaptions).
+// what they are. Captions come from the text table (MainMenuBar::SetCaptions).
 struct MainMenus {
   QMenu* file = nullptr;
   QMenu* fileNew = nullptr;

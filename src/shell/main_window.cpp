@@ -1,10 +1,13 @@
 #include "shell/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <ctime>
 
 #include "document/card_document.h"
 #include "document/text_table_labels.h"
@@ -19,11 +22,18 @@
 #include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
 #include "print/print_settings_registry.h"
+#include "shell/document_commands.h"
+#include "shell/hand_over_receiver.h"
 #include "shell/mail_wiring.h"
+#include "shell/main_menu_bar.h"
+#include "shell/menu_commands.h"
 #include "shell/online_wiring.h"
 #include "shell/panel_registrations.h"
+#include "shell/startup_sequence.h"
+#include "shell/window_services.h"
 #include "text/countries.h"
 #include "text/lang.h"
+#include "text/program_texts.h"
 
 namespace quelda {
 
@@ -32,46 +42,49 @@ namespace {
 constexpr int kMessageStripHeight = 24;
 constexpr int kMessageFontPixels = 19;
 constexpr int kStatusPanelWidth = 1024;
+constexpr int kPanelDisposeDelayMs = 500;
 
 }  // namespace
 
-TForm1::TForm1(MainWindowEnvironment environment, QWidget* parent)
+MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     : QMainWindow(parent), env_(std::move(environment)) {
-  for (QTimer* timer : {&timer1_, &timer2_, &timer4_, &timer5_}) {
-    timer->setSingleShot(true);
-    timer->setInterval(kTimerMs);
-  }
-  connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Fired(); });
-  connect(&timer2_, &QTimer::timeout, this, [this] { Timer2Fired(); });
-  connect(&timer4_, &QTimer::timeout, this, [this] { Timer4Fired(); });
-  connect(&timer5_, &QTimer::timeout, this, [this] { Timer5Fired(); });
+  panelDisposeTimer_.setSingleShot(true);
+  panelDisposeTimer_.setInterval(kPanelDisposeDelayMs);
+  connect(&panelDisposeTimer_, &QTimer::timeout, this, [this] {
+    if (popup_) popup_->DisposePanel();
+  });
   if (!env_.frames.canvas) env_.frames.canvas = BuildCanvas;
   if (!env_.frames.informationPane) env_.frames.informationPane = BuildInformationPaneFrame;
   if (!env_.frames.bannerPane) env_.frames.bannerPane = BuildBannerPaneFrame;
   // The account frames come from the online wiring, which exists once the pop-up host does.
   if (!env_.frames.accountSteps)
-    env_.frames.accountSteps = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
-      return online_ ? online_->BuildAccountSteps(parent) : nullptr;
+    env_.frames.accountSteps = [this](MainWindowServices&, QWidget* host) -> QWidget* {
+      return online_ ? online_->BuildAccountSteps(host) : nullptr;
     };
   if (!env_.frames.accountPage)
-    env_.frames.accountPage = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
-      return online_ ? online_->BuildAccountPage(parent) : nullptr;
+    env_.frames.accountPage = [this](MainWindowServices&, QWidget* host) -> QWidget* {
+      return online_ ? online_->BuildAccountPage(host) : nullptr;
     };
   if (!env_.frames.accountIntro)
-    env_.frames.accountIntro = [this](MainWindowServices&, QWidget* parent) -> QWidget* {
-      return online_ ? online_->BuildAccountIntro(parent) : nullptr;
+    env_.frames.accountIntro = [this](MainWindowServices&, QWidget* host) -> QWidget* {
+      return online_ ? online_->BuildAccountIntro(host) : nullptr;
     };
   if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
   if (!env_.frames.emailProgramPage)
     env_.frames.emailProgramPage = [this](MainWindowServices&, QWidget* pane) -> QWidget* {
       return mail_ ? mail_->BuildEmailProgramPage(pane) : nullptr;
     };
+  services_ = std::make_unique<WindowServices>(*this);
+  commands_ = std::make_unique<MenuCommands>(*this);
+  documents_ = std::make_unique<DocumentCommands>(*this);
+  startup_ = std::make_unique<StartupSequence>(*this);
+  handOver_ = std::make_unique<HandOverReceiver>(*this);
   FormCreate();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
   SaveWindowSettings();
-  if (settings_ && info_) settings_->WriteCustomColours(preferences_.customColours);
+  if (settings_ && info_) settings_->WriteCustomColours(editorPreferences_.customColours);
   pictureSource_ = Bitmap();
   if (document_) document_->RemoveListener(this);
   DisposePageOne();
@@ -80,14 +93,84 @@ TForm1::~TForm1() {
   navigation_ = nullptr;
 }
 
-void TForm1::AttachPopupHost(TFormX& popup) {
+void MainWindow::AttachPopupHost(PopupHost& popup) {
   popup_ = &popup;
   online_ = std::make_unique<OnlineWiring>(*this, popup, env_.browser, env_.timers);
   if (env_.registry) mail_ = std::make_unique<MailWiring>(*this, popup, env_.clipboard);
-  RegisterProgramPanels(popup, *this);
+  RegisterProgramPanels(popup, Services());
 }
 
-void TForm1::BuildLayout() {
+MainWindowServices& MainWindow::Services() { return *services_; }
+
+const MainMenus& MainWindow::Menus() const { return menuBar_->Items(); }
+
+void MainWindow::FormCreate() {
+  BuildLayout();
+  menuBar_ = std::make_unique<MainMenuBar>(*menuBar(), *commands_);
+
+  // The edition follows the application title that the entry set.
+  edition_ = env_.applicationTitle == kShortTitleName ? kShortTitleEdition : kFullEdition;
+  // The text table, and the window titled with the product name.
+  CreateSharedObjects();
+  const QString productName = TextOf(*texts_, 0);
+  setWindowTitle(productName);
+  QApplication::setApplicationDisplayName(productName);
+  // Page one in the stored text size, then the print, account and menu states.
+  pageLevel_ = kPageOneLevel;
+  startup_->ApplyStoredSettings();
+  startup_->SetPrintSheetDefaults();
+  commands_->ResetAccountState();
+  menuBar_->SetCaptions(*texts_, edition_);
+  RebuildReopenMenu();
+  documents_->SetDocumentState(false, false);
+  // Window placement, the text size items, the strip colours and the menus enabled at start.
+  startup_->PlaceWindow();
+  menuBar_->CheckTextSize(textSize_);
+  ColourStrips();
+  menuBar_->EnableAtStart();
+  if (startup_->UninstallIfAsked()) return;
+  // Page one with the navigation below it, the message strip closed.
+  ShowPageOne(document_->Kind());
+  BuildNavigation();
+  splitter_->setSizes({splitter_->height(), 0});
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  startup_->ScheduleStartupActions();
+  handOver_->Listen(env_.ddeSocketName);
+}
+
+void MainWindow::CreateSharedObjects() {
+  texts_ = std::make_unique<TLang>();
+  texts_->LoadBuiltInTexts();
+  if (edition_ == kShortTitleEdition) texts_->ReplaceText(0, kShortTitleName);
+  texts_->accountName = [this] { return session_ ? session_->Name() : std::string(); };
+  texts_->accountValue = [this](int id) {
+    return session_ ? session_->AccountValue(id) : std::string();
+  };
+  // Without the country list the address pages offer no countries; the rest works.
+  countries_ = std::make_unique<Tlangc>();
+  painter_ = std::make_unique<QtTextPainter>();
+  labels_ = std::make_unique<TextTableLabels>(*texts_, *countries_);
+  info_ = std::make_unique<CardDocument>();
+  info_->SetTextPainter(painter_.get());
+  info_->SetLabelTexts(labels_.get());
+  document_ = std::make_unique<DocumentController>(*info_);
+  session_ = std::make_unique<AccountSession>();
+  document_->AddListener(this);
+  document_->Reset();
+  settings_ = std::make_unique<SettingsStore>(*env_.registry, texts_->LookupText(0));
+  addresses_ = settings_->ReadServiceAddresses();
+}
+
+void MainWindow::SaveWindowSettings() {
+  if (!settings_) return;
+  std::array<std::string, kReopenSlots> files;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    files[i] = document_->Reopen().Slot(ReopenList::kFirstFile + i);
+  settings_->WriteWindowSettings(preferences_.showHints, files, !preferences_.bannerHelpPending,
+                                 preferences_.sponsorClicked);
+}
+
+void MainWindow::BuildLayout() {
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -122,15 +205,16 @@ void TForm1::BuildLayout() {
   statusBar()->addWidget(statusPanel_);
 }
 
-void TForm1::ColourStrips() {
-  const WindowColours& colours = preferences_.windowColours;
+void MainWindow::ColourStrips() {
+  const WindowColours& colours = editorPreferences_.windowColours;
   ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
   messageStrip_->SetColour(colours.Get(126));
 }
 
-void TForm1::BuildNavigation() {
+void MainWindow::BuildNavigation() {
   delete navigation_;
-  navigation_ = new TControls1(*this, navigationStrip_);
+  navigation_ = new TControls1(Services(), navigationStrip_);
+  navigation_->findPageTwo = [this] { return page2_; };
   navigationStrip_->layout()->addWidget(navigation_);
   const int width = navigationStrip_->width() > 0 ? navigationStrip_->width() : this->width();
   const int height = navigation_->BuildNavigationPanel(width);
@@ -138,19 +222,7 @@ void TForm1::BuildNavigation() {
   navigation_->show();
 }
 
-void TForm1::DisposePageOne() {
-  if (!page1_) return;
-  rememberedPage_ = info_ ? preferences_.navigation.page : rememberedPage_;
-  delete page1_;
-  page1_ = nullptr;
-}
-
-void TForm1::DisposePageTwo() {
-  delete page2_;
-  page2_ = nullptr;
-}
-
-void TForm1::DocumentChanged(const DocumentChange& change) {
+void MainWindow::DocumentChanged(const DocumentChange& change) {
   if (change.kind == DocumentChangeKind::kFileState) {
     UpdateTitle();
     RebuildReopenMenu();
@@ -159,63 +231,36 @@ void TForm1::DocumentChanged(const DocumentChange& change) {
   if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
 }
 
-void TForm1::ShowInformationPage(int page) {
-  ShowInformationPageIn(page1_ ? page1_->LeftFrame() : nullptr, preferences_.navigation, page);
+void MainWindow::RebuildReopenMenu() { menuBar_->ShowReopenList(document_->Reopen().MenuItems()); }
+
+void MainWindow::ShowInformationPage(int page) {
+  ShowInformationPageIn(page1_ ? page1_->LeftFrame() : nullptr, editorPreferences_.navigation,
+                        page);
   if (navigation_) navigation_->RefreshNavigation();
 }
 
-void TForm1::RefreshNavigation() {
+void MainWindow::RefreshNavigation() {
   if (navigation_) navigation_->RefreshNavigation();
 }
 
-void TForm1::TerminateProgram() {
+void MainWindow::ShowPanel(int kind) {
+  if (popup_) popup_->ShowPanel(kind);
+}
+
+void MainWindow::HidePopup() {
+  if (!popup_) return;
+  popup_->hide();
+  panelDisposeTimer_.start();
+}
+
+void MainWindow::TerminateProgram() {
   terminateRequested_ = true;
   if (env_.terminate) env_.terminate();
 }
 
-void TForm1::HidePopup() {
-  if (!popup_) return;
-  popup_->hide();
-  timer4_.start();
-}
-
-void TForm1::ShowCanvasHint(int code) {
-  lastCanvasHint_ = code;
-  if (TFrame3* canvas = FindCanvas(*this)) canvas->ShowHintText(code);
-}
-
-void TForm1::ShowStatusText(const std::string& text) {
-  if (statusPanel_) statusPanel_->setText(ShownText(text));
-}
-
-bool TForm1::StatusShowsCoordinates() const {
-  return menus_.positionCoordinates && menus_.positionCoordinates->isChecked();
-}
-
-bool TForm1::StatusShowsColourBlend() const {
-  return menus_.colourBlend && menus_.colourBlend->isChecked();
-}
-
-void TForm1::SetHintsShown(bool shown) {
-  showHints_ = shown;
-  if (menus_.showHints) menus_.showHints->setChecked(shown);
-}
-
-void TForm1::EnableCurrentStyleCommand(bool enabled) {
-  if (menus_.asCurrentStyle) menus_.asCurrentStyle->setEnabled(enabled);
-}
-
-void TForm1::EnableShowHintsCommand(bool enabled) {
-  if (menus_.showHints) menus_.showHints->setEnabled(enabled);
-}
-
-void TForm1::ShowPanel(int kind) {
-  if (popup_) popup_->ShowPanel(kind);
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (env_.registry) WritePrintSettings(*env_.registry, printSettings_);
-  if (closeConfirmed_ || RunClosingSteps()) {
+  if (closeConfirmed_ || commands_->RunClosingSteps()) {
     closeConfirmed_ = true;
     event->accept();
     if (popup_) popup_->hide();
@@ -225,10 +270,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   // While stay on top is on, every resize sets the topmost state again.
-  if (stayOnTop_ && !(windowFlags() & Qt::WindowStaysOnTopHint))
+  if (menuBar_ && menuBar_->Items().stayOnTop->isChecked() &&
+      !(windowFlags() & Qt::WindowStaysOnTopHint))
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 

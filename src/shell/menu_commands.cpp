@@ -1,28 +1,32 @@
-// The commands that live only in the menu: stay on top, hints, the view pair, snap, units, new
-// account, the browser commands and the development menu.
+#include "shell/menu_commands.h"
+
 #include <QAction>
-#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include "base/codepage.h"
-#include "codecs/gif_encoder.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/page_one.h"
 #include "editor/picture/picture_import.h"
-#include "imaging/qt/qimage_conversion.h"
+#include "editor/style/style_bar.h"
+#include "mailsetup/signature_locations.h"
+#include "online/popup_host.h"
 #include "panels/message_texts.h"
+#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
-#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
+#include "print/print_settings_registry.h"
+#include "shell/document_commands.h"
+#include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
 #include "shell/online_wiring.h"
+#include "shell/startup_sequence.h"
 #include "text/credential.h"
 #include "text/lang.h"
 
@@ -49,132 +53,256 @@ std::optional<int> WholeNumber(const std::string& text) {
   return value;
 }
 
+// The request of the development menu's text export and import.
+FileDialogRequest TextsFileRequest(FileDialogRequest::Mode mode) {
+  FileDialogRequest request;
+  request.mode = mode;
+  request.defaultExtension = "txt";
+  request.fileName = kTextsFileName;
+  request.initialFolder = HostPath(kTextsFolder).string();
+  request.options = {.overwritePrompt = true, .hideReadOnly = false, .resizable = true};
+  return request;
+}
+
 }  // namespace
 
-void TForm1::NewBlankClick() {
-  if (ConfirmDiscard()) NewDocument(kCardDocument);
+void MenuCommands::NewBlank() {
+  if (window_.Documents().ConfirmDiscard()) window_.Documents().NewDocument(kCardDocument);
 }
 
-void TForm1::NewBannerClick() {
-  if (ConfirmDiscard()) NewDocument(kBannerDocument);
+void MenuCommands::NewFromTemplate() {
+  if (window_.Documents().ConfirmDiscard()) window_.ShowPanel(panel_kind::kSelectTemplate);
 }
 
-void TForm1::OpenClick() {
-  if (!ConfirmDiscard()) return;
-  ShowPageOne(DocumentKind());
-  OpenWithDialog();
-  bannerGridRow_ = 0;
+void MenuCommands::NewBanner() {
+  if (window_.Documents().ConfirmDiscard()) window_.Documents().NewDocument(kBannerDocument);
 }
 
-void TForm1::StayOnTopClick() {
-  stayOnTop_ = menus_.stayOnTop->isChecked();
-  const bool wasVisible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop_);
+void MenuCommands::Open() { window_.Documents().Open(); }
+
+void MenuCommands::Reopen(int slot) {
+  window_.Documents().ReopenFile(static_cast<std::size_t>(slot));
+}
+
+void MenuCommands::Save() { window_.Documents().Save(); }
+
+void MenuCommands::SaveAs() { window_.Documents().SaveAs(); }
+
+void MenuCommands::Close() { window_.Documents().Close(); }
+
+void MenuCommands::ClearBackground() { window_.Documents().ClearBackground(); }
+
+void MenuCommands::ResizeBackground() { window_.Documents().ResizeBackground(); }
+
+void MenuCommands::ExportCard() { quelda::ExportCard(window_.Services()); }
+
+void MenuCommands::Exit() {
+  // Exit ends the program without closing the window, so it keeps the print settings itself.
+  if (Registry* registry = window_.Environment().registry)
+    WritePrintSettings(*registry, window_.Printing());
+  if (!RunClosingSteps()) return;
+  window_.ConfirmClose();
+  window_.TerminateProgram();
+}
+
+void MenuCommands::ShowPanel(int kind) { window_.ShowPanel(kind); }
+
+void MenuCommands::DeployPrivateTemplate(const char* sizeMode) {
+  window_.Info().SetObject(object_id::kSizeMode, sizeMode);
+  window_.ShowPanel(panel_kind::kDeployPrivateTemplate);
+}
+
+void MenuCommands::DeployVariableSizeTemplate() { DeployPrivateTemplate(kSizeModeVariable); }
+
+void MenuCommands::DeployUserUnitsTemplate() { DeployPrivateTemplate(kSizeModeUserUnits); }
+
+void MenuCommands::DeployFixedSizeTemplate() { DeployPrivateTemplate(kSizeModeFixed); }
+
+void MenuCommands::TextSize(int size) {
+  window_.MenuBar().CheckTextSize(size);
+  window_.ChangeTextSize(size);
+}
+
+void MenuCommands::StayOnTop() {
+  const bool stayOnTop = window_.Menus().stayOnTop->isChecked();
+  const bool wasVisible = window_.isVisible();
+  window_.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
   // Changing the flag hides a shown window; it comes back where it was, without activation.
   if (wasVisible) {
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    window_.setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window_.show();
+    window_.setAttribute(Qt::WA_ShowWithoutActivating, false);
   }
 }
 
-void TForm1::ShowHintsClick() {
-  showHints_ = menus_.showHints->isChecked();
-  if (TFrame3* canvas = FindCanvas(*this)) canvas->UpdateHintPanel();
+void MenuCommands::ShowHints() {
+  window_.Preferences().showHints = window_.Menus().showHints->isChecked();
+  if (TFrame3* canvas = FindCanvas(window_.Services())) canvas->UpdateHintPanel();
 }
 
-void TForm1::ViewPairClick(QAction* clicked) {
-  if (viewToggleGuard_) return;
-  viewToggleGuard_ = true;
-  QAction* other =
-      clicked == menus_.positionCoordinates ? menus_.colourBlend : menus_.positionCoordinates;
-  other->setChecked(!clicked->isChecked());
-  statusBar()->clearMessage();
-  statusPanel_->clear();
-  viewToggleGuard_ = false;
-}
-
-void TForm1::SnapClick() {
-  const std::optional<std::string> answer =
-      env_.dialogs->InputBox({texts_->LookupText(kTextSnap), texts_->LookupText(kTextSpace),
-                              std::to_string(preferences_.snapSpacing)});
+void MenuCommands::Snap() {
+  const TLang& texts = window_.Texts();
+  CardDocument& info = window_.Info();
+  const std::optional<std::string> answer = window_.Environment().dialogs->InputBox(
+      {texts.LookupText(kTextSnap), texts.LookupText(kTextSpace),
+       std::to_string(window_.EditorSettings().snapSpacing)});
   if (!answer) return;
   const std::optional<int> spacing = WholeNumber(*answer);
   if (spacing && *spacing >= kMinimumSnap && *spacing <= kMaximumSnap)
-    preferences_.snapSpacing = *spacing;
+    window_.EditorSettings().snapSpacing = *spacing;
 }
 
-void TForm1::SetUnits(int units) {
-  info_->SetUnits(static_cast<Units>(units));
-  printSettings_.millimetres = info_->UsesMillimetres();
-  info_->SetObject(object_id::kCardGeometry, info_->DefaultCardGeometry());
-  if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
-  settings_->WriteUnits(units);
-  menus_.inches->setChecked(!info_->UsesMillimetres());
-  menus_.millimetres->setChecked(info_->UsesMillimetres());
+void MenuCommands::UseInches() { SetUnits(static_cast<int>(Units::kInches)); }
+
+void MenuCommands::UseMillimetres() { SetUnits(static_cast<int>(Units::kMillimetres)); }
+
+void MenuCommands::SetUnits(int units) {
+  CardDocument& info = window_.Info();
+  info.SetUnits(static_cast<Units>(units));
+  window_.Printing().millimetres = info.UsesMillimetres();
+  info.SetObject(object_id::kCardGeometry, info.DefaultCardGeometry());
+  if (TPage1* page = window_.PageOne(); page && page->RightFrame()) page->RightFrame()->update();
+  window_.Settings().WriteUnits(units);
+  window_.MenuBar().CheckUnits(info.UsesMillimetres());
 }
 
-void TForm1::NewAccountClick() {
-  if (session_->Name().size() >= kMinimumAccountName) return;
-  if (pageLevel_ == 2) LeavePageTwo();
+void MenuCommands::DefaultFontFromCurrentStyle() {
+  if (TFrame3* canvas = FindCanvas(window_.Services()); canvas && canvas->StyleBar())
+    canvas->StyleBar()->SetDefaultStyleFromCurrent();
+}
+
+void MenuCommands::ShowPositionCoordinates() {
+  PairViewToggle(window_.Menus().positionCoordinates, window_.Menus().colourBlend);
+}
+
+void MenuCommands::ShowColourBlend() {
+  PairViewToggle(window_.Menus().colourBlend, window_.Menus().positionCoordinates);
+}
+
+void MenuCommands::PairViewToggle(QAction* clicked, QAction* other) {
+  if (viewToggleGuard_) return;
+  viewToggleGuard_ = true;
+  other->setChecked(!clicked->isChecked());
+  window_.statusBar()->clearMessage();
+  window_.WindowStrips().status->clear();
+  viewToggleGuard_ = false;
+}
+
+void MenuCommands::DeployCard() {
+  window_.Deploy().PrepareRedeploy();
+  window_.ShowPanel(panel_kind::kDeployOptions);
+}
+
+void MenuCommands::DeployBanner() {
+  window_.Deploy().PrepareRedeploy();
+  window_.ShowPanel(panel_kind::kDeployBanner);
+}
+
+void MenuCommands::TestInBrowser() {
+  window_.Environment().shell->Open(window_.Addresses().serverRoot +
+                                    "?card=" + window_.Session().NormalisedName() +
+                                    "&refresh=" + std::to_string(std::rand() % kRandomLimit));
+}
+
+void MenuCommands::ShowPersonalPage() {
+  window_.Environment().shell->Open(window_.Addresses().serverRoot +
+                                    "?info=" + window_.Session().NormalisedName());
+}
+
+void MenuCommands::SetUpEmailFromAccountMenu(int panelKind) {
+  window_.Signature().Origin = SetupOrigin::kAccountMenu;
+  window_.ShowPanel(panelKind);
+}
+
+void MenuCommands::SetUpEmailFromBannerMenu(int panelKind) {
+  window_.Signature().Origin = SetupOrigin::kBannerMenu;
+  window_.ShowPanel(panelKind);
+}
+
+void MenuCommands::NewAccount() {
+  if (window_.Session().Name().size() >= kMinimumAccountName) return;
+  if (window_.PageLevel() == 2) window_.LeavePageTwo();
   ResetAccountState();
-  EnterPageTwo();
-  preferences_.navigation.page = kAccountPage;
-  if (online_) online_->StartNewAccountForm();
-  RefreshNavigation();
+  window_.EnterPageTwo();
+  window_.EditorSettings().navigation.page = kAccountPage;
+  if (OnlineWiring* online = window_.Online()) online->StartNewAccountForm();
+  window_.RefreshNavigation();
 }
 
-void TForm1::TestInBrowserClick() {
-  env_.shell->Open(addresses_.serverRoot + "?card=" + session_->NormalisedName() +
-                   "&refresh=" + std::to_string(std::rand() % kRandomLimit));
-}
-
-void TForm1::ShowPersonalPageClick() {
-  env_.shell->Open(addresses_.serverRoot + "?info=" + session_->NormalisedName());
-}
-
-void TForm1::OpenServerRoot() { env_.shell->Open(addresses_.serverRoot); }
-
-void TForm1::OpenWebSite() { env_.shell->Open(addresses_.webSiteRoot); }
-
-void TForm1::TextSizeClick(int size) {
-  menus_.textSmall->setChecked(size == kSmallTextSize);
-  menus_.textMedium->setChecked(size == kMediumTextSize);
-  menus_.textLarge->setChecked(size == kLargeTextSize);
-  ChangeTextSize(size);
-}
-
-void TForm1::ShowTextIdsClick() {
-  texts_->SetShowIds(menus_.showTextIds->isChecked());
-  // The frames are rebuilt with the new texts; the menu keeps its captions.
-  ChangeTextSize(textSize_);
-}
-
-void TForm1::ExportTextsClick() {
-  FileDialogRequest request;
-  request.mode = FileDialogRequest::Mode::kSave;
-  request.defaultExtension = "txt";
-  request.fileName = kTextsFileName;
-  request.initialFolder = HostPath(kTextsFolder).string();
-  request.options = {.overwritePrompt = true, .hideReadOnly = false, .resizable = true};
-  const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request);
-  if (!chosen) return;
-  if (!texts_->SaveTexts(chosen->path)) ReportSaveFailure(chosen->path);
-}
-
-void TForm1::ImportTextsClick() {
-  FileDialogRequest request;
-  request.mode = FileDialogRequest::Mode::kOpen;
-  request.defaultExtension = "txt";
-  request.fileName = kTextsFileName;
-  request.initialFolder = HostPath(kTextsFolder).string();
-  request.options = {.overwritePrompt = true, .hideReadOnly = false, .resizable = true};
-  if (const std::optional<FileDialogResult> chosen = env_.dialogs->ChooseFile(request)) {
-    if (!texts_->LoadTexts(chosen->path)) env_.dialogs->Error(texts_->LookupText(kTextOpenFailed));
+void MenuCommands::SignOut() {
+  ResetAccountState();
+  window_.HidePopup();
+  if (window_.PageTwo()) {
+    window_.LeavePageTwo();
+    window_.RefreshNavigation();
   }
-  ChangeTextSize(textSize_);
 }
 
-void TForm1::SaveScreenImageClick() { SaveScreenImage(*this, *centralWidget()); }
+void MenuCommands::OpenServerRoot() {
+  window_.Environment().shell->Open(window_.Addresses().serverRoot);
+}
+
+void MenuCommands::OpenWebSite() {
+  window_.Environment().shell->Open(window_.Addresses().webSiteRoot);
+}
+
+void MenuCommands::ShowTextIds() {
+  window_.Texts().SetShowIds(window_.Menus().showTextIds->isChecked());
+  // The frames are rebuilt with the new texts; the menu keeps its captions.
+  window_.ChangeTextSize(window_.TextSize());
+}
+
+void MenuCommands::ExportTexts() {
+  const std::optional<FileDialogResult> chosen =
+      window_.Environment().dialogs->ChooseFile(TextsFileRequest(FileDialogRequest::Mode::kSave));
+  if (!chosen) return;
+  if (!window_.Texts().SaveTexts(chosen->path)) window_.Documents().ReportSaveFailure(chosen->path);
+}
+
+void MenuCommands::ImportTexts() {
+  Dialogs& dialogs = *window_.Environment().dialogs;
+  if (const std::optional<FileDialogResult> chosen =
+          dialogs.ChooseFile(TextsFileRequest(FileDialogRequest::Mode::kOpen))) {
+    if (!window_.Texts().LoadTexts(chosen->path))
+      dialogs.Error(window_.Texts().LookupText(kTextOpenFailed));
+  }
+  window_.ChangeTextSize(window_.TextSize());
+}
+
+void MenuCommands::SaveScreenImage() {
+  quelda::SaveScreenImage(window_.Services(), *window_.centralWidget());
+}
+
+void MenuCommands::ResetAccountState() {
+  window_.Session().Reset();
+  SetSignedIn(false);
+  window_.Info().SetDeployOptions(DeployOptions{});
+  window_.Deploy().Reset();
+  window_.Printing().millimetres = window_.Info().UsesMillimetres();
+  // The signature starts again from the stored card-or-icon choice, and where the e-mail
+  // programs keep their signatures is looked up afresh.
+  SignatureSettings& signature = window_.Signature();
+  signature = SignatureSettings();
+  signature.ShowCard = window_.Settings().ReadShowCard();
+  if (Registry* registry = window_.Environment().registry)
+    DiscoverSignatureLocations(*registry, signature);
+}
+
+void MenuCommands::SetSignedIn(bool signedIn) {
+  window_.MenuBar().SetSignedIn(signedIn, window_.Texts());
+  window_.UpdateTitle();
+}
+
+bool MenuCommands::RunClosingSteps() {
+  // Cancel, or a save that failed, keeps the window open.
+  if (!window_.Documents().ConfirmDiscard()) return false;
+  if (window_.Startup().Installed()) return true;
+  PopupHost* popup = window_.Popup();
+  if (popup && popup->HasPanel(panel_kind::kInstallOffer)) {
+    window_.ShowPanel(panel_kind::kInstallOffer);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace quelda

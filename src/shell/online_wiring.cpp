@@ -18,6 +18,7 @@
 #include "platform/qt_web_browser.h"
 #include "shell/mail_wiring.h"
 #include "shell/main_window.h"
+#include "shell/menu_commands.h"
 
 namespace quelda {
 
@@ -28,19 +29,20 @@ constexpr int kReminderAddressRequest = 43;
 constexpr int kSendPasswordRequest = 44;
 constexpr int kBannerImageRequest = 86;
 
-void ShowStepPage(TForm1& form, TPage2::Step step) {
-  if (TPage2* page = form.PageTwo()) page->ShowStepPage(step);
+void ShowStepPage(MainWindow& window, TPage2::Step step) {
+  if (TPage2* page = window.PageTwo()) page->ShowStepPage(step);
 }
 
-TFrame21* StepOne(TForm1& form) {
-  TPage2* page = form.PageTwo();
+TFrame21* StepOne(MainWindow& window) {
+  TPage2* page = window.PageTwo();
   return page ? dynamic_cast<TFrame21*>(page->StepsFrame()) : nullptr;
 }
 
 }  // namespace
 
-OnlineWiring::OnlineWiring(TForm1& form, TFormX& popup, WebBrowser* browser, TimerSource* timers)
-    : form_(form), popup_(popup) {
+OnlineWiring::OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* browser,
+                           TimerSource* timers)
+    : window_(window), popup_(popup) {
   if (!browser) {
     ownBrowser_ = std::make_unique<QtWebBrowser>();
     browser = ownBrowser_.get();
@@ -49,9 +51,9 @@ OnlineWiring::OnlineWiring(TForm1& form, TFormX& popup, WebBrowser* browser, Tim
     ownTimers_ = std::make_unique<QtTimerSource>();
     timers = ownTimers_.get();
   }
-  engine_ = std::make_unique<RequestEngine>(
-      RequestEngine::Parts{*browser, *timers, form.GetDialogs(), form.Texts(), form.Session(),
-                           form.Info(), form.Deploy(), popup, *this, form.Addresses().serverRoot});
+  engine_ = std::make_unique<RequestEngine>(RequestEngine::Parts{
+      *browser, *timers, *window.Environment().dialogs, window.Texts(), window.Session(),
+      window.Info(), window.Deploy(), popup, *this, window.Addresses().serverRoot});
   popup.AttachEngine(engine_.get());
   RegisterPanels();
   WireDeployStep();
@@ -61,26 +63,26 @@ OnlineWiring::OnlineWiring(TForm1& form, TFormX& popup, WebBrowser* browser, Tim
 // the card deploy chain marks the card deployed on it.
 void OnlineWiring::WireDeployStep() {
   step2Builder = [this](QWidget* parent) -> QWidget* {
-    auto* step = new TFrame31(form_, parent);
-    step->showDeployedPage = [this] { ShowStepPage(form_, TPage2::Step::kDeploy); };
+    auto* step = new TFrame31(window_.Services(), parent);
+    step->showDeployedPage = [this] { ShowStepPage(window_, TPage2::Step::kDeploy); };
     // When the e-mail program page cannot be built, the deployed card follows a deploy.
     step->showEmailPage = [this] {
-      ShowStepPage(form_, TPage2::Step::kEmailProgram);
-      if (form_.PageTwo() && !form_.PageTwo()->StepFrame())
-        ShowStepPage(form_, TPage2::Step::kDeploy);
+      ShowStepPage(window_, TPage2::Step::kEmailProgram);
+      if (window_.PageTwo() && !window_.PageTwo()->StepFrame())
+        ShowStepPage(window_, TPage2::Step::kDeploy);
     };
     step->colourOtherHeaders = [this](ColorRef colour) {
-      if (TFrame21* step1 = StepOne(form_)) step1->Header().SetColour(colour);
-      if (TFrame41* step3 = FindStepThree(form_)) step3->Header().SetColour(colour);
+      if (TFrame21* step1 = StepOne(window_)) step1->Header().SetColour(colour);
+      if (TFrame41* step3 = FindStepThree(window_.Services())) step3->Header().SetColour(colour);
     };
-    if (MailWiring* mail = form_.Mail()) {
+    if (MailWiring* mail = window_.Mail()) {
       step->createStepThree = [mail](QWidget* lower) { return mail->BuildStepThree(lower); };
       // Built once more now that it can hold Step 3 of a card deployed before.
       step->CreateStep2();
     }
     return step;
   };
-  cardDeployed = [this] { MarkCardDeployed(form_); };
+  cardDeployed = [this] { MarkCardDeployed(window_.Services()); };
 }
 
 void OnlineWiring::RegisterPanels() {
@@ -109,16 +111,16 @@ QWidget* OnlineWiring::BuildAccountIntro(QWidget* parent) { return new TFrame4(*
 // The pop-up host goes before the main window that owns this wiring: it is not touched here.
 OnlineWiring::~OnlineWiring() = default;
 
-MainWindowServices& OnlineWiring::Main() { return form_; }
+MainWindowServices& OnlineWiring::Main() { return window_.Services(); }
 
-AccountSession& OnlineWiring::Session() { return form_.Session(); }
+AccountSession& OnlineWiring::Session() { return window_.Session(); }
 
-SettingsStore& OnlineWiring::Settings() { return form_.Settings(); }
+SettingsStore& OnlineWiring::Settings() { return window_.Settings(); }
 
-void OnlineWiring::SetSignedInMenus(bool signedIn) { form_.SetSignedInMenus(signedIn); }
+void OnlineWiring::SetSignedInMenus(bool signedIn) { window_.Commands().SetSignedIn(signedIn); }
 
 void OnlineWiring::ShowAccountFrame(bool signedIn) {
-  TPage2* page = form_.PageTwo();
+  TPage2* page = window_.PageTwo();
   if (!page) return;
   auto* frame = dynamic_cast<TFrame22*>(page->StepFrame());
   if (!frame) {
@@ -129,22 +131,22 @@ void OnlineWiring::ShowAccountFrame(bool signedIn) {
 }
 
 void OnlineWiring::RefreshStep1() {
-  if (TFrame21* step1 = StepOne(form_)) step1->RefreshStep1();
+  if (TFrame21* step1 = StepOne(window_)) step1->RefreshStep1();
 }
 
 void OnlineWiring::RestoreSignInButton() {
-  if (TFrame21* step1 = StepOne(form_)) step1->RestoreSignInButton();
+  if (TFrame21* step1 = StepOne(window_)) step1->RestoreSignInButton();
 }
 
 void OnlineWiring::StartNewAccountForm() {
-  if (TFrame21* step1 = StepOne(form_))
+  if (TFrame21* step1 = StepOne(window_))
     step1->Panel3Click();
   else
     ShowAccountFrame(false);
 }
 
 void OnlineWiring::ClearStepPage() {
-  if (TPage2* page = form_.PageTwo()) page->ShowStepPage(TPage2::Step::kNone);
+  if (TPage2* page = window_.PageTwo()) page->ShowStepPage(TPage2::Step::kNone);
 }
 
 QWidget* OnlineWiring::CreateStep2(QWidget* parent) {
@@ -152,8 +154,8 @@ QWidget* OnlineWiring::CreateStep2(QWidget* parent) {
 }
 
 void OnlineWiring::SignInSucceeded(const std::string& name, const std::string& password) {
-  form_.Settings().RememberSignedInPassword(name, password);
-  if (!form_.PageTwo()) return;
+  window_.Settings().RememberSignedInPassword(name, password);
+  if (!window_.PageTwo()) return;
   ShowAccountFrame(true);
   RefreshStep1();
 }
@@ -161,11 +163,11 @@ void OnlineWiring::SignInSucceeded(const std::string& name, const std::string& p
 void OnlineWiring::SignedOut() {
   RestoreSignInButton();
   // The account signed in before goes with everything that belonged to it.
-  if (form_.Session().HasAccount()) form_.ResetAccountState();
+  if (window_.Session().HasAccount()) window_.Commands().ResetAccountState();
 }
 
 void OnlineWiring::RegisterAnswer(const std::string& answer) {
-  if (TPage2* page = form_.PageTwo())
+  if (TPage2* page = window_.PageTwo())
     if (auto* frame = dynamic_cast<TFrame22*>(page->StepFrame()))
       frame->HandleRegisterAnswer(answer);
 }

@@ -10,7 +10,7 @@ namespace quelda {
 
 class QtTimerSource;
 class QtWebBrowser;
-class TForm1;
+class MainWindow;
 class TimerSource;
 class WebBrowser;
 
@@ -20,13 +20,13 @@ class WebBrowser;
 class OnlineWiring final : public OnlineServices, public RequestListener {
  public:
   // A null browser or timer source means the real ones.
-  OnlineWiring(TForm1& form, TFormX& popup, WebBrowser* browser, TimerSource* timers);
+  OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* browser, TimerSource* timers);
   ~OnlineWiring() override;
 
   // OnlineServices.
   MainWindowServices& Main() override;
   RequestEngine& Engine() override { return *engine_; }
-  TFormX& Popup() override { return popup_; }
+  PopupHost& Popup() override { return popup_; }
   AccountSession& Session() override;
   SettingsStore& Settings() override;
   bool RememberPassword() const override { return rememberPassword_; }
@@ -62,8 +62,8 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   void RegisterPanels();
   void WireDeployStep();
 
-  TForm1& form_;
-  TFormX& popup_;
+  MainWindow& window_;
+  PopupHost& popup_;
   std::unique_ptr<QtWebBrowser> ownBrowser_;
   std::unique_ptr<QtTimerSource> ownTimers_;
   std::unique_ptr<RequestEngine> engine_;

@@ -10,7 +10,7 @@
 
 namespace quelda {
 
-void RegisterProgramPanels(TFormX& popup, MainWindowServices& services) {
+void RegisterProgramPanels(PopupHost& popup, MainWindowServices& services) {
   popup.RegisterPanel(
       panel_kind::kWindowColours, [&popup, &services](int, QWidget* host) -> HostedPanel* {
         return new TColors1(

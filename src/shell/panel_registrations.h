@@ -3,10 +3,10 @@
 namespace quelda {
 
 class MainWindowServices;
-class TFormX;
+class PopupHost;
 
 // Tells the pop-up host how to build the panels of the program's feature libraries (the editor's
 // window colours panel, and the panels to come), so that the host knows none of them by name.
-void RegisterProgramPanels(TFormX& popup, MainWindowServices& services);
+void RegisterProgramPanels(PopupHost& popup, MainWindowServices& services);
 
 }  // namespace quelda

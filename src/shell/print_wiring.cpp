@@ -28,7 +28,7 @@ constexpr int kEventIntervalMs = 25;
 // print-cancel flag.
 class ProgressWindowMonitor final : public PrintMonitor {
  public:
-  explicit ProgressWindowMonitor(TFormX& popup) : popup_(popup) {}
+  explicit ProgressWindowMonitor(PopupHost& popup) : popup_(popup) {}
 
   void ShowCell(int ordinal, int cells) override {
     if (TProgress1* progress = popup_.Progress()) {
@@ -56,11 +56,11 @@ class ProgressWindowMonitor final : public PrintMonitor {
   }
 
  private:
-  TFormX& popup_;
+  PopupHost& popup_;
   QElapsedTimer sinceEvents_;
 };
 
-void RunPrint(TFormX& popup, MainWindowServices& services) {
+void RunPrint(PopupHost& popup, MainWindowServices& services) {
   QPrinter printer(QPrinter::HighResolution);
   ProgressWindowMonitor monitor(popup);
   PrintRunHooks hooks;
@@ -82,7 +82,7 @@ void RunPrint(TFormX& popup, MainWindowServices& services) {
 
 }  // namespace
 
-void RegisterPrinting(TFormX& popup, MainWindowServices& services) {
+void RegisterPrinting(PopupHost& popup, MainWindowServices& services) {
   popup.RegisterPanel(panel_kind::kPrint, [&popup, &services](int, QWidget* host) {
     TPrint1::Actions actions;
     actions.print = [&popup] { popup.StartActionTimer(panel_kind::kPrintRun); };

@@ -40,12 +40,12 @@ int RunProgram(int argc, char** argv) {
   environment.terminate = [] { QApplication::quit(); };
   environment.ddeSocketName = socketName;
 
-  TForm1 form1(std::move(environment));
-  dialogs.SetParent(&form1);
-  TFormX formX(form1);
-  form1.AttachPopupHost(formX);
-  if (form1.TerminateRequested()) return 0;
-  form1.show();
+  MainWindow window(std::move(environment));
+  dialogs.SetParent(&window);
+  PopupHost popup(window.Services());
+  window.AttachPopupHost(popup);
+  if (window.TerminateRequested()) return 0;
+  window.show();
   return QApplication::exec();
 }
 

@@ -37,7 +37,7 @@ class CanvasTest : public MainWindowTest {
     Start();
     form_->resize(1000, 700);
     form_->show();
-    canvas_ = FindCanvas(*form_);
+    canvas_ = FindCanvas(form_->Services());
     ASSERT_NE(canvas_, nullptr);
     CardDocument& info = form_->Info();
     // A name line, a phone line with its tag shown, and a logo overlapping the name.
@@ -96,7 +96,7 @@ class CanvasTest : public MainWindowTest {
 };
 
 TEST_F(CanvasTest, DroppedObjectsSnapToTheGrid) {
-  form_->Preferences().snapSpacing = 10;
+  form_->EditorSettings().snapSpacing = 10;
   struct Case {
     int dropLeft, expectedLeft;
   } cases[] = {{14, 10}, {15, 10}, {16, 20}, {4, 4}};
@@ -107,7 +107,7 @@ TEST_F(CanvasTest, DroppedObjectsSnapToTheGrid) {
     EXPECT_EQ(Object(object_id::kNameLine).left, c.expectedLeft) << "dropped at " << c.dropLeft;
     EXPECT_EQ(Object(object_id::kNameLine).top, 50);
   }
-  form_->Preferences().snapSpacing = 1;
+  form_->EditorSettings().snapSpacing = 1;
   const CardObject& name = Object(object_id::kNameLine);
   Drag({name.left + 2, name.top + 2}, {name.left + 2 + 14 - name.left, name.top + 2});
   EXPECT_EQ(Object(object_id::kNameLine).left, 14) << "spacing 1 does not snap";
@@ -124,7 +124,7 @@ TEST_F(CanvasTest, DraggingPastTheLeftEdgeStopsAtOneWhileMovingAndZeroOnRelease)
   Release({-150, 42});
   EXPECT_EQ(Object(object_id::kNameLine).left, 0);
   EXPECT_EQ(Object(object_id::kNameLine).top, 40);
-  const QString status = form_->StatusPanel()->text();
+  const QString status = form_->WindowStrips().status->text();
   EXPECT_TRUE(status.startsWith(TextOf(form_->Texts(), 2291) + QStringLiteral("=0 ")))
       << status.toStdString();
   EXPECT_FALSE(Editor().MovingObject());
@@ -209,7 +209,7 @@ TEST_F(CanvasTest, TheCornerDragStopsAtFifty) {
   EXPECT_EQ(Editor().Mode(), canvas_tool::kMove);
   EXPECT_EQ(Editor().Surface().Width(), info.CardWidth());
   // A template that follows the canvas's card size takes it from the main window.
-  EXPECT_EQ(form_->CardPlacement(), (Rect{info.CardLeft(), info.CardTop(), 50, 50}));
+  EXPECT_EQ(form_->Services().CardPlacement(), (Rect{info.CardLeft(), info.CardTop(), 50, 50}));
   ExpectCardMatchesDocument();
 }
 
@@ -249,7 +249,7 @@ TEST_F(CanvasTest, HidingALineWithAShownTagHidesBoth) {
   ClickTool(canvas_tool::kLockOrErase);
   EXPECT_TRUE(Object(kPhoneLine).hidden);
   EXPECT_TRUE(Object(TagOf(kPhoneLine)).hidden);
-  EXPECT_EQ(form_->Preferences().navigation.page, PageOf(kPhoneLine));
+  EXPECT_EQ(form_->EditorSettings().navigation.page, PageOf(kPhoneLine));
   ExpectCardMatchesDocument();
 }
 
@@ -452,16 +452,16 @@ TEST_F(CanvasTest, HintCodesShowTheirTexts) {
   canvas_->ShowHintText(204);
   EXPECT_EQ(canvas_->HintPanel().Text(), TextOf(texts, 2904));
   // Other frames show their hints through the main window.
-  form_->ShowCanvasHint(3235);
+  form_->Services().ShowCanvasHint(3235);
   EXPECT_EQ(canvas_->HintCode(), 3235);
 }
 
 TEST_F(CanvasTest, TheHintPanelShowsBelowTheCardWhileHintsAreOn) {
   EXPECT_TRUE(canvas_->HintPanel().isVisible());
-  form_->SetHintsShown(false);
+  form_->Services().SetHintsShown(false);
   canvas_->UpdateHintPanel();
   EXPECT_FALSE(canvas_->HintPanel().isVisible());
-  form_->SetHintsShown(true);
+  form_->Services().SetHintsShown(true);
   canvas_->UpdateHintPanel();
   EXPECT_TRUE(canvas_->HintPanel().isVisible());
   EXPECT_TRUE(form_->Menus().showHints->isEnabled());
@@ -485,7 +485,7 @@ TEST_F(CanvasTest, MovingAFreeLineMakesItsRowTheNotepadsCurrentRow) {
   // The notepad stays (a rebuild would lose what its Undo holds) and follows the line.
   ASSERT_EQ(form_->findChild<TFrame8*>(), notepad);
   EXPECT_EQ(notepad->CurrentRow(), 3);
-  EXPECT_EQ(form_->BannerGridRow(), 3);
+  EXPECT_EQ(form_->Services().BannerGridRow(), 3);
 }
 
 TEST_F(CanvasTest, DisposingTheCanvasRendersTheUploadImageFromTheDocument) {

@@ -130,7 +130,7 @@ class InformationPaneTest : public MainWindowTest {
     return *pane;
   }
   CardDocument& Info() { return form_->Info(); }
-  EditorPreferences& Preferences() { return form_->Preferences(); }
+  EditorPreferences& Preferences() { return form_->EditorSettings(); }
 
   TFrame7& LinePageOn(int page) {
     Pane().ShowPage(page);
@@ -236,7 +236,7 @@ TEST_F(InformationPaneTest, CustomizeThenDirectAndEnterBecomesTheTag) {
 }
 
 TEST_F(InformationPaneTest, TheLineBeingTypedIsSelectedWithItsStyleInTheStyleBar) {
-  TFrame3* canvas = FindCanvas(*form_);
+  TFrame3* canvas = FindCanvas(form_->Services());
   ASSERT_NE(canvas, nullptr);
   auto* bar = dynamic_cast<StyleBarWidget*>(canvas->StyleBar());
   ASSERT_NE(bar, nullptr);
@@ -349,7 +349,7 @@ TEST_F(InformationPaneTest, NotepadUndoRestoresTheRowAsSelected) {
   notepad.SelectRow(99);
   QTest::keyClick(notepad.RowBox(99), Qt::Key_Return);
   EXPECT_EQ(notepad.CurrentRow(), 0);
-  EXPECT_EQ(form_->BannerGridRow(), 0);
+  EXPECT_EQ(form_->Services().BannerGridRow(), 0);
 }
 
 TEST_F(InformationPaneTest, BlankNotepadRowMakesNoLine) {

@@ -177,10 +177,10 @@ void ExpectAlphaPictureLook(const Bitmap& read, int tolerance) {
 }
 
 TEST_F(InsertPictureTest, PngWithAlphaIsLaidOverTheCardColour) {
-  ASSERT_TRUE(LoadPictureFile(*form_, WriteAlphaPicture("logo.png", "png")));
+  ASSERT_TRUE(LoadPictureFile(form_->Services(), WriteAlphaPicture("logo.png", "png")));
   ExpectAlphaPictureLook(form_->PictureSource(), 1);
   EXPECT_EQ(popup_->PanelKind(), 61);
-  EXPECT_EQ(form_->Reopen().Slot(0), Path("logo.png"));
+  EXPECT_EQ(form_->Document().Reopen().Slot(0), Path("logo.png"));
   // Importing alone leaves the document as it was.
   EXPECT_FALSE(form_->Document().Modified());
 }
@@ -188,7 +188,7 @@ TEST_F(InsertPictureTest, PngWithAlphaIsLaidOverTheCardColour) {
 TEST_F(InsertPictureTest, WebpIsReadWhereQtHasThePlugin) {
   if (!CanReadWebp())
     GTEST_SKIP() << "Qt's WebP image plugin (qt6-image-formats-plugins) is missing";
-  ASSERT_TRUE(LoadPictureFile(*form_, WriteAlphaPicture("photo.webp", "webp")));
+  ASSERT_TRUE(LoadPictureFile(form_->Services(), WriteAlphaPicture("photo.webp", "webp")));
   ExpectAlphaPictureLook(form_->PictureSource(), 3);
 }
 
@@ -197,7 +197,7 @@ TEST_F(InsertPictureTest, SvgIsDrawnAtTheSizeItDeclares) {
       "mark.svg",
       "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300' viewBox='0 0 40 30'>"
       "<rect x='20' y='0' width='20' height='30' fill='#ff0000'/></svg>");
-  ASSERT_TRUE(LoadPictureFile(*form_, svg));
+  ASSERT_TRUE(LoadPictureFile(form_->Services(), svg));
   const Bitmap& read = form_->PictureSource();
   ASSERT_EQ(read.Width(), 400);
   ASSERT_EQ(read.Height(), 300);
@@ -220,13 +220,13 @@ TEST_F(InsertPictureTest, UnreadableFilesShowTheOpenError) {
   };
   for (const std::string& path : cases) {
     dialogs_.messages.clear();
-    EXPECT_FALSE(LoadPictureFile(*form_, path)) << path;
+    EXPECT_FALSE(LoadPictureFile(form_->Services(), path)) << path;
     ASSERT_EQ(dialogs_.messages.size(), 1u) << path;
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kWarning);
     EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kCancel);
     EXPECT_EQ(dialogs_.messages[0].text, form_->Texts().LookupText(137));
     EXPECT_TRUE(form_->PictureSource().Empty());
-    EXPECT_EQ(form_->Reopen().Slot(0), path);
+    EXPECT_EQ(form_->Document().Reopen().Slot(0), path);
   }
   EXPECT_FALSE(popup_->CurrentPanel());
 }
@@ -237,18 +237,18 @@ TEST_F(InsertPictureTest, ImportCommandRemembersTheFolder) {
   ASSERT_TRUE(
       WriteFileReplacing(Path("art/small.png"), EncodeExport(small, ImageFileType::kPng).value()));
   dialogs_.QueueFile(Path("art/small.png"));
-  ASSERT_TRUE(ImportPicture(*form_));
+  ASSERT_TRUE(ImportPicture(form_->Services()));
   EXPECT_NE(dialogs_.fileRequests.back().filter.find("*.svg"), std::string::npos);
-  EXPECT_EQ(form_->Preferences().pictureFolder, Path("art") + "/");
+  EXPECT_EQ(form_->EditorSettings().pictureFolder, Path("art") + "/");
   EXPECT_EQ(form_->PictureSource(), small);
   dialogs_.QueueFile(std::nullopt);
-  EXPECT_FALSE(ImportPicture(*form_));
+  EXPECT_FALSE(ImportPicture(form_->Services()));
 }
 
 TEST_F(InsertPictureTest, PanelPlacesALargePictureAsTheCheckBoxesSay) {
   ASSERT_TRUE(WriteFileReplacing(Path("big.bmp"),
                                  EncodeExport(Stripes(500, 400), ImageFileType::kBmp).value()));
-  ASSERT_TRUE(LoadPictureFile(*form_, Path("big.bmp")));
+  ASSERT_TRUE(LoadPictureFile(form_->Services(), Path("big.bmp")));
   TInspict1* panel = Panel();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->Kind(), 60);
@@ -304,7 +304,7 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
   form_->Document().Reopen().SetSlot(0, "tile.bmp");
   ApplyInsertedPicture(form_->Document(), {tile, half, "tile.bmp"},
                        {.asBackground = true, .method = 4, .percentage = 50});
-  form_->ResizeBackground();
+  form_->Documents().ResizeBackground();
   TInspict1* panel = Panel();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->Kind(), 77);
@@ -344,7 +344,7 @@ TEST_F(InsertPictureTest, ExportWritesEveryTypeThatReadsBack) {
   };
   for (const Case& c : cases) {
     dialogs_.QueueFile(Path(c.chosen));
-    ASSERT_TRUE(ExportCard(*form_)) << c.chosen;
+    ASSERT_TRUE(ExportCard(form_->Services())) << c.chosen;
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(ReadWholeFile(Path(c.written), bytes)) << c.written;
     const PictureReadResult read = DecodeRasterPicture(bytes, ImageFileTypeOf(c.written));
@@ -368,7 +368,7 @@ TEST_F(InsertPictureTest, ExportIntoAFolderThatCannotBeWrittenSaysSo) {
   WriteText("plain-file", "a file where a folder should be");
   const std::string target = Path("plain-file/card.png");
   dialogs_.QueueFile(target);
-  EXPECT_FALSE(ExportCard(*form_));
+  EXPECT_FALSE(ExportCard(form_->Services()));
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError);
   EXPECT_EQ(dialogs_.messages[0].text, form_->Texts().LookupText(1546) + " " + target);
@@ -377,7 +377,7 @@ TEST_F(InsertPictureTest, ExportIntoAFolderThatCannotBeWrittenSaysSo) {
 TEST_F(InsertPictureTest, ScreenImageIsAGifWhateverTheName) {
   form_->resize(400, 300);
   dialogs_.QueueFile(Path("screen.png"));
-  ASSERT_TRUE(SaveScreenImage(*form_, *form_));
+  ASSERT_TRUE(SaveScreenImage(form_->Services(), *form_));
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(ReadWholeFile(Path("screen.png"), bytes));
   const PictureReadResult read = DecodeRasterPicture(bytes, ImageFileType::kGif);

@@ -73,12 +73,12 @@ class StyleBarTest : public MainWindowTest {
   }
 
   CardDocument& Info() { return form_->Info(); }
-  EditorPreferences& Preferences() { return form_->Preferences(); }
+  EditorPreferences& Preferences() { return form_->EditorSettings(); }
   DocumentController& Document() { return form_->Document(); }
 
   StyleBarWidget& Bar() {
     if (!bar_) {
-      bar_ = std::make_unique<StyleBarWidget>(*form_, host_, nullptr);
+      bar_ = std::make_unique<StyleBarWidget>(form_->Services(), host_, nullptr);
       bar_->resize(420, 39);
       bar_->show();
     }
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, TheCanvasShowsItsSelectionInTheStyleBarAndRedrawsWhatTheB
   Start();
   form_->resize(1000, 700);
   form_->show();
-  TFrame3* canvas = FindCanvas(*form_);
+  TFrame3* canvas = FindCanvas(form_->Services());
   ASSERT_NE(canvas, nullptr);
   auto* bar = dynamic_cast<StyleBarWidget*>(canvas->StyleBar());
   ASSERT_NE(bar, nullptr);

@@ -49,7 +49,7 @@ class DeployOptionsTest : public MainWindowTest {
     TDeploy1::HostActions actions;
     actions.startDeploy = [this] { ++deploysStarted_; };
     actions.close = [this] { ++closes_; };
-    panel_ = std::make_unique<TDeploy1>(*form_, std::move(actions));
+    panel_ = std::make_unique<TDeploy1>(form_->Services(), std::move(actions));
     panel_->InitialisePanel(panel_kind::kDeployOptions);
     return *panel_;
   }

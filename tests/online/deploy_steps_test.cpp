@@ -49,8 +49,8 @@ TEST(DeployProgressTest, MarkDeployedFollowsTheSteeringFlagAndUsesItUp) {
 // Deploying again from the menu keeps the card deployed: the person stays on the deployed page.
 TEST_F(MainWindowTest, DeployMenuCommandsKeepTheCardDeployedAndReturnToTheDeployedPage) {
   Start({}, "Full edition");
-  form_->SetAccountName("JOE");
-  form_->SetSignedInMenus(true);
+  form_->Session().SetName("JOE");
+  form_->Commands().SetSignedIn(true);
   for (QAction* command : {form_->Menus().deployTheCard, form_->Menus().bannerDeploy}) {
     DeployProgress& progress = form_->Deploy();
     progress.cardDeployed = true;
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, DeployMenuCommandsKeepTheCardDeployedAndReturnToTheDeploy
 // than jumping to the e-mail page of the account before.
 TEST_F(MainWindowTest, SigningOutForgetsTheDeployOfTheAccountBefore) {
   Start();
-  form_->SetAccountName("JOE");
+  form_->Session().SetName("JOE");
   DeployProgress& progress = form_->Deploy();
   progress.cardDeployed = true;
   progress.emailSettingsModified = true;
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, SigningOutForgetsTheDeployOfTheAccountBefore) {
   progress.uploadImage = {1, 2, 3};
   progress.highlightImages[4] = {4};
 
-  form_->SignOut();
+  form_->Commands().SignOut();
   EXPECT_FALSE(progress.cardDeployed);
   EXPECT_FALSE(progress.emailSettingsModified);
   EXPECT_FALSE(progress.continueToStepThree);
@@ -84,9 +84,9 @@ TEST_F(MainWindowTest, SigningOutForgetsTheDeployOfTheAccountBefore) {
   EXPECT_TRUE(progress.uploadImage.empty());
   EXPECT_TRUE(progress.highlightImages[4].empty());
 
-  form_->SetAccountName("ANN");
+  form_->Session().SetName("ANN");
   form_->Navigation()->DeployClick();
-  EXPECT_EQ(form_->Preferences().navigation.page, kAccountPage);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, kAccountPage);
   EXPECT_TRUE(progress.enteredFromDeployButton);
 }
 
@@ -101,7 +101,7 @@ class DeployWalkTest : public MainWindowTest {
  protected:
   TFrame31& SignedInWithStepTwo() {
     Start({}, "Full edition");
-    form_->SetAccountName("JOE");
+    form_->Session().SetName("JOE");
     form_->Navigation()->DeployClick();
     // Step 1 holds Step 2 once signed in; its page hooks are counted here.
     auto* stepOne = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
@@ -125,25 +125,25 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   TControls1& nav = *form_->Navigation();
   EXPECT_TRUE(form_->Deploy().enteredFromDeployButton);
   nav.NextClick();  // entered from Deploy: the deploy page first, still on the account step
-  EXPECT_EQ(form_->Preferences().navigation.page, kAccountPage);
-  EXPECT_NE(FindDeployedCardPage(*form_), nullptr);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, kAccountPage);
+  EXPECT_NE(FindDeployedCardPage(form_->Services()), nullptr);
   EXPECT_NE(popup_->PanelKind(), panel_kind::kDeployOptions);
   nav.NextClick();  // now Next starts the deploy
   EXPECT_TRUE(form_->Deploy().continueToStepThree);
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
 
-  MarkCardDeployed(*form_);  // the chain ended with every answer confirmed
+  MarkCardDeployed(form_->Services());  // the chain ended with every answer confirmed
   EXPECT_TRUE(form_->Deploy().cardDeployed);
   EXPECT_FALSE(form_->Deploy().continueToStepThree);
   EXPECT_EQ(stepThreeBuilt_, 1);
   EXPECT_EQ(emailPageShown_, 1);
   EXPECT_NE(step.StepThree(), nullptr);
   EXPECT_EQ(step.Button().Caption().toStdString(), form_->Texts().LookupText(319));
-  EXPECT_EQ(form_->Preferences().navigation.page, kEmailProgramPage);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, kEmailProgramPage);
 
   // Deploying again from the menu only refreshes "Card deployed" and keeps the page.
   form_->Menus().deployTheCard->trigger();
-  MarkCardDeployed(*form_);
+  MarkCardDeployed(form_->Services());
   EXPECT_EQ(stepThreeBuilt_, 1);
   EXPECT_EQ(emailPageShown_, 1);
 }
@@ -152,25 +152,25 @@ TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
   TFrame31& step = SignedInWithStepTwo();
   form_->Deploy().cardDeployed = true;
   form_->PageTwo()->ShowStepPage(TPage2::Step::kDeploy);
-  TFrame23* page = FindDeployedCardPage(*form_);
+  TFrame23* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   page->RedeployClick();
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
   EXPECT_TRUE(form_->Deploy().returnToDeployedPage);
   page->RedeployButton().SetLook(PanelButton::Look::kSunk);
 
-  MarkCardDeployed(*form_);
+  MarkCardDeployed(form_->Services());
   EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
   EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
-  EXPECT_EQ(step.Header().Colour(), form_->Preferences().windowColours.Get(117));
+  EXPECT_EQ(step.Header().Colour(), form_->EditorSettings().windowColours.Get(117));
   EXPECT_EQ(emailPageShown_, 0);
-  EXPECT_EQ(FindDeployedCardPage(*form_), page);
+  EXPECT_EQ(FindDeployedCardPage(form_->Services()), page);
 }
 
 TEST_F(DeployWalkTest, TestAndPersonalPageOpenTheEditionsAddresses) {
   SignedInWithStepTwo();
   form_->PageTwo()->ShowStepPage(TPage2::Step::kDeploy);
-  TFrame23* page = FindDeployedCardPage(*form_);
+  TFrame23* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   page->random = [] { return 4711; };
   page->TestClick();

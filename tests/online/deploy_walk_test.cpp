@@ -146,16 +146,16 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   EXPECT_FALSE(form_->Deploy().continueToStepThree);
   ASSERT_EQ(StepTwo(), step);
   EXPECT_EQ(step->Button().Caption().toStdString(), form_->Texts().LookupText(319));
-  EXPECT_EQ(form_->Preferences().navigation.page, kEmailProgramPage);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, kEmailProgramPage);
   EXPECT_FALSE(popup_->isVisible());
 
   // The first deploy leads on to Step 3 and the e-mail program page.
-  EXPECT_NE(FindStepThree(*form_), nullptr);
-  EXPECT_NE(FindEmailProgramPage(*form_), nullptr);
+  EXPECT_NE(FindStepThree(form_->Services()), nullptr);
+  EXPECT_NE(FindEmailProgramPage(form_->Services()), nullptr);
 
   // The deployed card is live: the test button's page shows it, the personal page its e-mail.
   step->HeaderClick();
-  TFrame23* page = FindDeployedCardPage(*form_);
+  TFrame23* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->CardPicture().isNull());
   page->TestClick();
@@ -172,16 +172,16 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   DeployFromOptions();
   EXPECT_EQ(Messages(), std::vector<std::string>{});
   EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
-  EXPECT_EQ(FindDeployedCardPage(*form_), page);
+  EXPECT_EQ(FindDeployedCardPage(form_->Services()), page);
   EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
-  EXPECT_EQ(step->Header().Colour(), form_->Preferences().windowColours.Get(117));
+  EXPECT_EQ(step->Header().Colour(), form_->EditorSettings().windowColours.Get(117));
 }
 
 TEST_F(DeployWalkOnline, NewAccountMenuShowsTheNewAccountForm) {
   StartAgainst(UnreachableRoot());
   form_->Menus().newAccount->trigger();
   ASSERT_EQ(form_->PageLevel(), 2);
-  EXPECT_EQ(form_->Preferences().navigation.page, kAccountPage);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, kAccountPage);
   auto* frame = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(frame->SignedInForm());
@@ -219,7 +219,7 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
     form_->Navigation()->DeployClick();
     form_->Session().SetName("john doe");
     form_->Session().SetPassword("secret1");
-    form_->SetSignedInMenus(true);
+    form_->Commands().SetSignedIn(true);
     StepOne().RefreshStep1();
     TFrame31* step = StepTwo();
     ASSERT_NE(step, nullptr) << c.name;

@@ -45,10 +45,10 @@ class MailWindowsTest : public MainWindowTest {
     ::setenv("QUELDA_SERVER_ROOT", root, 1);
     StartWithClipboard();
     ::unsetenv("QUELDA_SERVER_ROOT");
-    form_->SetAccountName("JOE");
+    form_->Session().SetName("JOE");
     form_->Navigation()->DeployClick();
     form_->Deploy().continueToStepThree = true;
-    MarkCardDeployed(*form_);
+    MarkCardDeployed(form_->Services());
   }
   void StartWithClipboard(std::vector<std::string> arguments = {}) {
     popup_.reset();
@@ -60,12 +60,12 @@ class MailWindowsTest : public MainWindowTest {
     environment.clipboard = &clipboard_;
     environment.arguments = std::move(arguments);
     environment.terminate = [this] { ++terminations_; };
-    form_ = std::make_unique<TForm1>(std::move(environment));
-    popup_ = std::make_unique<TFormX>(*form_);
+    form_ = std::make_unique<MainWindow>(std::move(environment));
+    popup_ = std::make_unique<PopupHost>(form_->Services());
     form_->AttachPopupHost(*popup_);
   }
-  TFrame24* Page() { return FindEmailProgramPage(*form_); }
-  TFrame41* StepThree() { return FindStepThree(*form_); }
+  TFrame24* Page() { return FindEmailProgramPage(form_->Services()); }
+  TFrame41* StepThree() { return FindStepThree(form_->Services()); }
   template <typename Panel>
   Panel* Shown() {
     return dynamic_cast<Panel*>(popup_->CurrentPanel());
@@ -79,8 +79,8 @@ class MailWindowsTest : public MainWindowTest {
   void SeedOutlookExpress() {
     registry_.CreateKey(Hive::kCurrentUser, "Identities").WriteString("Default User ID", "{ID}");
     registry_.CreateKey(Hive::kCurrentUser, kExpressKey).WriteString("Store Root", "c:\\Store");
-    form_->ResetAccountState();
-    form_->SetAccountName("JOE");
+    form_->Commands().ResetAccountState();
+    form_->Session().SetName("JOE");
   }
   std::string LastMessage() const {
     return dialogs_.messages.empty() ? std::string() : dialogs_.messages.back().text;
@@ -101,7 +101,7 @@ TEST_F(MailWindowsTest, FirstDeployLeadsToStepThreeAndTheEmailProgramPage) {
   EXPECT_EQ(popup_->PanelKind(), 0);
   // Step 3 without a chosen program shows the page to choose one.
   StepThree()->ButtonClick();
-  EXPECT_EQ(form_->Preferences().navigation.page, kModificationPage);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, kModificationPage);
 }
 
 TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
@@ -124,7 +124,7 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
     EXPECT_EQ(popup_->PanelKind(), c.kind) << c.choice;
     EXPECT_EQ(form_->Signature().Origin, SetupOrigin::kAccountMenu);
     popup_->ClosePanel(false, 0);
-    popup_->Timer1Fired();
+    popup_->CloseTimerFired();
   }
   // The page opens with the chosen program checked when it is built again.
   form_->PageTwo()->ShowStepPage(TPage2::Step::kEmailProgram);
@@ -218,7 +218,7 @@ TEST_F(MailWindowsTest, ExpressSetUpMarksSettingsModifiedAndOpensItsNotes) {
   Page()->ModifyClick();
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kExpressNotes);
   // Signing out forgets it all.
-  form_->SignOut();
+  form_->Commands().SignOut();
   EXPECT_FALSE(form_->Deploy().emailSettingsModified);
   EXPECT_TRUE(form_->Signature().DisplayName.empty());
   EXPECT_FALSE(form_->Signature().ShowCard);  // from the stored choice
@@ -344,7 +344,7 @@ TEST_F(MailWindowsTest, WebMailNotesPutTheSignatureOnTheClipboardAndPrint) {
   EXPECT_EQ(dialogs_.printerRequests, 2);
   EXPECT_TRUE(dialogs_.messages.empty());
   notes->CloseClick();
-  popup_->Timer1Fired();
+  popup_->CloseTimerFired();
   EXPECT_EQ(popup_->CurrentPanel(), nullptr);
 
   // What the first print wrote, read back by poppler.
@@ -443,13 +443,13 @@ TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
 // "-settings 40 name": the Outlook window for that account; closing it ends the program.
 TEST_F(MailWindowsTest, ASettingsRunShowsTheWindowAndEndsWithIt) {
   StartWithClipboard({"-settings", "40 john doe"});
-  form_->Timer2Fired();
+  form_->Startup().ActOnCommandLine();
   auto* window = Shown<TModify1>();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Kind(), panel_kind::kOutlookSettings);
-  EXPECT_EQ(form_->AccountName(), "JOHNDOE");
+  EXPECT_EQ(form_->Session().Name(), "JOHNDOE");
   window->CancelClick();
-  popup_->Timer1Fired();
+  popup_->CloseTimerFired();
   EXPECT_EQ(terminations_, 1);
 }
 
@@ -458,7 +458,7 @@ TEST_F(MailWindowsTest, TheAccountStateResetFindsTheProgramTheAddressBookPrefers
   registry_.CreateKey(Hive::kCurrentUser, "Software\\Microsoft\\Wab\\Wab4")
       .WriteInteger("UseOutlook", 1);
   EXPECT_EQ(form_->Signature().Program, MailProgram::kNone);
-  form_->ResetAccountState();
+  form_->Commands().ResetAccountState();
   EXPECT_EQ(form_->Signature().Program, MailProgram::kOutlook);
   EXPECT_TRUE(form_->Signature().OutlookSignaturePath.ends_with("Card_1.html"));
 }

@@ -213,7 +213,7 @@ TEST_F(SignInPanelsTest, RegistrationAgainstTheServer) {
   EXPECT_EQ(Stored("LastUser"), std::optional<std::string>("takenname"));
 
   // Signed out, the same name is taken.
-  form_->SignOut();
+  form_->Commands().SignOut();
   TFrame22& again = AccountFrame();
   again.Edit1().setText(QStringLiteral("TakenName"));
   again.Edit2().setText(QStringLiteral("secret1"));

@@ -103,7 +103,7 @@ TEST_F(PrintWindowTest, SwitchesAndValuesReachTheRegistryWhenTheWindowCloses) {
 TEST_F(PrintWindowTest, FileExitKeepsThePrintSettingsToo) {
   Start();
   OpenPrintWindow().SingleCardBox().click();
-  form_->ExitClick();
+  form_->Commands().Exit();
   EXPECT_EQ(PrintKey().ReadString("printVarsOpt"), "01101");
 }
 

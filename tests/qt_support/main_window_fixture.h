@@ -14,7 +14,13 @@
 #include "platform/registry.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/shell.h"
+#include "shell/document_commands.h"
+#include "shell/hand_over_receiver.h"
+#include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
+#include "shell/menu_commands.h"
+#include "shell/startup_sequence.h"
+#include "shell/window_services.h"
 
 namespace quelda {
 
@@ -51,8 +57,8 @@ class MainWindowTest : public ::testing::Test {
     environment.terminate = [this] { ++terminations_; };
     environment.browser = browser_;
     environment.timers = timers_;
-    form_ = std::make_unique<TForm1>(std::move(environment));
-    popup_ = std::make_unique<TFormX>(*form_);
+    form_ = std::make_unique<MainWindow>(std::move(environment));
+    popup_ = std::make_unique<PopupHost>(form_->Services());
     form_->AttachPopupHost(*popup_);
   }
 
@@ -77,8 +83,8 @@ class MainWindowTest : public ::testing::Test {
   // The request engine's browser and timers; null gives the real ones.
   WebBrowser* browser_ = nullptr;
   TimerSource* timers_ = nullptr;
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<TFormX> popup_;
+  std::unique_ptr<MainWindow> form_;
+  std::unique_ptr<PopupHost> popup_;
 };
 
 }  // namespace quelda

@@ -18,7 +18,7 @@ class DocumentCommandsTest : public MainWindowTest {
   // An edit as the canvas makes it.
   void Edit(const std::string& line = "Edited") {
     form_->Info().SetObject(1, line);
-    form_->SetDocumentState(true, true);
+    form_->Documents().SetDocumentState(true, true);
   }
   const MessageRequest& LastMessage() const { return dialogs_.messages.back(); }
 };
@@ -26,7 +26,7 @@ class DocumentCommandsTest : public MainWindowTest {
 TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtensionMakesABanner) {
   const std::string banner = MakeCard("Sale.AD ");
   dialogs_.QueueFile(banner);
-  form_->OpenClick();
+  form_->Commands().Open();
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   const FileDialogRequest& request = dialogs_.fileRequests[0];
   EXPECT_EQ(request.filter,
@@ -34,12 +34,12 @@ TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtension
             "files (*.at)|*.at");
   EXPECT_EQ(request.filterIndex, 2);
   EXPECT_EQ(request.defaultExtension, "ac");
-  EXPECT_EQ(form_->DocumentKind(), kBannerDocument);
+  EXPECT_EQ(form_->Document().Kind(), kBannerDocument);
   EXPECT_EQ(Title(), "Business Card Banner - File Sale");
-  EXPECT_EQ(form_->Preferences().documentFolder, root_.string() + "/");
+  EXPECT_EQ(form_->EditorSettings().documentFolder, root_.string() + "/");
 
   // The next open dialog starts in that folder with the banner defaults.
-  form_->OpenClick();
+  form_->Commands().Open();
   EXPECT_EQ(dialogs_.fileRequests[1].defaultExtension, "ad");
   EXPECT_EQ(dialogs_.fileRequests[1].filterIndex, 3);
   EXPECT_EQ(dialogs_.fileRequests[1].initialFolder, root_.string() + "/");
@@ -47,19 +47,19 @@ TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtension
 
 TEST_F(DocumentCommandsTest, TemplateOpenedAsADocumentIsACardNamedAfterTheFile) {
   dialogs_.QueueFile(MakeCard("Design.at", "From template"));
-  form_->OpenClick();
-  EXPECT_EQ(form_->DocumentKind(), kCardDocument);
+  form_->Commands().Open();
+  EXPECT_EQ(form_->Document().Kind(), kCardDocument);
   EXPECT_EQ(Title(), "Zindral - File Design");
   EXPECT_EQ(form_->Info().FindObject(1)->text, "From template");
 }
 
 TEST_F(DocumentCommandsTest, NoThenCancellingTheOpenDialogLeavesANewCardWithTheOldName) {
   dialogs_.QueueFile(MakeCard("Old.ac"));
-  form_->OpenClick();
+  form_->Commands().Open();
   Edit();
   dialogs_.QueueMessageAnswer(DialogAnswer::kNo);
   dialogs_.QueueFile(std::nullopt);
-  form_->OpenClick();
+  form_->Commands().Open();
   EXPECT_EQ(Title(), "Zindral - File Old");
   EXPECT_EQ(form_->Info().FindObject(1)->text, "");
   EXPECT_FALSE(form_->Document().Modified());
@@ -69,7 +69,7 @@ TEST_F(DocumentCommandsTest, NoThenCancellingTheOpenDialogLeavesANewCardWithTheO
 TEST_F(DocumentCommandsTest, PromptTextAndButtons) {
   Edit();
   dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
-  EXPECT_FALSE(form_->ConfirmDiscard());
+  EXPECT_FALSE(form_->Documents().ConfirmDiscard());
   EXPECT_EQ(LastMessage().kind, MessageKind::kWarning);
   EXPECT_EQ(LastMessage().buttons, MessageButtons::kYesNoCancel);
   EXPECT_EQ(LastMessage().text,
@@ -82,7 +82,7 @@ TEST_F(DocumentCommandsTest, YesOnANeverSavedDocumentOpensSaveAsAndItsCancelCanc
   Edit("Keep me");
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
   dialogs_.QueueFile(std::nullopt);
-  form_->NewBlankClick();
+  form_->Commands().NewBlank();
   ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
   const FileDialogRequest& saveAs = dialogs_.fileRequests[0];
   EXPECT_EQ(saveAs.mode, FileDialogRequest::Mode::kSave);
@@ -99,23 +99,23 @@ TEST_F(DocumentCommandsTest, YesSavesThenStartsTheNewDocument) {
   Edit("Saved line");
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
   dialogs_.QueueFile((root_ / "Mine").string());
-  form_->NewBlankClick();
+  form_->Commands().NewBlank();
   const std::string saved = (root_ / "Mine.ac").string();
   CardDocument reread;
   ASSERT_TRUE(reread.OpenDocumentFile(saved, false));
   EXPECT_EQ(reread.FindObject(1)->text, "Saved line");
   EXPECT_EQ(form_->Info().FindObject(1)->text, "");
   EXPECT_EQ(Title(), "Zindral");
-  EXPECT_EQ(form_->Reopen().Slot(1), saved);
+  EXPECT_EQ(form_->Document().Reopen().Slot(1), saved);
 }
 
 TEST_F(DocumentCommandsTest, SaveOnADeletedFileOpensSaveAs) {
   const std::string card = MakeCard("Gone.ac");
   dialogs_.QueueFile(card);
-  form_->OpenClick();
+  form_->Commands().Open();
   Edit();
   std::filesystem::remove(card);
-  form_->SaveDocument();
+  form_->Documents().Save();
   ASSERT_EQ(dialogs_.fileRequests.size(), 2u);
   EXPECT_EQ(dialogs_.fileRequests[1].mode, FileDialogRequest::Mode::kSave);
 }
@@ -124,7 +124,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedAndTheDocumentStaysModified) {
   Edit("Unsaved");
   const std::string unwritable = (root_ / "no-such-folder" / "x.ac").string();
   dialogs_.QueueFile(unwritable);
-  EXPECT_FALSE(form_->SaveDocumentAs());
+  EXPECT_FALSE(form_->Documents().SaveAs());
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(LastMessage().kind, MessageKind::kError);
   EXPECT_EQ(LastMessage().buttons, MessageButtons::kCancel);
@@ -135,7 +135,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveIsReportedAndTheDocumentStaysModified) {
   // Through the prompt: Yes with a failing save discards nothing and the command stops.
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
   dialogs_.QueueFile(unwritable);
-  form_->CloseDocument();
+  form_->Documents().Close();
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Unsaved");
   EXPECT_TRUE(form_->Document().Modified());
 }
@@ -144,7 +144,7 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileShowsTheOpenErrorWithOnlyCancel) {
   const std::string broken = (root_ / "broken.ac").string();
   std::ofstream(broken) << "not a card";
   dialogs_.QueueFile(broken);
-  form_->OpenClick();
+  form_->Commands().Open();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(LastMessage().text, "Unable to open the file. Either a wrong type or a damaged file.");
   EXPECT_EQ(LastMessage().buttons, MessageButtons::kCancel);
@@ -164,29 +164,29 @@ TEST_F(DocumentCommandsTest, AFailedOpenOnAnyPathKeepsTheCurrentCard) {
       {"open",
        [&] {
          dialogs_.QueueFile(broken);
-         form_->OpenClick();
+         form_->Commands().Open();
        }},
       {"reopen",
        [&] {
-         form_->AddToReopenList(broken);
-         form_->ReopenFile(1);
+         form_->Documents().AddToReopenList(broken);
+         form_->Documents().ReopenFile(1);
        }},
       {"handed-over card",
        [&] {
-         form_->TirmTemplateExecuteMacro({"[open(\"" + broken + "\")]"});
-         form_->Timer5Fired();
-         form_->Timer2Fired();
+         form_->HandOver().Receive({"[open(\"" + broken + "\")]"});
+         form_->HandOver().DelayElapsed();
+         form_->Startup().ActOnCommandLine();
        }},
       {"handed-over template",
        [&] {
-         form_->TirmTemplateExecuteMacro({"[template(\"" + broken + "\")]"});
-         form_->Timer5Fired();
-         form_->Timer2Fired();
+         form_->HandOver().Receive({"[template(\"" + broken + "\")]"});
+         form_->HandOver().DelayElapsed();
+         form_->Startup().ActOnCommandLine();
        }},
   };
   for (const auto& c : cases) {
     dialogs_.QueueFile(card);
-    form_->OpenClick();
+    form_->Commands().Open();
     ASSERT_EQ(form_->Document().CurrentFile(), card) << c.path;
     dialogs_.messages.clear();
     c.open();
@@ -205,7 +205,7 @@ TEST_F(DocumentCommandsTest, AFailedOpenAtStartUpIsReportedAndLeavesANewCard) {
   for (const char* option : {"-open", "-template"}) {
     Start({option, broken});
     dialogs_.messages.clear();
-    form_->Timer2Fired();
+    form_->Startup().ActOnCommandLine();
     ASSERT_NE(form_->Info().FindObject(1), nullptr) << option;
     EXPECT_EQ(form_->Document().CurrentFile(), "") << option;
     EXPECT_FALSE(form_->Document().Modified()) << option;
@@ -216,18 +216,18 @@ TEST_F(DocumentCommandsTest, AFailedOpenAtStartUpIsReportedAndLeavesANewCard) {
 TEST_F(DocumentCommandsTest, ReopenOpensExistingEntriesAndKeepsMissingOnes) {
   const std::string first = MakeCard("First.ac", "First");
   const std::string second = MakeCard("Second.ad", "Second");
-  form_->AddToReopenList(first);
-  form_->AddToReopenList(second);
-  form_->AddToReopenList((root_ / "Missing.ac").string());
-  form_->ReopenFile(1);
+  form_->Documents().AddToReopenList(first);
+  form_->Documents().AddToReopenList(second);
+  form_->Documents().AddToReopenList((root_ / "Missing.ac").string());
+  form_->Documents().ReopenFile(1);
   EXPECT_EQ(form_->Document().CurrentFile(), "");
-  EXPECT_EQ(form_->Reopen().Slot(1), (root_ / "Missing.ac").string());
-  form_->ReopenFile(2);
-  EXPECT_EQ(form_->DocumentKind(), kBannerDocument);
+  EXPECT_EQ(form_->Document().Reopen().Slot(1), (root_ / "Missing.ac").string());
+  form_->Documents().ReopenFile(2);
+  EXPECT_EQ(form_->Document().Kind(), kBannerDocument);
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Second");
   // Reopen neither reorders the list nor moves the document folder.
-  EXPECT_EQ(form_->Reopen().Slot(2), second);
-  EXPECT_EQ(form_->Preferences().documentFolder, "\\My Documents\\");
+  EXPECT_EQ(form_->Document().Reopen().Slot(2), second);
+  EXPECT_EQ(form_->EditorSettings().documentFolder, "\\My Documents\\");
 }
 
 TEST_F(DocumentCommandsTest, MenusFollowTheDocumentState) {
@@ -240,41 +240,41 @@ TEST_F(DocumentCommandsTest, MenusFollowTheDocumentState) {
   EXPECT_TRUE(m.save->isEnabled());
   EXPECT_TRUE(m.close->isEnabled());
   EXPECT_TRUE(m.exportCard->isEnabled());
-  form_->SetDocumentState(false, false);
+  form_->Documents().SetDocumentState(false, false);
   EXPECT_FALSE(m.save->isEnabled());
   EXPECT_TRUE(m.exportCard->isEnabled());
 
   Picture picture;
   picture.bitmap = Bitmap(4, 4, 0xFFFFFF);
   form_->Info().SetObject(899, "/x/back.bmp", &picture);
-  form_->SetDocumentState(true, true);
+  form_->Documents().SetDocumentState(true, true);
   EXPECT_TRUE(m.backgroundClear->isEnabled());
   dialogs_.QueueMessageAnswer(DialogAnswer::kOk);
-  form_->ClearBackground();
+  form_->Documents().ClearBackground();
   EXPECT_EQ(form_->Info().FindObject(899), nullptr);
   EXPECT_FALSE(m.backgroundResize->isEnabled());
   EXPECT_FALSE(m.newBackground->isEnabled());
 }
 
 TEST_F(DocumentCommandsTest, ResizeBackgroundTakesTheFullSizeCopyAndOpensPanel77) {
-  form_->ResizeBackground();
+  form_->Documents().ResizeBackground();
   EXPECT_EQ(popup_->PanelKind(), 0);
   Picture picture;
   picture.bitmap = Bitmap(7, 5, 0x00FF00);
   form_->Info().SetObject(906, "/x/full.bmp", &picture);
-  form_->ResizeBackground();
+  form_->Documents().ResizeBackground();
   EXPECT_EQ(form_->PictureSource().Width(), 7);
-  EXPECT_EQ(form_->Reopen().Slot(0), "/x/full.bmp");
+  EXPECT_EQ(form_->Document().Reopen().Slot(0), "/x/full.bmp");
   EXPECT_EQ(popup_->PanelKind(), 77);
 }
 
 TEST_F(DocumentCommandsTest, NewBannerShowsTheHelpNoteOnlyTheFirstTime) {
-  EXPECT_TRUE(form_->BannerHelpPending());
-  form_->NewBannerClick();
+  EXPECT_TRUE(form_->Preferences().bannerHelpPending);
+  form_->Commands().NewBanner();
   EXPECT_EQ(popup_->PanelKind(), 87);
-  EXPECT_FALSE(form_->BannerHelpPending());
+  EXPECT_FALSE(form_->Preferences().bannerHelpPending);
   popup_->ShowPanel(0);
-  form_->NewBannerClick();
+  form_->Commands().NewBanner();
   EXPECT_EQ(popup_->PanelKind(), 0);
 }
 

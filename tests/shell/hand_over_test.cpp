@@ -55,29 +55,29 @@ TEST_F(MainWindowTest, ASecondStartHandsOverItsSwitchWithAnAbsolutePath) {
 TEST_F(MainWindowTest, AHandedOverCardOpensAsACardAfterTheSavePrompt) {
   Start();
   form_->Info().SetObject(1, "Unsaved");
-  form_->SetDocumentState(true, true);
+  form_->Documents().SetDocumentState(true, true);
   const std::string card = MakeCard("Card.ac", "Card line");
-  form_->TirmTemplateExecuteMacro({"[open(\"" + card + "\")]"});
-  ASSERT_TRUE(form_->Timer5Running());
-  form_->Timer5Fired();
+  form_->HandOver().Receive({"[open(\"" + card + "\")]"});
+  ASSERT_TRUE(form_->HandOver().DelayRunning());
+  form_->HandOver().DelayElapsed();
   dialogs_.QueueMessageAnswer(DialogAnswer::kNo);
-  form_->Timer2Fired();
+  form_->Startup().ActOnCommandLine();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kYesNoCancel);
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Card line");
   EXPECT_EQ(form_->Document().CurrentFile(), card);
-  EXPECT_EQ(form_->Reopen().Slot(1), card);
+  EXPECT_EQ(form_->Document().Reopen().Slot(1), card);
   EXPECT_EQ(Title(), "Zindral - File Card");
 }
 
 TEST_F(MainWindowTest, CancellingTheSavePromptKeepsTheDocumentAHandedOverCardWouldReplace) {
   Start();
   form_->Info().SetObject(1, "Unsaved");
-  form_->SetDocumentState(true, true);
-  form_->TirmTemplateExecuteMacro({"[open(\"" + MakeCard("Card.ac") + "\")]"});
-  form_->Timer5Fired();
+  form_->Documents().SetDocumentState(true, true);
+  form_->HandOver().Receive({"[open(\"" + MakeCard("Card.ac") + "\")]"});
+  form_->HandOver().DelayElapsed();
   dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
-  form_->Timer2Fired();
+  form_->Startup().ActOnCommandLine();
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Unsaved");
   EXPECT_TRUE(form_->Document().Modified());
 }
@@ -86,12 +86,12 @@ TEST_F(MainWindowTest, AHandedOverFileThatCannotBeOpenedIsReported) {
   Start();
   for (const char* macro : {"open", "template"}) {
     dialogs_.messages.clear();
-    form_->TirmTemplateExecuteMacro({std::string("[") + macro + "(\"/no/such/Card.ac\")]"});
+    form_->HandOver().Receive({std::string("[") + macro + "(\"/no/such/Card.ac\")]"});
     ASSERT_EQ(dialogs_.messages.size(), 1u) << macro;
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError);
     EXPECT_NE(dialogs_.messages[0].text.find("/no/such/Card.ac"), std::string::npos)
         << dialogs_.messages[0].text;
-    EXPECT_FALSE(form_->Timer5Running());
+    EXPECT_FALSE(form_->HandOver().DelayRunning());
   }
 }
 

@@ -99,12 +99,12 @@ TEST_F(MainWindowTest, OpenAndTemplateTogetherOpenOnlyTheCard) {
   const std::string card = MakeCard("Card.ac", "Card line");
   const std::string templateFile = MakeCard("Design.at", "Template line");
   Start({"-open", card, "-template", templateFile});
-  ASSERT_TRUE(form_->Timer2Running());
-  form_->Timer2Fired();
+  ASSERT_TRUE(form_->Startup().CommandLineTimerRunning());
+  form_->Startup().ActOnCommandLine();
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Card line");
   EXPECT_EQ(form_->Document().CurrentFile(), card);
-  EXPECT_EQ(form_->Reopen().Slot(1), card);
-  EXPECT_TRUE(form_->PendingTemplateFile().empty());
+  EXPECT_EQ(form_->Document().Reopen().Slot(1), card);
+  EXPECT_TRUE(form_->Startup().PendingTemplateFile().empty());
   EXPECT_EQ(Title(), "Zindral - File Card");
   EXPECT_FALSE(form_->Menus().save->isEnabled());
   EXPECT_TRUE(form_->Menus().saveAs->isEnabled());
@@ -112,25 +112,25 @@ TEST_F(MainWindowTest, OpenAndTemplateTogetherOpenOnlyTheCard) {
 
 TEST_F(MainWindowTest, OpenAsLastArgumentSetsNothing) {
   Start({"-open"});
-  EXPECT_TRUE(form_->PendingOpenFile().empty());
-  EXPECT_FALSE(form_->Timer2Running());
+  EXPECT_TRUE(form_->Startup().PendingOpenFile().empty());
+  EXPECT_FALSE(form_->Startup().CommandLineTimerRunning());
 }
 
 TEST_F(MainWindowTest, SettingsArgumentSetsTheAccountAndAsksForTheSettingsPanel) {
   Start({"-settings", "39 ab"});
-  form_->Timer2Fired();
-  EXPECT_EQ(form_->AccountName(), "");
+  form_->Startup().ActOnCommandLine();
+  EXPECT_EQ(form_->Session().Name(), "");
   EXPECT_FALSE(popup_->isVisible());
   EXPECT_EQ(popup_->PanelKind(), 0);
 
   Start({"-settings", "41 john doe"});
-  form_->Timer2Fired();
-  EXPECT_FALSE(form_->SettingsRun());
+  form_->Startup().ActOnCommandLine();
+  EXPECT_FALSE(form_->Startup().SettingsRun());
 
   Start({"-settings", "40 john doe"});
-  form_->Timer2Fired();
-  EXPECT_EQ(form_->AccountName(), "JOHNDOE");
-  EXPECT_TRUE(form_->SettingsRun());
+  form_->Startup().ActOnCommandLine();
+  EXPECT_EQ(form_->Session().Name(), "JOHNDOE");
+  EXPECT_TRUE(form_->Startup().SettingsRun());
   EXPECT_EQ(popup_->PanelKind(), 40);
   EXPECT_EQ(Title(), "Zindral - Account JOHNDOE");
 }
@@ -142,27 +142,27 @@ TEST_F(MainWindowTest, ExecuteMacroOpensTheTemplateAboutASecondLater) {
   design.SetBackgroundColour(0x123456);
   const std::string templateFile = (root_ / "Design.at").string();
   ASSERT_TRUE(design.SaveDocumentFile(templateFile, true));
-  form_->TirmTemplateExecuteMacro({"[template(\"" + templateFile + "\")]"});
-  EXPECT_TRUE(form_->Timer5Running());
-  form_->Timer5Fired();
-  EXPECT_TRUE(form_->Timer2Running());
+  form_->HandOver().Receive({"[template(\"" + templateFile + "\")]"});
+  EXPECT_TRUE(form_->HandOver().DelayRunning());
+  form_->HandOver().DelayElapsed();
+  EXPECT_TRUE(form_->Startup().CommandLineTimerRunning());
   EXPECT_NE(form_->Info().GetBackgroundColour(), 0x123456);
-  form_->Timer2Fired();
+  form_->Startup().ActOnCommandLine();
   EXPECT_EQ(form_->Info().GetBackgroundColour(), 0x123456);
   // A template is not a document file: the title names no file.
   EXPECT_EQ(Title(), "Zindral");
 }
 
-TEST_F(MainWindowTest, ExecuteMacroIsIgnoredWhileTimer2RunsAndAMissingFileIsReported) {
+TEST_F(MainWindowTest, ExecuteMacroIsIgnoredWhileTheCommandLineTimerRunsAndAMissingFileIsReported) {
   const std::string card = MakeCard("Card.ac");
   Start({"-open", card});
   const std::string templateFile = MakeCard("Design.at");
-  form_->TirmTemplateExecuteMacro({"[template(\"" + templateFile + "\")]"});
-  EXPECT_FALSE(form_->Timer5Running());
-  form_->Timer2Fired();
+  form_->HandOver().Receive({"[template(\"" + templateFile + "\")]"});
+  EXPECT_FALSE(form_->HandOver().DelayRunning());
+  form_->Startup().ActOnCommandLine();
   EXPECT_TRUE(dialogs_.messages.empty());
-  form_->TirmTemplateExecuteMacro({"[template(\"/no/such/file.at\")]"});
-  EXPECT_FALSE(form_->Timer5Running());
+  form_->HandOver().Receive({"[template(\"/no/such/file.at\")]"});
+  EXPECT_FALSE(form_->HandOver().DelayRunning());
   EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
@@ -191,10 +191,10 @@ TEST_F(MainWindowTest, TitleFollowsEditionDocumentKindFileAndAccount) {
   Start();
   EXPECT_EQ(form_->Edition(), 2);
   EXPECT_EQ(Title(), "Zindral");
-  form_->NewDocument(kBannerDocument);
+  form_->Documents().NewDocument(kBannerDocument);
   EXPECT_EQ(Title(), "Business Card Banner");
-  form_->SetCurrentFile("/x/My Banner.ad");
-  form_->SetAccountName("jo smith");
+  form_->Documents().SetCurrentFile("/x/My Banner.ad");
+  form_->Session().SetName("jo smith");
   form_->UpdateTitle();
   EXPECT_EQ(Title(), "Business Card Banner - File My Banner - Account jo smith");
 }
@@ -209,22 +209,22 @@ TEST_F(MainWindowTest, StartUpReadsSettingsAndOffersInstallationOnlyToInstalledO
   uninstall.WriteString("SoftwareID", "2384597");
   uninstall.WriteInteger("VersionID", 12);
   Start();
-  EXPECT_TRUE(form_->Installed());
-  EXPECT_EQ(form_->StartupAction(), 62);
-  EXPECT_TRUE(form_->Timer1Running());
+  EXPECT_TRUE(form_->Startup().Installed());
+  EXPECT_EQ(form_->Startup().StartupAction(), 62);
+  EXPECT_TRUE(form_->Startup().InstallOfferTimerRunning());
   EXPECT_EQ(form_->Info().CardWidth(), 321);
   EXPECT_TRUE(form_->Menus().millimetres->isChecked());
-  EXPECT_TRUE(form_->PrintDefaults().millimetres);
+  EXPECT_TRUE(form_->Printing().millimetres);
   EXPECT_TRUE(form_->Menus().reopenItems[0]->isVisible());
 
   uninstall.WriteInteger("VersionID", 537);
   Start();
-  EXPECT_FALSE(form_->Timer1Running());
+  EXPECT_FALSE(form_->Startup().InstallOfferTimerRunning());
 }
 
 TEST_F(MainWindowTest, ClosingKeepsTheWindowOpenOnCancelAndEndsWhenNotInstalled) {
   Start();
-  form_->SetDocumentState(true, true);
+  form_->Documents().SetDocumentState(true, true);
   dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
   EXPECT_FALSE(form_->close());
   EXPECT_EQ(terminations_, 0);
@@ -245,8 +245,8 @@ TEST_F(MainWindowTest, ClosingAProgramThatIsNotInstalledShowsTheInstallOffer) {
 
 TEST_F(MainWindowTest, WindowSettingsAreWrittenWhenTheWindowGoes) {
   Start();
-  form_->AddToReopenList("/x/b.ac");
-  form_->NewDocument(kBannerDocument);
+  form_->Documents().AddToReopenList("/x/b.ac");
+  form_->Documents().NewDocument(kBannerDocument);
   form_.reset();
   RegistryKey product =
       registry_.OpenKey(Hive::kCurrentUser, "\\Software\\Ostrevik Systems\\Zindral");
@@ -258,11 +258,11 @@ TEST_F(MainWindowTest, WindowSettingsAreWrittenWhenTheWindowGoes) {
 
 TEST_F(MainWindowTest, CustomColoursAreWrittenWhenTheDocumentHolderGoes) {
   Start();
-  EXPECT_TRUE(form_->Preferences().customColours.empty());
-  form_->Preferences().customColours = {"colorA=FF", "colorC=123456"};
+  EXPECT_TRUE(form_->EditorSettings().customColours.empty());
+  form_->EditorSettings().customColours = {"colorA=FF", "colorC=123456"};
   form_.reset();
   Start();
-  EXPECT_EQ(form_->Preferences().customColours,
+  EXPECT_EQ(form_->EditorSettings().customColours,
             (std::vector<std::string>{"colorA=FF", "colorC=123456"}));
 }
 

@@ -85,18 +85,18 @@ TEST_F(MainWindowTest, NavigationWalksIntoPageTwoAndBack) {
   nav.HomeClick();  // dimmed: nothing happens
   nav.NextClick();
   nav.NextClick();
-  EXPECT_EQ(form_->Preferences().navigation.page, 3);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, 3);
   nav.DeployClick();
   EXPECT_EQ(form_->PageLevel(), 2);
-  EXPECT_EQ(form_->Preferences().navigation.page, 10);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, 10);
   EXPECT_TRUE(nav.Button(NavigationButton::kDeploy).IsDimmed());
   EXPECT_FALSE(nav.Button(NavigationButton::kHome).IsDimmed());
   nav.BackClick();
   EXPECT_EQ(form_->PageLevel(), 1);
-  EXPECT_EQ(form_->Preferences().navigation.page, 3);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, 3);
   EXPECT_NE(form_->PageOne(), nullptr);
   // The navigation strip is twice the button height minus the splitter.
-  EXPECT_EQ(form_->NavigationStrip()->height(),
+  EXPECT_EQ(form_->WindowStrips().navigation->height(),
             2 * nav.Button(NavigationButton::kHome).height() - 8);
 }
 
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, SignInStatesOfTheMenus) {
       {m.showPrivate, true, false},
   };
   for (bool signedIn : {true, false}) {
-    form_->SetSignedInMenus(signedIn);
+    form_->Commands().SetSignedIn(signedIn);
     for (const Item& item : items)
       EXPECT_EQ(item.action->isEnabled(), signedIn ? item.whenSignedIn : item.whenSignedOut)
           << item.action->text().toStdString();
@@ -150,17 +150,17 @@ TEST_F(MainWindowTest, CaptionsComeFromTheTextTableAndTheEditionHidesItems) {
 
 TEST_F(MainWindowTest, AnAmpersandInAReopenedFileNameIsShownNotAMnemonic) {
   Start();
-  form_->AddToReopenList("/x/R&D plans.ac");
+  form_->Documents().AddToReopenList("/x/R&D plans.ac");
   EXPECT_EQ(form_->Menus().reopenItems[0]->text(), QStringLiteral("R&&D plans"));
 }
 
 TEST_F(MainWindowTest, ClearingTheStatusBarClearsTheWideStatusLabelToo) {
   Start();
   form_->statusBar()->showMessage(QStringLiteral("message"));
-  form_->StatusPanel()->setText(QStringLiteral("12, 10"));
+  form_->WindowStrips().status->setText(QStringLiteral("12, 10"));
   form_->Menus().colourBlend->trigger();
   EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());
-  EXPECT_TRUE(form_->StatusPanel()->text().isEmpty());
+  EXPECT_TRUE(form_->WindowStrips().status->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, SnapAcceptsOnlyWholeNumbersFrom1To100) {
@@ -170,10 +170,10 @@ TEST_F(MainWindowTest, SnapAcceptsOnlyWholeNumbersFrom1To100) {
     int expected;
   } cases[] = {{"0", 5}, {"101", 5}, {"ab", 5}, {std::nullopt, 5}, {" 100 ", 100}};
   for (const auto& c : cases) {
-    form_->Preferences().snapSpacing = 5;
+    form_->EditorSettings().snapSpacing = 5;
     dialogs_.QueueInput(c.input);
-    form_->SnapClick();
-    EXPECT_EQ(form_->Preferences().snapSpacing, c.expected) << c.input.value_or("cancel");
+    form_->Commands().Snap();
+    EXPECT_EQ(form_->EditorSettings().snapSpacing, c.expected) << c.input.value_or("cancel");
   }
   EXPECT_EQ(dialogs_.inputRequests.back().caption, "Snap");
   EXPECT_EQ(dialogs_.inputRequests.back().prompt, "Space");
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, UnitsResetTheCardGeometryAndAreStored) {
       2);
   form_->Menus().inches->trigger();
   EXPECT_EQ(form_->Info().FindObject(901)->text, "12,10,336,192");
-  EXPECT_FALSE(form_->PrintDefaults().millimetres);
+  EXPECT_FALSE(form_->Printing().millimetres);
 }
 
 TEST_F(MainWindowTest, PositionCoordinatesAndColorBlendAreAnExclusivePair) {
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, BrowserCommandsGoThroughTheShell) {
   ::setenv("QUELDA_SERVER_ROOT", "http://server.test/", 1);
   Start();
   ::unsetenv("QUELDA_SERVER_ROOT");
-  form_->SetAccountName(" jo smith ");
+  form_->Session().SetName(" jo smith ");
   form_->Menus().showPersonalPage->trigger();
   form_->Menus().testInBrowser->trigger();
   ASSERT_EQ(shell_.requests.size(), 2u);
@@ -220,13 +220,13 @@ TEST_F(MainWindowTest, BrowserCommandsGoThroughTheShell) {
 
 TEST_F(MainWindowTest, NewAccountEntersTheAccountStepUnlessSignedIn) {
   Start();
-  form_->SetAccountName("JOE");
-  form_->NewAccountClick();
+  form_->Session().SetName("JOE");
+  form_->Commands().NewAccount();
   EXPECT_EQ(form_->PageLevel(), 1);
-  form_->SetAccountName("");
-  form_->NewAccountClick();
+  form_->Session().SetName("");
+  form_->Commands().NewAccount();
   EXPECT_EQ(form_->PageLevel(), 2);
-  EXPECT_EQ(form_->Preferences().navigation.page, 10);
+  EXPECT_EQ(form_->EditorSettings().navigation.page, 10);
 }
 
 TEST_F(MainWindowTest, DevelopmentMenuShowsTextIdsAndExportsTheTable) {
@@ -258,8 +258,8 @@ TEST_F(MainWindowTest, PopupHostShowsKnownPanelsOnlyAndDisposesAfterClose) {
   popup_->ClosePanel(false, 1);
   EXPECT_FALSE(popup_->isVisible());
   EXPECT_EQ(popup_->PanelKind(), 0);
-  ASSERT_TRUE(popup_->Timer1Running());
-  popup_->Timer1Fired();
+  ASSERT_TRUE(popup_->CloseTimerRunning());
+  popup_->CloseTimerFired();
   EXPECT_EQ(popup_->CurrentPanel(), nullptr);
   EXPECT_EQ(terminations_, 0);
 }
@@ -291,9 +291,9 @@ TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {
 
 TEST_F(MainWindowTest, SettingsRunEndsWhenItsPanelIsClosed) {
   Start({"-settings", "40 john doe"});
-  form_->Timer2Fired();
+  form_->Startup().ActOnCommandLine();
   popup_->ClosePanel(false, 40);
-  popup_->Timer1Fired();
+  popup_->CloseTimerFired();
   EXPECT_EQ(terminations_, 1);
 }
 
@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   std::ofstream(partial) << "color3=255\r\n";
   dialogs_.QueueFile(partial.string());
   panel->OpenColoursFile();
-  EXPECT_EQ(form_->Preferences().windowColours.Get(118), 255);
+  EXPECT_EQ(form_->EditorSettings().windowColours.Get(118), 255);
   EXPECT_EQ(panel->SampleColour(TColors1::Sample::kPane), 255);
   EXPECT_EQ(
       registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("color3"),
@@ -343,14 +343,14 @@ TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   EXPECT_TRUE(panel->Changed());
   panel->ApplyColours();
   EXPECT_FALSE(panel->Changed());
-  EXPECT_EQ(form_->Preferences().windowColours.Get(126), 0x00AA00);
-  EXPECT_EQ(form_->MessageStrip()->Colour(), 0x00AA00);
+  EXPECT_EQ(form_->EditorSettings().windowColours.Get(126), 0x00AA00);
+  EXPECT_EQ(form_->WindowStrips().message->Colour(), 0x00AA00);
   EXPECT_EQ(form_->Navigation()->palette().window().color(), ToQColor(0x00AA00));
 
-  form_->Preferences().windowColours.Set(117, 1);
+  form_->EditorSettings().windowColours.Set(117, 1);
   panel->DefaultColours();
-  EXPECT_EQ(form_->Preferences().windowColours.Get(117), 0xC0C0C0);
-  EXPECT_EQ(form_->Preferences().windowColours.Get(122), 0xCECECE);
+  EXPECT_EQ(form_->EditorSettings().windowColours.Get(117), 0xC0C0C0);
+  EXPECT_EQ(form_->EditorSettings().windowColours.Get(122), 0xCECECE);
   EXPECT_EQ(DefaultWindowColour(117, 1), 0x62E3C8);
 }
 

@@ -246,8 +246,7 @@ QWidget* BuildCanvas(MainWindowServices& services, QWidget* parent) {
 }
 
 TFrame3* FindCanvas(MainWindowServices& services) {
-  QWidget* window = services.MainWidget();
-  return window ? window->findChild<TFrame3*>() : nullptr;
+  return qobject_cast<TFrame3*>(services.CanvasFrame());
 }
 
 }  // namespace quelda

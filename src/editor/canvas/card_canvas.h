@@ -22,7 +22,7 @@ class MainWindowServices;
 // the document controller; the canvas follows the document as a listener and redraws only what a
 // change names.
 class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBarHost {
-  // FindCanvas looks the canvas up by its class.
+  // FindCanvas casts the frame that page one holds to the canvas.
   Q_OBJECT
 
  public:
