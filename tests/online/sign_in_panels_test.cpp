@@ -246,20 +246,20 @@ TEST_F(SignInPanelsTest, RegistrationWithTheServerUnreachable) {
 TEST_F(SignInPanelsTest, SendMyPasswordNormalisesTheNameAndSendsNothingForTwoLetters) {
   StartScripted();
   popup_->ShowPanel(42);
-  auto* panel = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->Edit1().text().isEmpty());
-  panel->Edit1().setText(QStringLiteral("  j  o "));
-  panel->MainButtonClick();
+  auto* reminder = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
+  ASSERT_NE(reminder, nullptr);
+  EXPECT_TRUE(reminder->Edit1().text().isEmpty());
+  reminder->Edit1().setText(QStringLiteral("  j  o "));
+  reminder->MainButtonClick();
   EXPECT_FALSE(popup_->ActionTimerRunning());
   EXPECT_EQ(form_->Session().PasswordReminder(), "");
   EXPECT_TRUE(scripted_.navigations.empty());
 
   form_->Session().SetName("John Doe");
   popup_->ShowPanel(42);
-  panel = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
-  EXPECT_EQ(panel->Edit1().text(), QStringLiteral("John Doe"));
-  panel->MainButtonClick();
+  reminder = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
+  EXPECT_EQ(reminder->Edit1().text(), QStringLiteral("John Doe"));
+  reminder->MainButtonClick();
   popup_->ActionTimerFired();
   ASSERT_EQ(scripted_.navigations.size(), 1u);
   EXPECT_TRUE(scripted_.navigations[0].url.find("?passsend=JOHNDOE&id=") != std::string::npos);
@@ -272,10 +272,10 @@ TEST_F(SignInPanelsTest, SetTheEmailAddressStoresAndSendsItTrimmed) {
   form_->Session().SetName("John Doe");
   form_->Session().SetPassword("secret1");
   popup_->ShowPanel(41);
-  auto* panel = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
-  ASSERT_NE(panel, nullptr);
-  panel->Edit1().setText(QStringLiteral("  jo@example.org  "));
-  panel->MainButtonClick();
+  auto* reminder = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
+  ASSERT_NE(reminder, nullptr);
+  reminder->Edit1().setText(QStringLiteral("  jo@example.org  "));
+  reminder->MainButtonClick();
   EXPECT_EQ(form_->Session().AccountValue(1750), "jo@example.org");
   popup_->ActionTimerFired();
   ASSERT_EQ(scripted_.navigations.size(), 1u);
