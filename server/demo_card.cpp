@@ -9,6 +9,7 @@
 #include "codecs/gif_encoder.h"
 #include "document/card_document.h"
 #include "document/card_stamp.h"
+#include "document/object_ids.h"
 #include "text/credential.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 std::vector<std::uint8_t> Description() {
   quelda::CardDocument document;
-  document.SetObject(901, "12,10,336,192");
+  document.SetObject(quelda::object_id::kCardGeometry, "12,10,336,192");
   document.SetInfo(2, "Ann");
   document.SetInfo(4, "Lee");
   document.SetInfo(15, "1 Main St");
@@ -89,7 +90,7 @@ std::vector<std::uint8_t> Description() {
     object->height = kLineHeight;
     object->colour = line.clickIndex;
   }
-  quelda::CardObject* clicks = document.SetObject(905, "clks");
+  quelda::CardObject* clicks = document.SetObject(quelda::object_id::kClickOptions, "clks");
   clicks->left = clicks->top = clicks->width = clicks->height = 0;
   return document.WriteUpload();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "document/card_document.h"
+#include "document/click_areas.h"
+#include "document/object_ids.h"
 #include "server/card_pages.h"
 #include "server/query.h"
 #include "server/safe_links.h"
@@ -10,13 +12,8 @@
 namespace quelda::server {
 namespace {
 
-constexpr std::array<int, 14> kClickItemIds = {73,  76,  79,  82,  85,  88,  183,
-                                               150, 153, 156, 159, 162, 165, 187};
-constexpr int kFirstStreetIndex = 1001;
-constexpr int kStreetBlocks = 4;
-constexpr int kClickOptionsObject = 905;
-constexpr int kSearchOptionsObject = 910;
-constexpr int kFirstSystemObject = 899;
+using click_area::kFirstStreetIndex;
+using click_area::kStreetBlocks;
 
 struct StreetBlock {
   int city, state, street, streetSecond, zip, countryObject;
@@ -34,7 +31,7 @@ struct Permissions {
 
 Permissions PermissionsOf(const CardDocument& description) {
   Permissions allowed;
-  if (const CardObject* options = description.FindObject(kClickOptionsObject)) {
+  if (const CardObject* options = description.FindObject(object_id::kClickOptions)) {
     allowed.mail = options->left != 1;
     allowed.web = options->top != 1;
     allowed.street = options->width != 1;
@@ -47,9 +44,9 @@ std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
 
 std::optional<std::string> LinkOfIndex(const CardDocument& description, int index,
                                        const Permissions& allowed) {
-  if (index >= 1 && index <= static_cast<int>(kClickItemIds.size())) {
+  if (index >= 1 && index <= click_area::kSlots) {
     const CardObject* item =
-        description.FindObject(kClickItemIds[static_cast<std::size_t>(index - 1)]);
+        description.FindObject(click_area::kSlotObjects[static_cast<std::size_t>(index - 1)]);
     if (item == nullptr) return std::nullopt;
     if (item->text.find('@') != std::string::npos) {
       return allowed.mail ? SafeMailLink(item->text) : std::nullopt;
@@ -63,7 +60,7 @@ std::optional<std::string> LinkOfIndex(const CardDocument& description, int inde
 }
 
 int HighlightSlotOfIndex(int index) {
-  return index < kFirstStreetIndex ? index : 14 + index - kFirstStreetIndex + 1;
+  return index < kFirstStreetIndex ? index : click_area::kSlots + index - kFirstStreetIndex + 1;
 }
 
 std::string AreaStyles(const std::vector<ClickArea>& areas) {
@@ -120,7 +117,7 @@ std::string LinkList(const std::vector<ClickArea>& areas) {
 std::string CardText(const CardDocument& description) {
   std::string text;
   for (const CardObject& object : description.Objects()) {
-    if (object.id >= kFirstSystemObject || object.picture || object.hidden ||
+    if (object.id >= object_id::kFirstSystemObject || object.picture || object.hidden ||
         Trim(object.text).empty())
       continue;
     text += "<li>" + CardTextHtml(Trimmed(object.text)) + "</li>";
@@ -158,8 +155,8 @@ std::vector<ClickArea> ClickAreasOf(const CardDocument& description) {
     const bool clickIndex =
         (index >= 1 && index <= 14) ||
         (index >= kFirstStreetIndex && index < kFirstStreetIndex + kStreetBlocks);
-    if (object.id >= kFirstSystemObject || object.id < 1 || object.picture || object.hidden ||
-        !clickIndex)
+    if (object.id >= object_id::kFirstSystemObject || object.id < 1 || object.picture ||
+        object.hidden || !clickIndex)
       continue;
     if (Trim(object.text).empty() || object.width <= 0 || object.height <= 0) continue;
     std::optional<std::string> link = LinkOfIndex(description, index, allowed);
@@ -180,7 +177,7 @@ Reply InfoPage(const std::string& name, const CardDocument* description,
   bool withText = true;
   std::string keywords;
   if (description) {
-    if (const CardObject* search = description->FindObject(kSearchOptionsObject)) {
+    if (const CardObject* search = description->FindObject(object_id::kSearchOptions)) {
       listed = search->left != 1;
       withText = search->top != 1;
       keywords = Trimmed(search->text);

@@ -3,17 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "document/click_areas.h"
 #include "server/request_handler.h"
 #include "server/server_limits.h"
 
 namespace quelda::server {
 namespace {
-
-// The fourteen e-mail and web items whose ids name the first highlight keys, in slot order; then
-// the street-map items 1 to 4.
-constexpr std::array<int, 14> kHighlightItemIds = {73,  76,  79,  82,  85,  88,  183,
-                                                   150, 153, 156, 159, 162, 165, 187};
-constexpr int kStreetHighlightKeys = 4;
 
 using H = RequestHandler;
 
@@ -30,8 +25,10 @@ Route Image(std::string_view key, ImageKind image) {
 const std::vector<std::string>& HighlightKeys() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> all;
-    for (int id : kHighlightItemIds) all.push_back("hlight" + std::to_string(id));
-    for (int m = 1; m <= kStreetHighlightKeys; ++m) all.push_back("hlight" + std::to_string(m));
+    // The ids of the fourteen e-mail and web items in slot order, then the street blocks 1 to 4.
+    for (int id : click_area::kSlotObjects) all.push_back("hlight" + std::to_string(id));
+    for (int m = 1; m <= click_area::kStreetBlocks; ++m)
+      all.push_back("hlight" + std::to_string(m));
     return all;
   }();
   return keys;

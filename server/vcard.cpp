@@ -4,6 +4,7 @@
 
 #include "base/codepage.h"
 #include "document/card_document.h"
+#include "document/click_areas.h"
 #include "document/information_catalogue.h"
 #include "server/card_pages.h"
 #include "server/info_page.h"
@@ -45,8 +46,6 @@ constexpr std::array<PhoneLine, 14> kPhones = {{
     {146, 143, "home"},
     {185, 184, "home"},
 }};
-constexpr std::array<int, 14> kMailAndWebItems = {73,  76,  79,  82,  85,  88,  183,
-                                                  150, 153, 156, 159, 162, 165, 187};
 
 // Text value escaping of vCard: backslash, comma, semicolon and line breaks. Other control bytes
 // (NUL, escape, form feed...) have no place in a contact and would reach the address book that
@@ -150,7 +149,7 @@ std::string BuildVcard(const CardDocument& description) {
       AppendLine(card, "TEL;TYPE=\"" + PhoneType(description, phone) + "\":" + number);
     }
   }
-  for (int item : kMailAndWebItems) {
+  for (int item : click_area::kSlotObjects) {
     const std::string text = description.GetInfo(item);
     if (Trim(text).empty()) continue;
     if (text.find('@') != std::string::npos) {

@@ -9,6 +9,9 @@ namespace quelda {
 namespace object_id {
 inline constexpr std::int32_t kNameLine = 1;
 inline constexpr std::int32_t kLastInformationLine = 898;
+// Card settings and other objects that are not content: 899 to 999.
+inline constexpr std::int32_t kFirstSystemObject = kLastInformationLine + 1;
+inline constexpr std::int32_t kLastSystemObject = 999;
 inline constexpr std::int32_t kBackgroundPicture = 899;
 inline constexpr std::int32_t kBackgroundColour = 900;
 inline constexpr std::int32_t kCardGeometry = 901;
@@ -21,6 +24,7 @@ inline constexpr std::int32_t kSearchOptions = 910;
 inline constexpr std::int32_t kFirstPicture = 10000;
 inline constexpr std::int32_t kFirstFullSizeCopy = 20000;
 inline constexpr std::int32_t kFullSizeCopyOffset = 10000;
+inline constexpr std::int32_t kLastFullSizeCopy = 100000;
 }  // namespace object_id
 
 // Size mode texts of object 902.
@@ -31,7 +35,8 @@ inline constexpr const char* kSizeModeFixed = "1603";
 // Objects that carry a card setting or a full-size copy: never drawn as content, never hit, never
 // counted for default placement.
 constexpr bool IsSystemObject(std::int32_t id) {
-  return (id >= 899 && id <= 999) || (id >= 20000 && id <= 100000);
+  return (id >= object_id::kFirstSystemObject && id <= object_id::kLastSystemObject) ||
+         (id >= object_id::kFirstFullSizeCopy && id <= object_id::kLastFullSizeCopy);
 }
 
 }  // namespace quelda

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "document/font.h"
+#include "document/object_ids.h"
 #include "editor/style/line_style.h"
 
 namespace quelda {
@@ -27,6 +28,8 @@ class StyleEditor {
 };
 
 // Ids of inserted pictures (their full-size copies lie 10000 above).
-constexpr bool IsInsertedPictureId(std::int32_t id) { return id >= 10000 && id < 20000; }
+constexpr bool IsInsertedPictureId(std::int32_t id) {
+  return id >= object_id::kFirstPicture && id < object_id::kFirstFullSizeCopy;
+}
 
 }  // namespace quelda
