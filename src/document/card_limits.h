@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/product_id.h"
+
 namespace quelda {
 
 // Limits of the card document and its file; a reader checks every count and length against them
@@ -16,7 +18,8 @@ inline constexpr std::int32_t kMaxCardObjects = 100000;
 inline constexpr std::int64_t kMaxDocumentPixels = std::int64_t{1} << 24;
 
 // Card file framing.
-inline constexpr std::int32_t kCardFileMagic = 2384597;  // 0x002462D5
+// A card file opens with the product number.
+inline constexpr std::int32_t kCardFileMagic = kProductId;  // 0x002462D5
 inline constexpr std::int32_t kCardFileVersion = 2000;
 inline constexpr std::int32_t kCardFileOldestVersion = 1000;
 inline constexpr std::int32_t kCardFileSeparator = 5733298;  // 0x00577BB2

@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace quelda {
+#include "base/product_id.h"
 
-// The number that marks what the program itself created (the marker file beside an Outlook
-// signature set, the own Outlook Express signature key), so that a later run reuses it.
-inline constexpr std::int32_t kProductId = 2384597;
+namespace quelda {
 
 // The e-mail programs of the e-mail program page, by choice number. Thunderbird and Evolution,
 // the mail programs of Linux desktops, come after the first seven choices.

@@ -1,5 +1,6 @@
 #include "online/password_reminder_request.h"
 
+#include "base/product_id.h"
 #include "controllers/account_session.h"
 #include "document/card_document.h"
 #include "online/account_answer.h"
@@ -46,7 +47,7 @@ void PasswordReminderRequest::SendPassword() {
     CloseProgress();
     return;
   }
-  const std::string product = kProductIdentifier;
+  const std::string product = kProductIdText;
   const std::vector<std::uint8_t> body(product.begin(), product.end());
   channel_.Navigate(
       AwaitedAnswer::kPasswordSent,

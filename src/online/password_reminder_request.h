@@ -12,9 +12,6 @@ namespace quelda {
 // no timer of their own.
 class PasswordReminderRequest {
  public:
-  // The product identifier sent as the body of the send-password request.
-  static constexpr const char* kProductIdentifier = "2384597";
-
   explicit PasswordReminderRequest(RequestChannel& channel) : channel_(channel) {}
 
   void SendReminderAddress();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "base/product_id.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
 #include "document/stored_preferences.h"
@@ -23,7 +24,6 @@ namespace quelda {
 namespace {
 
 constexpr const char* kUninstallKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr const char* kProductIdentifier = "2384597";
 constexpr std::int32_t kFirstVersionWithStartupOffer = 1;
 constexpr std::int32_t kLastVersionWithStartupOffer = 536;
 constexpr int kTextUninstalled = 590;
@@ -112,7 +112,7 @@ void StartupSequence::ScheduleStartupActions() {
 void StartupSequence::CheckInstalled() {
   RegistryKey key = window_.Environment().registry->OpenKey(
       Hive::kLocalMachine, kUninstallKey + window_.Texts().LookupText(0));
-  installed_ = key.ReadString("SoftwareID").value_or("") == kProductIdentifier;
+  installed_ = key.ReadString("SoftwareID").value_or("") == kProductIdText;
   installedVersion_ = key.ReadInteger("VersionID").value_or(0);
 }
 
