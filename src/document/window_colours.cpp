@@ -10,25 +10,25 @@ int WindowColours::IndexOf(int slot) {
 
 ColorRef WindowColours::DefaultOf(int slot) {
   switch (slot) {
-    case 121:
+    case colour_slot::kBackground:
       return 0xFFA405;  // page backgrounds, frame borders, splitters
-    case 117:
+    case colour_slot::kToolBar:
       return 0xC0C0C0;  // tool bars and the style bar
-    case 118:
+    case colour_slot::kPane:
       return 0x80D0FF;  // work panes
-    case 119:
+    case colour_slot::kHint:
       return 0xD4F1FD;  // hint panels, lists
-    case 120:
+    case colour_slot::kInput:
       return 0xFFFFFF;  // input boxes
-    case 122:
+    case colour_slot::kToolButton:
       return 0xCECECE;  // tool buttons
-    case 123:
+    case colour_slot::kActiveTool:
       return 0xD4F1FD;  // the active tool button, chosen buttons, style lists
-    case 126:
+    case colour_slot::kMessageStrip:
       return 0xCECECE;  // the message strip
-    case 127:
+    case colour_slot::kStrip:
       return 0xC0C0C0;  // button strips
-    case 128:
+    case colour_slot::kStripButton:
       return 0xCECECE;  // buttons in strips
     case kOutlineSlot:
       return kOutlineColour;

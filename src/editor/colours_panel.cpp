@@ -42,7 +42,10 @@ constexpr int kTextClose = 141;
 constexpr int kTextApplyTheColours = 143;
 
 // Sample order of the custom colours "colorA" .. "colorH" that name the current scheme.
-constexpr int kNamedSlots[8] = {121, 117, 118, 119, 120, 122, 123, 126};
+constexpr int kNamedSlots[8] = {colour_slot::kBackground, colour_slot::kToolBar,
+                                colour_slot::kPane,       colour_slot::kHint,
+                                colour_slot::kInput,      colour_slot::kToolButton,
+                                colour_slot::kActiveTool, colour_slot::kMessageStrip};
 
 std::string CustomColourLine(int index, ColorRef colour) {
   char line[32];
@@ -53,10 +56,9 @@ std::string CustomColourLine(int index, ColorRef colour) {
 }  // namespace
 
 ColorRef DefaultWindowColour(int slot, int edition) {
-  constexpr int kFullEdition = 1;
   if (edition == kFullEdition) {
-    if (slot == 117) return 0x62E3C8;
-    if (slot == 122) return 0xC0C0C0;
+    if (slot == colour_slot::kToolBar) return 0x62E3C8;
+    if (slot == colour_slot::kToolButton) return 0xC0C0C0;
   }
   return WindowColours::DefaultOf(slot);
 }
@@ -109,15 +111,15 @@ void TColors1::BuildWidgets() {
 
 void TColors1::ShowColoursPanel() {
   const WindowColours& scheme = services_.Preferences().windowColours;
-  samples_[Index(Sample::kBackground)] = scheme.Get(121);
-  samples_[Index(Sample::kToolBar)] = scheme.Get(117);
-  samples_[Index(Sample::kActiveTool)] = scheme.Get(123);
-  samples_[Index(Sample::kToolButton)] = scheme.Get(122);
-  samples_[Index(Sample::kPane)] = scheme.Get(118);
-  samples_[Index(Sample::kHint)] = scheme.Get(119);
-  samples_[Index(Sample::kInput)] = scheme.Get(120);
-  samples_[Index(Sample::kStrip)] = scheme.Get(127);
-  samples_[Index(Sample::kStripButtons)] = scheme.Get(128);
+  samples_[Index(Sample::kBackground)] = scheme.Get(colour_slot::kBackground);
+  samples_[Index(Sample::kToolBar)] = scheme.Get(colour_slot::kToolBar);
+  samples_[Index(Sample::kActiveTool)] = scheme.Get(colour_slot::kActiveTool);
+  samples_[Index(Sample::kToolButton)] = scheme.Get(colour_slot::kToolButton);
+  samples_[Index(Sample::kPane)] = scheme.Get(colour_slot::kPane);
+  samples_[Index(Sample::kHint)] = scheme.Get(colour_slot::kHint);
+  samples_[Index(Sample::kInput)] = scheme.Get(colour_slot::kInput);
+  samples_[Index(Sample::kStrip)] = scheme.Get(colour_slot::kStrip);
+  samples_[Index(Sample::kStripButtons)] = scheme.Get(colour_slot::kStripButton);
   changed_ = false;
   PaintSamples();
 
@@ -126,9 +128,9 @@ void TColors1::ShowColoursPanel() {
   reset_->SetCaption(TextOf(texts, kTextReset));
   close_button_->SetCaption(TextOf(texts, kTextClose));
   for (PanelButton* button : {apply_, reset_, close_button_}) {
-    button->SetFace(scheme.Get(128));
+    button->SetFace(scheme.Get(colour_slot::kStripButton));
   }
-  bottomStrip_->SetColour(scheme.Get(127));
+  bottomStrip_->SetColour(scheme.Get(colour_slot::kStrip));
   LayoutWidgets();
 
   customColours_.clear();
@@ -210,21 +212,22 @@ void TColors1::PickSample(Sample sample) {
 
 void TColors1::ApplyColours() {
   WindowColours& scheme = services_.Preferences().windowColours;
-  scheme.Set(117, SampleColour(Sample::kToolBar));
-  scheme.Set(122, SampleColour(Sample::kToolButton));
-  scheme.Set(123, SampleColour(Sample::kActiveTool));
-  scheme.Set(118, SampleColour(Sample::kPane));
-  scheme.Set(126, SampleColour(Sample::kStrip));
-  scheme.Set(127, SampleColour(Sample::kStrip));
-  scheme.Set(119, SampleColour(Sample::kHint));
-  scheme.Set(120, SampleColour(Sample::kInput));
-  scheme.Set(121, SampleColour(Sample::kBackground));
-  scheme.Set(128, SampleColour(Sample::kStripButtons));
+  scheme.Set(colour_slot::kToolBar, SampleColour(Sample::kToolBar));
+  scheme.Set(colour_slot::kToolButton, SampleColour(Sample::kToolButton));
+  scheme.Set(colour_slot::kActiveTool, SampleColour(Sample::kActiveTool));
+  scheme.Set(colour_slot::kPane, SampleColour(Sample::kPane));
+  scheme.Set(colour_slot::kMessageStrip, SampleColour(Sample::kStrip));
+  scheme.Set(colour_slot::kStrip, SampleColour(Sample::kStrip));
+  scheme.Set(colour_slot::kHint, SampleColour(Sample::kHint));
+  scheme.Set(colour_slot::kInput, SampleColour(Sample::kInput));
+  scheme.Set(colour_slot::kBackground, SampleColour(Sample::kBackground));
+  scheme.Set(colour_slot::kStripButton, SampleColour(Sample::kStripButtons));
   services_.ChangeTextSize(services_.TextSize());
   services_.WriteColourSettings();
   changed_ = false;
-  bottomStrip_->SetColour(scheme.Get(127));
-  for (PanelButton* button : {apply_, reset_, close_button_}) button->SetFace(scheme.Get(128));
+  bottomStrip_->SetColour(scheme.Get(colour_slot::kStrip));
+  for (PanelButton* button : {apply_, reset_, close_button_})
+    button->SetFace(scheme.Get(colour_slot::kStripButton));
 }
 
 void TColors1::CloseColours() {

@@ -44,14 +44,15 @@ TControls1::TControls1(MainWindowServices& services, QWidget* parent)
   // Moving over Deploy also explains it in the canvas hint.
   Button(NavigationButton::kDeploy).onHover = [this](PanelButton& button) {
     looks_.Hovered(button);
-    services_.ShowCanvasHint(services_.Edition() == 2 ? kHintDeployEdition2 : kHintDeployEdition1);
+    services_.ShowCanvasHint(services_.Edition() == kShortTitleEdition ? kHintDeployEdition2
+                                                                       : kHintDeployEdition1);
   };
 }
 
 int TControls1::BuildNavigationPanel(int width) {
   const WindowColours& colours = services_.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(127));
-  for (PanelButton* button : buttons_) button->SetFace(colours.Get(128));
+  PaintBackground(*this, colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : buttons_) button->SetFace(colours.Get(colour_slot::kStripButton));
   if (width == 0) return 0;
 
   RefreshNavigation();

@@ -62,10 +62,10 @@ void TPage1::DisposeFrames() {
 void TPage1::BuildPageOne(int level) {
   DisposeFrames();
   const WindowColours& colours = services_.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(121));
-  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
-  PaintBackground(*rightPanel_, colours.Get(118));
-  PaintBackground(*leftPanel_, colours.Get(121));
+  PaintBackground(*this, colours.Get(colour_slot::kBackground));
+  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(colour_slot::kBackground)));
+  PaintBackground(*rightPanel_, colours.Get(colour_slot::kPane));
+  PaintBackground(*leftPanel_, colours.Get(colour_slot::kBackground));
 
   if (level == 1) {
     const bool banner = documentKind_ == kBannerDocument;
@@ -79,7 +79,7 @@ void TPage1::BuildPageOne(int level) {
         QTimer::singleShot(kBannerFocusDelayMs, left_, [pane = left_] { pane->setFocus(); });
     }
   } else {
-    PaintBackground(*leftPanel_, colours.Get(118));
+    PaintBackground(*leftPanel_, colours.Get(colour_slot::kPane));
     left_ = PlaceFrame(frames_.canvas, services_, *leftPanel_);
     canvas_ = left_;
     right_ = PlaceFrame(frames_.accountIntro, services_, *rightPanel_);

@@ -34,10 +34,10 @@ TPage2::TPage2(MainWindowServices& services, const PageFrames& frames, QWidget* 
 
 void TPage2::BuildPageTwo() {
   const WindowColours& colours = services_.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(121));
-  PaintBackground(*leftPanel_, colours.Get(121));
-  PaintBackground(*stepPane_, colours.Get(118));
-  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
+  PaintBackground(*this, colours.Get(colour_slot::kBackground));
+  PaintBackground(*leftPanel_, colours.Get(colour_slot::kBackground));
+  PaintBackground(*stepPane_, colours.Get(colour_slot::kPane));
+  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(colour_slot::kBackground)));
   delete steps_;
   steps_ = PlaceFrame(frames_.accountSteps, services_, *leftPanel_);
   // The splitter may not make the steps narrower than they ask for; the step pane takes the rest

@@ -89,8 +89,8 @@ void TFrame22::Initialise(bool signedIn) {
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  register_->SetFace(colours.Get(122));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  register_->SetFace(colours.Get(colour_slot::kToolButton));
   label1_->setText(TextOf(texts, kTextUserName));
   label2_->setText(TextOf(texts, kTextPassword));
   label3_->setText(TextOf(texts, kTextRetype));
@@ -104,7 +104,7 @@ void TFrame22::Initialise(bool signedIn) {
   if (signedIn) {
     edit1_->setText(ShownText(online_.Session().Name()));
     edit1_->setReadOnly(true);
-    PaintBackground(*edit1_, colours.Get(123));
+    PaintBackground(*edit1_, colours.Get(colour_slot::kActiveTool));
   } else {
     SetEditsWritable(true);
     edit1_->setFocus();

@@ -32,7 +32,7 @@ TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
   text_->setReadOnly(true);
   text_->setPlainText(
       ShownText(texts.LookupText(kTextWhy) + " " + texts.LookupText(kTextIdentified)));
@@ -43,7 +43,7 @@ TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
   layout->setSpacing(kSpacing);
   layout->addWidget(text_, 1);
   for (PanelButton* button : {create_, signIn_}) {
-    button->SetFace(colours.Get(122));
+    button->SetFace(colours.Get(colour_slot::kToolButton));
     button->setFixedHeight(buttonHeight);
     looks_.Add(*button);
     layout->addWidget(button);
@@ -54,9 +54,9 @@ TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
 
 void TFrame4::Choose(PanelButton& chosen, PanelButton& other) {
   const WindowColours& colours = online_.Main().Preferences().windowColours;
-  chosen.SetFace(colours.Get(123));
+  chosen.SetFace(colours.Get(colour_slot::kActiveTool));
   chosen.SetBold(true);
-  other.SetFace(colours.Get(122));
+  other.SetFace(colours.Get(colour_slot::kToolButton));
   other.SetBold(false);
 }
 

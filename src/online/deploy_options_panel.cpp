@@ -89,7 +89,7 @@ void TDeploy1::CleanUp() { ShowDeployedCardPicture(true); }
 void TDeploy1::BuildWidgets() {
   const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
-  PaintBackground(*this, colours.Get(118));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
 
   previewView_ = new QLabel(this);
   previewView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -106,7 +106,7 @@ void TDeploy1::BuildWidgets() {
   column->addWidget(BuildPermissions(options_));
   column->addWidget(BuildSearch(options_));
   colourLabel_ = new QLabel(TextOf(texts, kTextHighlightColour), options_);
-  colours_ = new ColourCombo(texts, colours.Get(119), options_);
+  colours_ = new ColourCombo(texts, colours.Get(colour_slot::kHint), options_);
   colours_->setFocusPolicy(Qt::ClickFocus);
   colours_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   connect(colours_, &QComboBox::activated, this, [this](int item) { ColourChosen(item); });
@@ -122,7 +122,7 @@ void TDeploy1::BuildWidgets() {
   help_->setMargin(kMargin);
   help_->setAutoFillBackground(true);
   QPalette helpColours = help_->palette();
-  helpColours.setColor(QPalette::Window, ToQColor(colours.Get(119)));
+  helpColours.setColor(QPalette::Window, ToQColor(colours.Get(colour_slot::kHint)));
   help_->setPalette(helpColours);
   help_->installEventFilter(this);
 
@@ -169,13 +169,13 @@ QGroupBox* TDeploy1::BuildSearch(QWidget* parent) {
 void TDeploy1::BuildButtons() {
   const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
-  bottomStrip_ = new ColourStrip(colours.Get(127), this);
+  bottomStrip_ = new ColourStrip(colours.Get(colour_slot::kStrip), this);
   bottomStrip_->setMouseTracking(true);
   bottomStrip_->installEventFilter(this);
-  deploy_ = new PanelButton(colours.Get(128), bottomStrip_);
-  cancel_ = new PanelButton(colours.Get(128), bottomStrip_);
-  learnMore_ = new PanelButton(colours.Get(128), bottomStrip_);
-  helpPicture_ = new PanelButton(colours.Get(128), bottomStrip_);
+  deploy_ = new PanelButton(colours.Get(colour_slot::kStripButton), bottomStrip_);
+  cancel_ = new PanelButton(colours.Get(colour_slot::kStripButton), bottomStrip_);
+  learnMore_ = new PanelButton(colours.Get(colour_slot::kStripButton), bottomStrip_);
+  helpPicture_ = new PanelButton(colours.Get(colour_slot::kStripButton), bottomStrip_);
   deploy_->SetCaption(TextOf(texts, kTextDeploy));
   cancel_->SetCaption(TextOf(texts, kTextCancel));
   learnMore_->SetCaption(TextOf(texts, kTextLearnMore));

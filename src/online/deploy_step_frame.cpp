@@ -31,10 +31,10 @@ constexpr int kMargin = 4;
 TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
   const WindowColours& colours = services_.Preferences().windowColours;
-  header_ = new ColourStrip(colours.Get(118), this);
+  header_ = new ColourStrip(colours.Get(colour_slot::kPane), this);
   header_->onPress = [this] { HeaderClick(); };
   caption_ = NewStepCaption(TextOf(services_.Texts(), kTextStep2), *header_);
-  button_ = new PanelButton(colours.Get(122), header_);
+  button_ = new PanelButton(colours.Get(colour_slot::kToolButton), header_);
   button_->onClick = [this] { DeployButtonClick(); };
   lower_ = new QWidget(this);
   auto* lowerLayout = new QVBoxLayout(lower_);
@@ -54,10 +54,10 @@ TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
 void TFrame31::CreateStep2() {
   const WindowColours& colours = services_.Preferences().windowColours;
   services_.Deploy().returnToDeployedPage = false;
-  header_->SetColour(colours.Get(118));
-  PaintBackground(*lower_, colours.Get(118));
+  header_->SetColour(colours.Get(colour_slot::kPane));
+  PaintBackground(*lower_, colours.Get(colour_slot::kPane));
   button_->SetCaption(TextOf(services_.Texts(), kTextDeploy));
-  button_->SetFace(colours.Get(122));
+  button_->SetFace(colours.Get(colour_slot::kToolButton));
   button_->SetPictures(QPixmap(), QPixmap(), PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kNormal);
   help_->clear();
@@ -71,7 +71,7 @@ void TFrame31::CreateStep2() {
 
 void TFrame31::ShowDeployedButton() {
   button_->SetCaption(TextOf(services_.Texts(), kTextDeployed));
-  button_->SetFace(services_.Preferences().windowColours.Get(123));
+  button_->SetFace(services_.Preferences().windowColours.Get(colour_slot::kActiveTool));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kNormal);
@@ -102,22 +102,22 @@ void TFrame31::DeployButtonClick() {
   if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
   services_.ShowPanel(panel_kind::kDeployOptions);
   services_.RefreshNavigation();
-  if (colourOtherHeaders) colourOtherHeaders(services_.Preferences().windowColours.Get(118));
+  if (colourOtherHeaders) colourOtherHeaders(services_.Preferences().windowColours.Get(colour_slot::kPane));
 }
 
 void TFrame31::HeaderClick() {
   const WindowColours& colours = services_.Preferences().windowColours;
   button_->SetLook(PanelButton::Look::kNormal);
   if (showDeployedPage) showDeployedPage();
-  if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
-  header_->SetColour(colours.Get(117));
+  if (colourOtherHeaders) colourOtherHeaders(colours.Get(colour_slot::kPane));
+  header_->SetColour(colours.Get(colour_slot::kToolBar));
   services_.Preferences().navigation.page = kEmailProgramPage;
 }
 
 void TFrame31::MarkCardDeployed() {
   DeployProgress& progress = services_.Deploy();
   const WindowColours& colours = services_.Preferences().windowColours;
-  if (!progress.cardDeployed) header_->SetColour(colours.Get(118));
+  if (!progress.cardDeployed) header_->SetColour(colours.Get(colour_slot::kPane));
   const DeployProgress::Deployed deployed = progress.MarkDeployed();
   ShowDeployedButton();
   switch (deployed.next) {
@@ -127,7 +127,7 @@ void TFrame31::MarkCardDeployed() {
       break;
     case DeployProgress::AfterDeploy::kDeployedPage:
       if (TFrame23* page = FindDeployedCardPage(services_)) page->ResetRedeployLook();
-      header_->SetColour(colours.Get(117));
+      header_->SetColour(colours.Get(colour_slot::kToolBar));
       break;
     case DeployProgress::AfterDeploy::kEmailPage:
       if (showEmailPage) showEmailPage();

@@ -42,11 +42,11 @@ TFrame23::TFrame23(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), random(SystemRandom), services_(services) {
   const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
-  PaintBackground(*this, colours.Get(118));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
   setMouseTracking(true);
-  redeploy_ = new PanelButton(colours.Get(122), this);
-  test_ = new PanelButton(colours.Get(122), this);
-  personalPage_ = new PanelButton(colours.Get(122), this);
+  redeploy_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
+  test_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
+  personalPage_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
   redeploy_->SetCaption(TextOf(texts, kTextRedeploy));
   test_->SetCaption(TextOf(texts, kTextTest));
   personalPage_->SetCaption(TextOf(texts, kTextPersonalPage));

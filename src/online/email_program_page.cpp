@@ -70,7 +70,7 @@ TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
   MainWindowServices& main = mail_.Main();
   const WindowColours& colours = main.Preferences().windowColours;
   const TLang& texts = main.Texts();
-  PaintBackground(*this, colours.Get(118));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
   setMouseTracking(true);
 
   auto* layout = new QHBoxLayout(this);
@@ -88,9 +88,9 @@ TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
     column->addWidget(button);
   }
   column->addSpacing(kMargin);
-  editTemplate_ = new PanelButton(colours.Get(122), this);
-  modify_ = new PanelButton(colours.Get(122), this);
-  copy_ = new PanelButton(colours.Get(122), this);
+  editTemplate_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
+  modify_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
+  copy_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
   const std::pair<PanelButton*, int> buttons[] = {
       {editTemplate_, kTextEditTemplate}, {modify_, kTextModify}, {copy_, kTextCopyForWebMail}};
   int widest = 0;
@@ -117,7 +117,7 @@ TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
   description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   description_->setMinimumWidth(kDescriptionWidth);
   description_->setMargin(kMargin);
-  PaintBackground(*description_, colours.Get(119));
+  PaintBackground(*description_, colours.Get(colour_slot::kHint));
   // As high as the choices beside it, not the whole page.
   description_->setMinimumHeight(column->sizeHint().height());
   layout->addWidget(description_, 1, Qt::AlignTop);
@@ -201,7 +201,7 @@ void TFrame24::HoverProgram(int choice) {
 void TFrame24::ShowModifyActive() {
   const WindowColours& colours = mail_.Main().Preferences().windowColours;
   modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModify));
-  modify_->SetFace(colours.Get(122));
+  modify_->SetFace(colours.Get(colour_slot::kToolButton));
   modify_->SetDimmed(false);
   modify_->SetLook(PanelButton::Look::kNormal);
 }
@@ -209,7 +209,7 @@ void TFrame24::ShowModifyActive() {
 void TFrame24::ShowModifiedLook() {
   modified_ = true;
   modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
-  modify_->SetFace(mail_.Main().Preferences().windowColours.Get(123));
+  modify_->SetFace(mail_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool));
   modify_->SetDimmed(false);
   modify_->SetLook(PanelButton::Look::kSunk);
 }

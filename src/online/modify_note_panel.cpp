@@ -171,9 +171,9 @@ void TModifyNote1::InitialisePanel(int kind) {
   MainWindowServices& main = mail_.Main();
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  strip_->SetColour(colours.Get(127));
-  for (PanelButton* button : {close_, print_}) button->SetFace(colours.Get(128));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  strip_->SetColour(colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : {close_, print_}) button->SetFace(colours.Get(colour_slot::kStripButton));
   close_->SetCaption(TextOf(texts, kTextClose));
   print_->SetCaption(TextOf(texts, kTextPrint));
   print_->setVisible(IsPrintable(kind));

@@ -118,10 +118,11 @@ void TModify1::InitialisePanel(int kind) {
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   SignatureSettings& signature = mail_.Signature();
-  PaintBackground(*this, colours.Get(118));
-  help_->SetColour(colours.Get(119));
-  strip_->SetColour(colours.Get(127));
-  for (PanelButton* button : {modify_, preview_, cancel_}) button->SetFace(colours.Get(128));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  help_->SetColour(colours.Get(colour_slot::kHint));
+  strip_->SetColour(colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : {modify_, preview_, cancel_})
+    button->SetFace(colours.Get(colour_slot::kStripButton));
   modify_->SetCaption(TextOf(texts, kTextModify));
   cancel_->SetCaption(TextOf(texts, kTextCancel));
 

@@ -73,10 +73,10 @@ void TPassHelp1::InitialisePanel(int kind) {
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  PaintBackground(*memo1_, colours.Get(119));
-  strip_->SetColour(colours.Get(127));
-  for (PanelButton* button : {main_, cancel_}) button->SetFace(colours.Get(128));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  PaintBackground(*memo1_, colours.Get(colour_slot::kHint));
+  strip_->SetColour(colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : {main_, cancel_}) button->SetFace(colours.Get(colour_slot::kStripButton));
   const bool setAddress = kind == panel_kind::kSetReminderAddress;
   label1_->setText(TextOf(texts, setAddress ? kTextAddressLabel : kTextUserNameLabel));
   edit1_->setText(ShownText(setAddress ? online_.Session().AccountValue(kReminderAddressValue)

@@ -65,9 +65,9 @@ void TProgress1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   const TLang& texts = services_.Texts();
   const WindowColours& colours = services_.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  strip_->SetColour(colours.Get(127));
-  for (PanelButton* button : {stop_, cancel_, close_}) button->SetFace(colours.Get(128));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  strip_->SetColour(colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : {stop_, cancel_, close_}) button->SetFace(colours.Get(colour_slot::kStripButton));
 
   const bool printing = kind == panel_kind::kPrintProgress;
   label1_->setText(TextOf(texts, printing ? kTextTotalProgress : kTextSending));

@@ -66,9 +66,9 @@ void TDownload1::InitialisePanel(int kind) {
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  strip_->SetColour(colours.Get(127));
-  for (PanelButton* button : {signIn_, reset_, close_}) button->SetFace(colours.Get(128));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  strip_->SetColour(colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : {signIn_, reset_, close_}) button->SetFace(colours.Get(colour_slot::kStripButton));
   nameLabel_->setText(TextOf(texts, kTextUserName));
   passwordLabel_->setText(TextOf(texts, kTextPassword));
   remember_->setText(TextOf(texts, kTextRemember));

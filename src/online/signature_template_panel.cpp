@@ -83,9 +83,9 @@ void TTemplate1::InitialisePanel(int kind) {
   MainWindowServices& main = mail_.Main();
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  strip_->SetColour(colours.Get(127));
-  for (PanelButton* button : {save_, saveAs_, cancel_}) button->SetFace(colours.Get(128));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  strip_->SetColour(colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : {save_, saveAs_, cancel_}) button->SetFace(colours.Get(colour_slot::kStripButton));
   save_->SetCaption(TextOf(texts, kTextSave));
   saveAs_->SetCaption(TextOf(texts, kTextSaveAs));
   cancel_->SetCaption(TextOf(texts, kTextCancel));

@@ -81,8 +81,8 @@ void TFrame21::RefreshStep1() {
   MainWindowServices& main = online_.Main();
   const TLang& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  header_->SetColour(colours.Get(117));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  header_->SetColour(colours.Get(colour_slot::kToolBar));
   caption_->setText(TextOf(texts, kTextStep1));
   if (!SignedIn()) {
     create_->SetCaption(TextOf(texts, kTextCreate));
@@ -99,7 +99,7 @@ void TFrame21::RefreshStep1() {
   }
   create_->SetCaption(
       ShownText(texts.LookupText(kTextSignedInAs) + " " + online_.Session().Name()));
-  create_->SetFace(colours.Get(123));
+  create_->SetFace(colours.Get(colour_slot::kActiveTool));
   create_->SetBold(false);
   create_->SetLook(PanelButton::Look::kRisen);
   const QPixmap tick = CheckMarkPicture(16);
@@ -135,7 +135,7 @@ void TFrame21::Panel3Click() {
   MainWindowServices& main = online_.Main();
   if (SignedIn()) {
     online_.ShowAccountFrame(true);
-    header_->SetColour(main.Preferences().windowColours.Get(117));
+    header_->SetColour(main.Preferences().windowColours.Get(colour_slot::kToolBar));
     main.Preferences().navigation.page = kAccountPage;
     main.RefreshNavigation();
     return;
@@ -182,7 +182,7 @@ bool TFrame21::eventFilter(QObject* watched, QEvent* event) {
     auto* button = static_cast<PanelButton*>(watched);
     // A button with the chosen look shows no topic.
     if (!button->font().bold() &&
-        button->Face() != online_.Main().Preferences().windowColours.Get(123))
+        button->Face() != online_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool))
       ShowTopic(watched == create_ ? kTopicCreate : kTopicSignIn);
   }
   return QWidget::eventFilter(watched, event);

@@ -31,11 +31,11 @@ constexpr int kHelpLines = 4;
 TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
   MainWindowServices& main = mail_.Main();
   const WindowColours& colours = main.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  header_ = new ColourStrip(colours.Get(118), this);
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  header_ = new ColourStrip(colours.Get(colour_slot::kPane), this);
   header_->onPress = [this] { ButtonClick(); };
   caption_ = NewStepCaption(TextOf(main.Texts(), kTextStep3), *header_);
-  button_ = new PanelButton(colours.Get(122), header_);
+  button_ = new PanelButton(colours.Get(colour_slot::kToolButton), header_);
   button_->SetCaption(TextOf(main.Texts(), kTextModify));
   button_->onClick = [this] { ButtonClick(); };
   help_ = new QLabel(TextOf(main.Texts(), kTextHelp), this);
@@ -47,7 +47,7 @@ TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
 
 void TFrame41::ShowSettingsModified() {
   button_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
-  button_->SetFace(mail_.Main().Preferences().windowColours.Get(123));
+  button_->SetFace(mail_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kSunk);
@@ -61,8 +61,8 @@ void TFrame41::ButtonClick() {
   const WindowColours& colours = main.Preferences().windowColours;
   if (mail_.SettingsModified()) {
     if (showEmailPage) showEmailPage();
-    if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
-    header_->SetColour(colours.Get(117));
+    if (colourOtherHeaders) colourOtherHeaders(colours.Get(colour_slot::kPane));
+    header_->SetColour(colours.Get(colour_slot::kToolBar));
     main.Preferences().navigation.page = kFinishedPage;
     if (TFrame24* page = FindEmailProgramPage(main)) page->MarkSettingsModified();
   } else if (TFrame24* page = FindEmailProgramPage(main); page && page->CheckedProgram() != 0) {
@@ -70,8 +70,8 @@ void TFrame41::ButtonClick() {
     main.Preferences().navigation.page = kFinishedPage;
   } else {
     if (showEmailPage) showEmailPage();
-    if (colourOtherHeaders) colourOtherHeaders(colours.Get(118));
-    header_->SetColour(colours.Get(117));
+    if (colourOtherHeaders) colourOtherHeaders(colours.Get(colour_slot::kPane));
+    header_->SetColour(colours.Get(colour_slot::kToolBar));
     main.Preferences().navigation.page = kModificationPage;
   }
   main.RefreshNavigation();

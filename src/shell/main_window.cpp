@@ -207,8 +207,8 @@ void MainWindow::BuildLayout() {
 
 void MainWindow::ColourStrips() {
   const WindowColours& colours = editorPreferences_.windowColours;
-  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(121)));
-  messageStrip_->SetColour(colours.Get(126));
+  ColourSplitter(*splitter_, static_cast<unsigned>(colours.Get(colour_slot::kBackground)));
+  messageStrip_->SetColour(colours.Get(colour_slot::kMessageStrip));
 }
 
 void MainWindow::BuildNavigation() {

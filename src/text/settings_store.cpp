@@ -41,7 +41,11 @@ std::string SettingsStore::ProductKey() const { return kCompanyKey + productName
 std::string SettingsStore::PrintSettingsKey() { return std::string(kCompanyKey) + "Zindral"; }
 
 const std::array<int, 10>& SettingsStore::ColourValueSlots() {
-  static const std::array<int, 10> slots = {121, 117, 118, 119, 120, 122, 123, 126, 127, 128};
+  static const std::array<int, 10> slots = {colour_slot::kBackground, colour_slot::kToolBar,
+                                            colour_slot::kPane,       colour_slot::kHint,
+                                            colour_slot::kInput,      colour_slot::kToolButton,
+                                            colour_slot::kActiveTool, colour_slot::kMessageStrip,
+                                            colour_slot::kStrip,      colour_slot::kStripButton};
   return slots;
 }
 

@@ -17,9 +17,9 @@ namespace quelda {
 
 namespace {
 
-constexpr int kHintColour = 119;
-constexpr int kStripColour = 127;
-constexpr int kStripButtonColour = 128;
+constexpr int kHintColour = colour_slot::kHint;
+constexpr int kStripColour = colour_slot::kStrip;
+constexpr int kStripButtonColour = colour_slot::kStripButton;
 constexpr int kTextHint = 1200;
 constexpr int kTextCloseHints = 2540;
 constexpr int kTextHelp = 1250;

@@ -13,9 +13,9 @@ namespace quelda {
 
 namespace {
 
-constexpr int kToolBarColour = 117;
-constexpr int kButtonColour = 122;
-constexpr int kActiveButtonColour = 123;
+constexpr int kToolBarColour = colour_slot::kToolBar;
+constexpr int kButtonColour = colour_slot::kToolButton;
+constexpr int kActiveButtonColour = colour_slot::kActiveTool;
 
 }  // namespace
 

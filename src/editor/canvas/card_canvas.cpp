@@ -21,16 +21,15 @@ namespace quelda {
 
 namespace {
 
-constexpr int kStyleBarColour = 117;
-constexpr int kPaneColour = 118;
+constexpr int kStyleBarColour = colour_slot::kToolBar;
+constexpr int kPaneColour = colour_slot::kPane;
 constexpr int kHintPanelMargin = 8;
 // The hint shown when the canvas is built: how to move objects.
-constexpr int kFirstHint = 3;
+constexpr int kFirstHint = canvas_tool::kMove;
 // Help: the banner help while page one holds a banner, else the graphics help; the tutorial.
 constexpr int kGraphicsHelpPanel = 34;
 constexpr int kBannerHelpPanel = 87;
 constexpr int kTutorialPanel = 79;
-constexpr int kBannerDocumentKind = 2;
 
 }  // namespace
 
@@ -85,8 +84,8 @@ void TFrame3::BuildCanvas() {
     UpdateHintPanel();
   };
   hintPanel_->onHelp = [this] {
-    services_.ShowPanel(services_.DocumentKind() == kBannerDocumentKind ? kBannerHelpPanel
-                                                                        : kGraphicsHelpPanel);
+    services_.ShowPanel(services_.DocumentKind() == kBannerDocument ? kBannerHelpPanel
+                                                                    : kGraphicsHelpPanel);
   };
   hintPanel_->onTutorial = [this] { services_.ShowPanel(kTutorialPanel); };
 

@@ -16,7 +16,7 @@ namespace quelda {
 
 namespace {
 
-constexpr int kPaneColour = 118;
+constexpr int kPaneColour = colour_slot::kPane;
 constexpr int kOutlineColour = 125;
 // Room kept right of and below the card, so that the card can be made larger.
 constexpr int kRoomAroundCard = 3;

@@ -18,7 +18,7 @@ namespace quelda {
 
 TFrame6::TFrame6(int section, int tab, InformationContext& context, QWidget* parent)
     : InformationPage(parent), ids_(AddressPageIds(section, tab)), context_(context) {
-  PaintBackground(*this, context.Preferences().windowColours.Get(118));
+  PaintBackground(*this, context.Preferences().windowColours.Get(colour_slot::kPane));
   auto* grid = new QGridLayout(this);
   StyleRowGrid(*grid);
   BuildRows(*grid);
@@ -55,7 +55,7 @@ void TFrame6::BuildRows(QGridLayout& grid) {
   w_.countries = new QComboBox(this);
   w_.countries->setStyleSheet(
       QStringLiteral("QComboBox { background-color: %1; }")
-          .arg(ToQColor(context_.Preferences().windowColours.Get(119)).name()));
+          .arg(ToQColor(context_.Preferences().windowColours.Get(colour_slot::kHint)).name()));
   w_.typedCountry = NewTextBox(ids_.country);
 
   const std::pair<LockButton**, std::int32_t> locks[] = {{&w_.streetLock, ids_.street},

@@ -21,7 +21,7 @@ constexpr int kGap = 2;
 ButtonBar::ButtonBar(const std::vector<QString>& captions, int current,
                      const WindowColours& colours, QWidget* parent)
     : QWidget(parent), current_(current) {
-  PaintBackground(*this, colours.Get(117));
+  PaintBackground(*this, colours.Get(colour_slot::kToolBar));
   setMouseTracking(true);
   QFont bold = font();
   bold.setBold(true);
@@ -31,7 +31,8 @@ ButtonBar::ButtonBar(const std::vector<QString>& captions, int current,
   for (std::size_t i = 0; i < captions.size(); ++i) {
     const int index = static_cast<int>(i);
     const bool isCurrent = index == current;
-    auto* button = new PanelButton(colours.Get(isCurrent ? 123 : 122), this);
+    auto* button = new PanelButton(
+        colours.Get(isCurrent ? colour_slot::kActiveTool : colour_slot::kToolButton), this);
     button->SetCaption(captions[i]);
     button->SetBold(isCurrent);
     const int width = metrics.horizontalAdvance(captions[i]) + kCaptionExtraWidth;

@@ -32,7 +32,7 @@ TFrame2::TFrame2(MainWindowServices& services, Purpose purpose, QWidget* parent)
       layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
-  PaintBackground(*this, services.Preferences().windowColours.Get(118));
+  PaintBackground(*this, services.Preferences().windowColours.Get(colour_slot::kPane));
   writer_.markModified = [this] { MarkModified(); };
   services.Document().AddListener(this);
   BuildInformationPane();

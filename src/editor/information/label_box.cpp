@@ -48,8 +48,8 @@ LabelBox::LabelBox(std::int32_t labelId, InformationContext& context, QWidget* p
   editorPanel_->hide();
 
   const WindowColours& colours = context.Preferences().windowColours;
-  list_->setStyleSheet(ColouredStyle("QComboBox", colours.Get(119)));
-  editor_->setStyleSheet(ColouredStyle("QLineEdit", colours.Get(120)));
+  list_->setStyleSheet(ColouredStyle("QComboBox", colours.Get(colour_slot::kHint)));
+  editor_->setStyleSheet(ColouredStyle("QLineEdit", colours.Get(colour_slot::kInput)));
   list_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
   connect(list_, &QComboBox::activated, this, [this](int index) { Choose(index); });

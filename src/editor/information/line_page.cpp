@@ -24,7 +24,7 @@ constexpr int kSharedNameLockRow = 2;
 
 TFrame7::TFrame7(LinePageKind kind, int section, InformationContext& context, QWidget* parent)
     : InformationPage(parent), kind_(kind), context_(context) {
-  PaintBackground(*this, context.Preferences().windowColours.Get(118));
+  PaintBackground(*this, context.Preferences().windowColours.Get(colour_slot::kPane));
   auto* grid = new QGridLayout(this);
   StyleRowGrid(*grid);
   const std::vector<LineRow> rows = LinePageRows(kind, section);

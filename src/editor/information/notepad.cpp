@@ -53,7 +53,7 @@ TFrame8::TFrame8(int purpose, InformationContext& context, QWidget* parent)
       undoButton_(new QPushButton(ShownText(context.Text(kTextUndo)), this)),
       lock_(new LockButton(this)) {
   const WindowColours& colours = context.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
   auto* layout = new QVBoxLayout(this);
   auto* intro = new QLabel(
       ShownText(context.Text(purpose == kBannerLines ? kTextBannerLines : kTextCardLines)), this);
@@ -61,7 +61,7 @@ TFrame8::TFrame8(int purpose, InformationContext& context, QWidget* parent)
   layout->addWidget(intro);
 
   auto* rowsPanel = new QWidget(grid_);
-  PaintBackground(*rowsPanel, colours.Get(121));
+  PaintBackground(*rowsPanel, colours.Get(colour_slot::kBackground));
   auto* rowsLayout = new QVBoxLayout(rowsPanel);
   rowsLayout->setContentsMargins(kRowGap, kRowGap, kRowGap, kRowGap);
   rowsLayout->setSpacing(kRowGap);
@@ -89,7 +89,7 @@ NotepadRowBox* TFrame8::NewRow(int row, QWidget* parent) {
   auto* box = new NotepadRowBox(parent);
   box->setFrame(false);
   box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }")
-                         .arg(ToQColor(context_.Preferences().windowColours.Get(119)).name()));
+                         .arg(ToQColor(context_.Preferences().windowColours.Get(colour_slot::kHint)).name()));
   box->setFixedHeight(box->fontMetrics().boundingRect(QStringLiteral("Wg")).height() + 4);
   box->onFocusIn = [this, row] {
     if (row != currentRow_) SelectRow(row);

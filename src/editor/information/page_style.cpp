@@ -24,8 +24,8 @@ void StyleRowGrid(QGridLayout& grid) {
 }
 
 void StyleTextBox(QLineEdit& box, const WindowColours& colours) {
-  box.setStyleSheet(
-      QStringLiteral("QLineEdit { background-color: %1; }").arg(ToQColor(colours.Get(120)).name()));
+  box.setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }")
+                        .arg(ToQColor(colours.Get(colour_slot::kInput)).name()));
 }
 
 void FocusAtEnd(QLineEdit& box) {

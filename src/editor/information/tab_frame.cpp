@@ -23,7 +23,7 @@ TFrame5::TFrame5(int section, InformationContext& context, QWidget* parent)
     : QWidget(parent), section_(section), context_(context), layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
-  PaintBackground(*this, context.Preferences().windowColours.Get(118));
+  PaintBackground(*this, context.Preferences().windowColours.Get(colour_slot::kPane));
   Build();
 }
 

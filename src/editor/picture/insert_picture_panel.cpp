@@ -77,7 +77,7 @@ void TInspict1::CleanUp() {
 void TInspict1::BuildWidgets() {
   const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
-  PaintBackground(*this, colours.Get(118));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
   preview_ = new QLabel(splitter_);
@@ -123,17 +123,17 @@ void TInspict1::BuildWidgets() {
   hint_->setMargin(kMargin);
   hint_->setAutoFillBackground(true);
   QPalette hintColours = hint_->palette();
-  hintColours.setColor(QPalette::Window, ToQColor(colours.Get(119)));
+  hintColours.setColor(QPalette::Window, ToQColor(colours.Get(colour_slot::kHint)));
   hint_->setPalette(hintColours);
   splitter_->setSizes({kPreviewWidth, kOptionsWidth, kHintWidth});
   // A hint column dragged narrower than its minimum collapses out of sight.
   hint_->setMinimumWidth(kHintMinimumWidth);
 
-  bottomStrip_ = new ColourStrip(colours.Get(127), this);
+  bottomStrip_ = new ColourStrip(colours.Get(colour_slot::kStrip), this);
   bottomStrip_->setMouseTracking(true);
   bottomStrip_->installEventFilter(this);
-  insert_ = new PanelButton(colours.Get(128), bottomStrip_);
-  cancel_ = new PanelButton(colours.Get(128), bottomStrip_);
+  insert_ = new PanelButton(colours.Get(colour_slot::kStripButton), bottomStrip_);
+  cancel_ = new PanelButton(colours.Get(colour_slot::kStripButton), bottomStrip_);
   insert_->SetCaption(TextOf(texts, kTextInsert));
   cancel_->SetCaption(TextOf(texts, kTextCancel));
   for (PanelButton* button : {insert_, cancel_}) {
@@ -149,7 +149,7 @@ void TInspict1::BuildWidgets() {
 QWidget* TInspict1::BuildScaleArea(QWidget* parent) {
   const WindowColours& colours = services_.Preferences().windowColours;
   const TLang& texts = services_.Texts();
-  scaleArea_ = new ColourStrip(colours.Get(117), parent);
+  scaleArea_ = new ColourStrip(colours.Get(colour_slot::kToolBar), parent);
   scaleArea_->setMouseTracking(true);
   scaleArea_->installEventFilter(this);
   auto* rows = new QVBoxLayout(scaleArea_);
@@ -159,8 +159,8 @@ QWidget* TInspict1::BuildScaleArea(QWidget* parent) {
   percentage_ = new QLineEdit(scaleArea_);
   percentage_->setFixedWidth(kPercentageWidth);
   percentage_->installEventFilter(this);
-  up_ = new PanelButton(colours.Get(122), scaleArea_);
-  down_ = new PanelButton(colours.Get(122), scaleArea_);
+  up_ = new PanelButton(colours.Get(colour_slot::kToolButton), scaleArea_);
+  down_ = new PanelButton(colours.Get(colour_slot::kToolButton), scaleArea_);
   for (PanelButton* arrow : {up_, down_}) arrow->setFixedSize(kArrowSize, kArrowSize);
   up_->onClick = [this] { UpArrowClick(); };
   down_->onClick = [this] { DownArrowClick(); };
@@ -174,8 +174,8 @@ QWidget* TInspict1::BuildScaleArea(QWidget* parent) {
   for (int method = 0; method < kRescaleMethodCount; ++method)
     methods_->addItem(TextOf(texts, kTextFirstMethod + method));
   QPalette listColours = methods_->palette();
-  listColours.setColor(QPalette::Base, ToQColor(colours.Get(119)));
-  listColours.setColor(QPalette::Button, ToQColor(colours.Get(119)));
+  listColours.setColor(QPalette::Base, ToQColor(colours.Get(colour_slot::kHint)));
+  listColours.setColor(QPalette::Button, ToQColor(colours.Get(colour_slot::kHint)));
   methods_->setPalette(listColours);
   rows->addWidget(methods_);
   connect(percentage_, &QLineEdit::textEdited, this,

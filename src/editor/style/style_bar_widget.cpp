@@ -20,12 +20,12 @@ namespace quelda {
 
 namespace {
 
-constexpr int kBarSlot = 117;
-constexpr int kStyleListSlot = 123;
-constexpr int kMethodListSlot = 119;
-constexpr int kBusyBoxSlot = 119;
-constexpr int kInputSlot = 120;
-constexpr int kButtonSlot = 122;
+constexpr int kBarSlot = colour_slot::kToolBar;
+constexpr int kStyleListSlot = colour_slot::kActiveTool;
+constexpr int kMethodListSlot = colour_slot::kHint;
+constexpr int kBusyBoxSlot = colour_slot::kHint;
+constexpr int kInputSlot = colour_slot::kInput;
+constexpr int kButtonSlot = colour_slot::kToolButton;
 constexpr int kVisibleRows = 10;
 constexpr int kFirstMethodText = 2502;
 constexpr int kCopyText = 3240;

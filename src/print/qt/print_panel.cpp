@@ -141,11 +141,11 @@ void TPrint1::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   const TLang& texts = services_.Texts();
   const WindowColours& colours = services_.Preferences().windowColours;
-  PaintBackground(*this, colours.Get(118));
-  help_->SetColour(colours.Get(119));
-  strip_->SetColour(colours.Get(127));
-  for (PanelButton* button : {print_, savePdf_, cancel_}) button->SetFace(colours.Get(128));
-  for (QLineEdit* field : fields_) PaintBackground(*field, colours.Get(120));
+  PaintBackground(*this, colours.Get(colour_slot::kPane));
+  help_->SetColour(colours.Get(colour_slot::kHint));
+  strip_->SetColour(colours.Get(colour_slot::kStrip));
+  for (PanelButton* button : {print_, savePdf_, cancel_}) button->SetFace(colours.Get(colour_slot::kStripButton));
+  for (QLineEdit* field : fields_) PaintBackground(*field, colours.Get(colour_slot::kInput));
 
   outlines_->setText(TextOf(texts, kTextOutlines));
   graphics_->setText(TextOf(texts, kTextGraphics));
