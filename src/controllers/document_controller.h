@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controllers/document_change.h"
+#include "controllers/document_kind.h"
 #include "controllers/reopen_list.h"
 #include "controllers/undo_stack.h"
 #include "document/card_object.h"
@@ -14,10 +15,6 @@
 namespace quelda {
 
 class CardDocument;
-
-// The document kinds: a business card or a banner ad.
-inline constexpr int kCardDocument = 1;
-inline constexpr int kBannerDocument = 2;
 
 // kBannerDocument for the extension "ad" in any case with blanks around it, else kCardDocument.
 int DocumentKindOfFile(std::string_view path);

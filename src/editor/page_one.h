@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "controllers/document_kind.h"
 #include "editor/page_frames.h"
 
 class QSplitter;
@@ -31,7 +32,7 @@ class TPage1 final : public QWidget {
  private:
   MainWindowServices& services_;
   const PageFrames& frames_;
-  int documentKind_ = 1;
+  int documentKind_ = kCardDocument;
   QSplitter* splitter_;
   QWidget* leftPanel_;
   QWidget* rightPanel_;

@@ -1,31 +1,33 @@
 #include "editor/canvas/hint_texts.h"
 
+#include "editor/canvas/canvas_tools.h"
+
 namespace quelda {
 
 std::vector<int> HintTextIds(int code) {
   switch (code) {
-    case 3:
+    case canvas_tool::kMove:
       return {1201};
-    case 4:
+    case canvas_tool::kFont:
       return {1202};
-    case 5:
+    case canvas_tool::kInsertPicture:
       return {1206};
-    case 6:
+    case canvas_tool::kLockOrErase:
       return {1205, 1229};
-    case 7:
-    case 8:
+    case canvas_tool::kBringToFront:
+    case canvas_tool::kSendToBack:
       return {1204};
-    case 9:
+    case canvas_tool::kSolidOrTransparent:
       return {1203};
-    case 10:
+    case canvas_tool::kRepaint:
       return {1227};
-    case 11:
+    case canvas_tool::kSize:
       return {1209};
-    case 12:
+    case canvas_tool::kPosition:
       return {1226};
-    case 13:
+    case canvas_tool::kBackgroundColour:
       return {1207};
-    case 14:
+    case canvas_tool::kTagShowOrHide:
       return {1208};
     case 19:
       return {1240};
