@@ -102,7 +102,8 @@ void TFrame31::DeployButtonClick() {
   if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
   services_.ShowPanel(panel_kind::kDeployOptions);
   services_.RefreshNavigation();
-  if (colourOtherHeaders) colourOtherHeaders(services_.Preferences().windowColours.Get(colour_slot::kPane));
+  if (colourOtherHeaders)
+    colourOtherHeaders(services_.Preferences().windowColours.Get(colour_slot::kPane));
 }
 
 void TFrame31::HeaderClick() {

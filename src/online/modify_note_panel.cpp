@@ -173,7 +173,8 @@ void TModifyNote1::InitialisePanel(int kind) {
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
-  for (PanelButton* button : {close_, print_}) button->SetFace(colours.Get(colour_slot::kStripButton));
+  for (PanelButton* button : {close_, print_})
+    button->SetFace(colours.Get(colour_slot::kStripButton));
   close_->SetCaption(TextOf(texts, kTextClose));
   print_->SetCaption(TextOf(texts, kTextPrint));
   print_->setVisible(IsPrintable(kind));

@@ -76,7 +76,8 @@ void TPassHelp1::InitialisePanel(int kind) {
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   PaintBackground(*memo1_, colours.Get(colour_slot::kHint));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
-  for (PanelButton* button : {main_, cancel_}) button->SetFace(colours.Get(colour_slot::kStripButton));
+  for (PanelButton* button : {main_, cancel_})
+    button->SetFace(colours.Get(colour_slot::kStripButton));
   const bool setAddress = kind == panel_kind::kSetReminderAddress;
   label1_->setText(TextOf(texts, setAddress ? kTextAddressLabel : kTextUserNameLabel));
   edit1_->setText(ShownText(setAddress ? online_.Session().AccountValue(kReminderAddressValue)

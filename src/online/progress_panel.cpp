@@ -67,7 +67,8 @@ void TProgress1::InitialisePanel(int kind) {
   const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
-  for (PanelButton* button : {stop_, cancel_, close_}) button->SetFace(colours.Get(colour_slot::kStripButton));
+  for (PanelButton* button : {stop_, cancel_, close_})
+    button->SetFace(colours.Get(colour_slot::kStripButton));
 
   const bool printing = kind == panel_kind::kPrintProgress;
   label1_->setText(TextOf(texts, printing ? kTextTotalProgress : kTextSending));

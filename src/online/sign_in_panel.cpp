@@ -68,7 +68,8 @@ void TDownload1::InitialisePanel(int kind) {
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
-  for (PanelButton* button : {signIn_, reset_, close_}) button->SetFace(colours.Get(colour_slot::kStripButton));
+  for (PanelButton* button : {signIn_, reset_, close_})
+    button->SetFace(colours.Get(colour_slot::kStripButton));
   nameLabel_->setText(TextOf(texts, kTextUserName));
   passwordLabel_->setText(TextOf(texts, kTextPassword));
   remember_->setText(TextOf(texts, kTextRemember));

@@ -85,7 +85,8 @@ void TTemplate1::InitialisePanel(int kind) {
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
-  for (PanelButton* button : {save_, saveAs_, cancel_}) button->SetFace(colours.Get(colour_slot::kStripButton));
+  for (PanelButton* button : {save_, saveAs_, cancel_})
+    button->SetFace(colours.Get(colour_slot::kStripButton));
   save_->SetCaption(TextOf(texts, kTextSave));
   saveAs_->SetCaption(TextOf(texts, kTextSaveAs));
   cancel_->SetCaption(TextOf(texts, kTextCancel));

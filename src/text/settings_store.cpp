@@ -4,6 +4,7 @@
 
 #include "base/trim.h"
 #include "platform/registry.h"
+#include "text/colour_slots.h"
 #include "text/credential.h"
 
 namespace quelda {

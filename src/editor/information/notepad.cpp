@@ -88,8 +88,9 @@ TFrame8::TFrame8(int purpose, InformationContext& context, QWidget* parent)
 NotepadRowBox* TFrame8::NewRow(int row, QWidget* parent) {
   auto* box = new NotepadRowBox(parent);
   box->setFrame(false);
-  box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }")
-                         .arg(ToQColor(context_.Preferences().windowColours.Get(colour_slot::kHint)).name()));
+  box->setStyleSheet(
+      QStringLiteral("QLineEdit { background-color: %1; }")
+          .arg(ToQColor(context_.Preferences().windowColours.Get(colour_slot::kHint)).name()));
   box->setFixedHeight(box->fontMetrics().boundingRect(QStringLiteral("Wg")).height() + 4);
   box->onFocusIn = [this, row] {
     if (row != currentRow_) SelectRow(row);

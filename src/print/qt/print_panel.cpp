@@ -144,7 +144,8 @@ void TPrint1::InitialisePanel(int kind) {
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   help_->SetColour(colours.Get(colour_slot::kHint));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
-  for (PanelButton* button : {print_, savePdf_, cancel_}) button->SetFace(colours.Get(colour_slot::kStripButton));
+  for (PanelButton* button : {print_, savePdf_, cancel_})
+    button->SetFace(colours.Get(colour_slot::kStripButton));
   for (QLineEdit* field : fields_) PaintBackground(*field, colours.Get(colour_slot::kInput));
 
   outlines_->setText(TextOf(texts, kTextOutlines));
