@@ -66,7 +66,7 @@ class CanvasBench {
     std::filesystem::remove_all(root_);
   }
 
-  TFrame3& Canvas() { return *canvas_; }
+  CardCanvas& Canvas() { return *canvas_; }
   CardDocument& Info() { return form_->Info(); }
 
   void Mouse(QEvent::Type type, int x, int y, Qt::MouseButtons buttons) {
@@ -103,7 +103,7 @@ class CanvasBench {
   RecordingShell shell_;
   std::unique_ptr<MainWindow> form_;
   std::unique_ptr<PopupHost> popup_;
-  TFrame3* canvas_ = nullptr;
+  CardCanvas* canvas_ = nullptr;
 };
 
 CanvasBench& Bench() {

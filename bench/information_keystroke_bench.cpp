@@ -22,8 +22,8 @@ namespace {
 // A new card with a name, a company, a title and two phone numbers, as a person has typed them.
 struct TypedCard {
   QtTextPainter painter;
-  TLang texts;
-  Tlangc countries;
+  TextTable texts;
+  CountryTable countries;
   TextTableLabels labels{texts, countries};
   CardDocument info;
   DocumentController document{info};

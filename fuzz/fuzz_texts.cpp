@@ -13,7 +13,7 @@ constexpr int kLookedUpIds[] = {-3,   -2,   -1,   0,    1,    5,     630,
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quelda::TLang lang;
+  quelda::TextTable lang;
   lang.accountName = [] { return std::string("jo smith"); };
   lang.accountValue = [](int id) { return std::to_string(id); };
   lang.SetTextsFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -88,7 +88,7 @@ void CheckSetUpAndRemoval(std::string_view prefs, bool addToReplies) {
   fs::create_directories(folder);
   const fs::path prefsJs = folder / "prefs.js";
   WriteFile(prefsJs, prefs);
-  const quelda::TLang texts{};
+  const quelda::TextTable texts{};
   Check(static_cast<bool>(quelda::SetUpThunderbird(folder, kSignature, addToReplies, texts)));
   const std::string setUp = ReadFile(prefsJs);
   for (const ThunderbirdPref& pref : wanted) {

@@ -147,7 +147,7 @@ int DeployCard(const std::vector<std::string>& arguments) {
     return 1;
   }
 
-  TLang texts;
+  TextTable texts;
   LoadProgramTexts(texts);
   AccountSession session;
   // The one question is whether the credentials may travel unencrypted.

@@ -63,7 +63,7 @@ struct Signature {
   SignatureSource source;
 };
 
-Signature MakeSignature(const MailArguments& arguments, const TLang& texts) {
+Signature MakeSignature(const MailArguments& arguments, const TextTable& texts) {
   // The person's stored settings when the program has run here; nothing is created otherwise.
   const std::filesystem::path stored = Registry::DefaultFile();
   std::error_code error;
@@ -93,7 +93,7 @@ int PrintSignature(const std::vector<std::string>& arguments) {
   parsed.name = arguments[0];
   for (std::size_t i = 1; i < arguments.size(); ++i)
     if (!ParseOption(arguments, i, parsed, false)) return Usage();
-  TLang texts;
+  TextTable texts;
   LoadProgramTexts(texts);
   const Signature signature = MakeSignature(parsed, texts);
   const WebMailSignature web = MakeWebMailSignature(signature.settings, signature.source);
@@ -114,7 +114,7 @@ int SetUpMailProgram(const std::vector<std::string>& arguments) {
     if (!ParseOption(arguments, i, parsed, true)) return Usage();
   if (parsed.name.empty() && !parsed.remove) return Usage();
 
-  TLang texts;
+  TextTable texts;
   LoadProgramTexts(texts);
   LinuxMailOptions options;
   if (program == MailProgram::kThunderbird)

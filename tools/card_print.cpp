@@ -48,7 +48,7 @@ bool ApplyOption(const std::string& option, PrintSettings& settings, int& passes
 }
 
 // The stored print settings in the units of the units setting, as the program starts with them.
-PrintSettings StoredSettings(const TLang& texts) {
+PrintSettings StoredSettings(const TextTable& texts) {
   Registry registry;
   const std::optional<int> units =
       SettingsStore(registry, texts.LookupText(0)).ReadStartupSettings().units;
@@ -62,7 +62,7 @@ PrintSettings StoredSettings(const TLang& texts) {
 
 int PrintCardSheetCommand(const std::vector<std::string>& args) {
   if (args.size() < 2) return 2;
-  TLang texts;
+  TextTable texts;
   LoadProgramTexts(texts);
   PrintSettings settings = StoredSettings(texts);
   int passes = 0;

@@ -98,9 +98,9 @@ int Convert(const std::string& in, const std::string& out, std::string_view vari
 // A new card with the default labels and layout, measured with the program's fonts.
 int NewCard(const std::string& path, std::string_view units) {
   if (units != "inches" && units != "mm") return Usage();
-  quelda::TLang texts;
+  quelda::TextTable texts;
   quelda::LoadProgramTexts(texts);
-  quelda::Tlangc countries;
+  quelda::CountryTable countries;
   quelda::TextTableLabels labels(texts, countries);
   quelda::CardFonts fonts;
   CardDocument info;
@@ -115,7 +115,7 @@ int NewCard(const std::string& path, std::string_view units) {
 int PrintText(const std::string& id) {
   const std::int64_t number = quelda::ParseWholeNumber(id);
   if (number == 0 && id != "0") return Usage();
-  quelda::TLang texts;
+  quelda::TextTable texts;
   quelda::LoadProgramTexts(texts);
   std::printf("%s\n",
               quelda::Windows1252ToUtf8(texts.LookupText(static_cast<int>(number))).c_str());
@@ -123,7 +123,7 @@ int PrintText(const std::string& id) {
 }
 
 int PrintTexts() {
-  quelda::TLang texts;
+  quelda::TextTable texts;
   quelda::LoadProgramTexts(texts);
   const std::string utf8 = quelda::Windows1252ToUtf8(texts.TextsAsBytes());
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
@@ -132,7 +132,7 @@ int PrintTexts() {
 
 // One country a line, "code<TAB>name", in list order.
 int PrintCountries() {
-  const quelda::Tlangc countries;
+  const quelda::CountryTable countries;
   for (int position = 0; position < countries.Count(); ++position)
     std::printf("%s\t%s\n", countries.CountryCode(position).c_str(),
                 quelda::Windows1252ToUtf8(countries.CountryName(position)).c_str());
@@ -157,7 +157,7 @@ int Credential(std::string_view mode, const std::string& value, const std::strin
 
 // The export's own message for a file it cannot write: text 1546, a blank and the file name.
 int ExportProblem(const std::string& path) {
-  quelda::TLang texts;
+  quelda::TextTable texts;
   quelda::LoadProgramTexts(texts);
   std::fprintf(stderr, "%s %s\n", quelda::Windows1252ToUtf8(texts.LookupText(1546)).c_str(),
                path.c_str());

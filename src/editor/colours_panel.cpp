@@ -63,14 +63,15 @@ ColorRef DefaultWindowColour(int slot, int edition) {
   return WindowColours::DefaultOf(slot);
 }
 
-TColors1::TColors1(MainWindowServices& services, std::function<void()> close, QWidget* parent)
+ColoursPanel::ColoursPanel(MainWindowServices& services, std::function<void()> close,
+                           QWidget* parent)
     : HostedPanel(parent), services_(services), close_(std::move(close)) {
   setMouseTracking(true);
   BuildWidgets();
   ShowColoursPanel();
 }
 
-void TColors1::BuildWidgets() {
+void ColoursPanel::BuildWidgets() {
   toolBar_ = new ColourStrip(0, this);
   activeTool_ = new PanelButton(0, toolBar_);
   toolButton_ = new PanelButton(0, toolBar_);
@@ -109,7 +110,7 @@ void TColors1::BuildWidgets() {
   strip_->onPress = [this] { PickSample(Sample::kStrip); };
 }
 
-void TColors1::ShowColoursPanel() {
+void ColoursPanel::ShowColoursPanel() {
   const WindowColours& scheme = services_.Preferences().windowColours;
   samples_[Index(Sample::kBackground)] = scheme.Get(colour_slot::kBackground);
   samples_[Index(Sample::kToolBar)] = scheme.Get(colour_slot::kToolBar);
@@ -123,7 +124,7 @@ void TColors1::ShowColoursPanel() {
   changed_ = false;
   PaintSamples();
 
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   apply_->SetCaption(TextOf(texts, kTextApply));
   reset_->SetCaption(TextOf(texts, kTextReset));
   close_button_->SetCaption(TextOf(texts, kTextClose));
@@ -138,7 +139,7 @@ void TColors1::ShowColoursPanel() {
     customColours_.push_back(CustomColourLine(i, scheme.Get(kNamedSlots[i])));
 }
 
-void TColors1::PaintSamples() {
+void ColoursPanel::PaintSamples() {
   PaintBackground(*this, SampleColour(Sample::kBackground));
   toolBar_->SetColour(SampleColour(Sample::kToolBar));
   activeTool_->SetFace(SampleColour(Sample::kActiveTool));
@@ -152,7 +153,7 @@ void TColors1::PaintSamples() {
   for (PanelButton* button : stripButtons_) button->SetFace(SampleColour(Sample::kStripButtons));
 }
 
-void TColors1::LayoutWidgets() {
+void ColoursPanel::LayoutWidgets() {
   const int innerWidth = kPanelWidth - 2 * kMargin;
   int y = kMargin;
   toolBar_->setGeometry(kMargin, y, innerWidth, kToolBarHeight);
@@ -194,13 +195,13 @@ void TColors1::LayoutWidgets() {
   setFixedSize(kPanelWidth, y + stripHeight);
 }
 
-void TColors1::SetSample(Sample sample, ColorRef colour) {
+void ColoursPanel::SetSample(Sample sample, ColorRef colour) {
   samples_[Index(sample)] = colour;
   changed_ = true;
   PaintSamples();
 }
 
-void TColors1::PickSample(Sample sample) {
+void ColoursPanel::PickSample(Sample sample) {
   ColourRequest request{SampleColour(sample), customColours_};
   const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
   customColours_ = request.customColours;
@@ -210,7 +211,7 @@ void TColors1::PickSample(Sample sample) {
     PaintSamples();
 }
 
-void TColors1::ApplyColours() {
+void ColoursPanel::ApplyColours() {
   WindowColours& scheme = services_.Preferences().windowColours;
   scheme.Set(colour_slot::kToolBar, SampleColour(Sample::kToolBar));
   scheme.Set(colour_slot::kToolButton, SampleColour(Sample::kToolButton));
@@ -230,17 +231,17 @@ void TColors1::ApplyColours() {
     button->SetFace(scheme.Get(colour_slot::kStripButton));
 }
 
-void TColors1::CloseColours() {
+void ColoursPanel::CloseColours() {
   if (close_) close_();
 }
 
-void TColors1::AfterSchemeChanged() {
+void ColoursPanel::AfterSchemeChanged() {
   ShowColoursPanel();
   services_.WriteColourSettings();
   services_.ChangeTextSize(services_.TextSize());
 }
 
-void TColors1::OpenColoursFile() {
+void ColoursPanel::OpenColoursFile() {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kOpen;
   request.filter = kColoursFileFilter;
@@ -255,7 +256,7 @@ void TColors1::OpenColoursFile() {
   AfterSchemeChanged();
 }
 
-void TColors1::SaveColoursFile() {
+void ColoursPanel::SaveColoursFile() {
   Dialogs& dialogs = services_.GetDialogs();
   if (changed_) {
     const DialogAnswer answer = dialogs.Ask(MessageKind::kWarning, MessageButtons::kYesCancel,
@@ -275,19 +276,19 @@ void TColors1::SaveColoursFile() {
                   Utf8ToWindows1252(chosen->path));
 }
 
-void TColors1::DefaultColours() {
+void ColoursPanel::DefaultColours() {
   WindowColours& scheme = services_.Preferences().windowColours;
   for (int slot : WindowColours::kSlots)
     scheme.Set(slot, DefaultWindowColour(slot, services_.Edition()));
   AfterSchemeChanged();
 }
 
-void TColors1::mouseMoveEvent(QMouseEvent* event) {
+void ColoursPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HostedPanel::mouseMoveEvent(event);
 }
 
-void TColors1::mousePressEvent(QMouseEvent* event) {
+void ColoursPanel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) PickSample(Sample::kBackground);
 }
 

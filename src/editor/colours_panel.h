@@ -20,7 +20,7 @@ ColorRef DefaultWindowColour(int slot, int edition);
 // The window colours panel (panel kind 1): a small mock-up of the program's interface whose parts
 // the person clicks to pick colours; Apply stores them in the slots, writes them to the settings
 // and rebuilds every frame.
-class TColors1 final : public HostedPanel, public HostFileMenuClient {
+class ColoursPanel final : public HostedPanel, public HostFileMenuClient {
  public:
   enum class Sample {
     kBackground,    // slot 121
@@ -35,7 +35,8 @@ class TColors1 final : public HostedPanel, public HostFileMenuClient {
   };
   static constexpr int kSampleCount = 9;
 
-  TColors1(MainWindowServices& services, std::function<void()> close, QWidget* parent = nullptr);
+  ColoursPanel(MainWindowServices& services, std::function<void()> close,
+               QWidget* parent = nullptr);
 
   // Fills the samples from the slots, clears the changed flag, captions and lays out the panel and
   // names the current slots in the colour dialog's custom colours.

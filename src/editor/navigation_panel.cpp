@@ -25,7 +25,7 @@ constexpr NavigationButton kAllButtons[] = {NavigationButton::kHome, NavigationB
 
 }  // namespace
 
-TControls1::TControls1(MainWindowServices& services, QWidget* parent)
+NavigationPanel::NavigationPanel(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
   setMouseTracking(true);
   for (NavigationButton id : kAllButtons) {
@@ -49,7 +49,7 @@ TControls1::TControls1(MainWindowServices& services, QWidget* parent)
   };
 }
 
-int TControls1::BuildNavigationPanel(int width) {
+int NavigationPanel::BuildNavigationPanel(int width) {
   const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kStrip));
   for (PanelButton* button : buttons_) button->SetFace(colours.Get(colour_slot::kStripButton));
@@ -71,7 +71,7 @@ int TControls1::BuildNavigationPanel(int width) {
   return layout.buttonHeight;
 }
 
-void TControls1::RefreshNavigation() {
+void NavigationPanel::RefreshNavigation() {
   const auto states =
       NavigationStates(services_.Preferences().navigation.page, services_.PageLevel());
   for (NavigationButton id : kAllButtons) {
@@ -81,23 +81,23 @@ void TControls1::RefreshNavigation() {
   }
 }
 
-void TControls1::SetDimmed(NavigationButton button, bool dimmed) {
+void NavigationPanel::SetDimmed(NavigationButton button, bool dimmed) {
   Button(button).SetDimmed(dimmed);
 }
 
-void TControls1::DimButton(NavigationButton button) { SetDimmed(button, true); }
-void TControls1::UndimButton(NavigationButton button) { SetDimmed(button, false); }
+void NavigationPanel::DimButton(NavigationButton button) { SetDimmed(button, true); }
+void NavigationPanel::UndimButton(NavigationButton button) { SetDimmed(button, false); }
 
-bool TControls1::HasAccount() const {
+bool NavigationPanel::HasAccount() const {
   return NormaliseUserName(services_.AccountName()).size() >= kMinimumAccountName;
 }
 
-void TControls1::AfterClick() {
+void NavigationPanel::AfterClick() {
   looks_.ResetAll();
   RefreshNavigation();
 }
 
-void TControls1::HomeClick() {
+void NavigationPanel::HomeClick() {
   if (Button(NavigationButton::kHome).IsDimmed()) return;
   if (services_.PageLevel() == kPageTwoLevel)
     services_.LeavePageTwo();
@@ -106,16 +106,16 @@ void TControls1::HomeClick() {
   AfterClick();
 }
 
-void TControls1::BackClick() {
+void NavigationPanel::BackClick() {
   if (Button(NavigationButton::kBack).IsDimmed()) return;
   PageNavigation& navigation = services_.Preferences().navigation;
   if (services_.PageLevel() != kPageTwoLevel) {
     services_.ShowInformationPage(std::max(kFirstInformationPage, navigation.page - 1));
   } else if (navigation.page == kDeployPage || navigation.page == kEmailProgramPage) {
-    if (TPage2* page = PageTwo()) page->ShowStepPage(TPage2::Step::kAccount);
+    if (PageTwo* page = CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kAccount);
     navigation.page = kAccountPage;
   } else if (navigation.page == kModificationPage || navigation.page == kFinishedPage) {
-    if (TPage2* page = PageTwo()) page->ShowStepPage(TPage2::Step::kEmailProgram);
+    if (PageTwo* page = CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kEmailProgram);
     navigation.page = kEmailProgramPage;
   } else if (navigation.page == kAccountPage) {
     services_.HidePopup();
@@ -125,10 +125,10 @@ void TControls1::BackClick() {
   AfterClick();
 }
 
-void TControls1::NextClick() {
+void NavigationPanel::NextClick() {
   if (Button(NavigationButton::kNext).IsDimmed()) return;
   PageNavigation& navigation = services_.Preferences().navigation;
-  TPage2* pageTwo = PageTwo();
+  PageTwo* pageTwo = CurrentPageTwo();
   if (navigation.page < kLastInformationPage) {
     services_.ShowInformationPage(navigation.page + 1);
   } else if (navigation.page == kLastInformationPage) {
@@ -140,15 +140,15 @@ void TControls1::NextClick() {
       // The deploy page first; the walk stays on the account step, so the next Next starts the
       // deploy.
       progress.enteredFromDeployButton = false;
-      pageTwo->ShowStepPage(TPage2::Step::kDeploy);
+      pageTwo->ShowStepPage(PageTwo::Step::kDeploy);
     } else if (HasAccount() && step) {
       progress.continueToStepThree = true;
       step->PressDeployButton();
     } else if (pageTwo) {
-      pageTwo->ShowStepPage(TPage2::Step::kAccount);
+      pageTwo->ShowStepPage(PageTwo::Step::kAccount);
     }
   } else if (navigation.page == kDeployPage) {
-    if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kEmailProgram);
+    if (pageTwo) pageTwo->ShowStepPage(PageTwo::Step::kEmailProgram);
     navigation.page = kEmailProgramPage;
   } else if (navigation.page == kEmailProgramPage || navigation.page == kModificationPage) {
     navigation.page += 1;
@@ -156,42 +156,42 @@ void TControls1::NextClick() {
   AfterClick();
 }
 
-void TControls1::DeployClick() {
+void NavigationPanel::DeployClick() {
   if (Button(NavigationButton::kDeploy).IsDimmed()) return;
   StartDeployWalk();
   looks_.ResetAll();
 }
 
-void TControls1::StartDeployWalk() {
+void NavigationPanel::StartDeployWalk() {
   services_.EnterPageTwo();
   PageNavigation& navigation = services_.Preferences().navigation;
   DeployProgress& progress = services_.Deploy();
-  TPage2* pageTwo = PageTwo();
+  PageTwo* pageTwo = CurrentPageTwo();
   if (!HasAccount()) {
     navigation.page = kAccountPage;
   } else if (progress.cardDeployed) {
     if (progress.emailSettingsModified) {
       navigation.page = kAccountPage;
-      if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kAccount);
+      if (pageTwo) pageTwo->ShowStepPage(PageTwo::Step::kAccount);
     } else {
-      if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kEmailProgram);
+      if (pageTwo) pageTwo->ShowStepPage(PageTwo::Step::kEmailProgram);
       navigation.page = progress.emailSettingsModified ? kModificationPage : kEmailProgramPage;
     }
   } else {
     navigation.page = kAccountPage;
-    if (pageTwo) pageTwo->ShowStepPage(TPage2::Step::kAccount);
+    if (pageTwo) pageTwo->ShowStepPage(PageTwo::Step::kAccount);
     progress.enteredFromDeployButton = true;
   }
   RefreshNavigation();
 }
 
 // The strip was resized: the buttons are laid out again for its width.
-void TControls1::resizeEvent(QResizeEvent* event) {
+void NavigationPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (width() > 0) BuildNavigationPanel(width());
 }
 
-void TControls1::mouseMoveEvent(QMouseEvent* event) {
+void NavigationPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   QWidget::mouseMoveEvent(event);
 }

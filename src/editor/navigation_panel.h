@@ -10,15 +10,15 @@
 namespace quelda {
 
 class MainWindowServices;
-class TPage2;
+class PageTwo;
 
 // The navigation panel under the page area: Home, Back, Next and Deploy walk the person through
 // the information pages and then through the account, deploy and e-mail steps of page two. Its
 // whole state is the current page number, the page level and the deploy progress, so the main
 // window may rebuild it at any time.
-class TControls1 final : public QWidget {
+class NavigationPanel final : public QWidget {
  public:
-  explicit TControls1(MainWindowServices& services, QWidget* parent = nullptr);
+  explicit NavigationPanel(MainWindowServices& services, QWidget* parent = nullptr);
 
   // Colours; with width 0 nothing else. Otherwise captions, button states and layout; returns
   // the button height.
@@ -34,7 +34,7 @@ class TControls1 final : public QWidget {
   void DeployClick();
 
   // Page two while it is shown, else null; the main window that shows the pages tells.
-  std::function<TPage2*()> findPageTwo;
+  std::function<PageTwo*()> findPageTwo;
 
   PanelButton& Button(NavigationButton button) { return *buttons_[Index(button)]; }
   ButtonLooks& Looks() { return looks_; }
@@ -48,7 +48,7 @@ class TControls1 final : public QWidget {
   void SetDimmed(NavigationButton button, bool dimmed);
   void AfterClick();
   bool HasAccount() const;
-  TPage2* PageTwo() const { return findPageTwo ? findPageTwo() : nullptr; }
+  PageTwo* CurrentPageTwo() const { return findPageTwo ? findPageTwo() : nullptr; }
 
   MainWindowServices& services_;
   std::array<PanelButton*, 4> buttons_{};

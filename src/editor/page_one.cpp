@@ -34,7 +34,7 @@ void ColourSplitter(QSplitter& splitter, unsigned colourRef) {
       QStringLiteral("QSplitter::handle { background-color: %1; }").arg(colour.name()));
 }
 
-TPage1::TPage1(MainWindowServices& services, const PageFrames& frames, QWidget* parent)
+PageOne::PageOne(MainWindowServices& services, const PageFrames& frames, QWidget* parent)
     : QWidget(parent),
       services_(services),
       frames_(frames),
@@ -52,14 +52,14 @@ TPage1::TPage1(MainWindowServices& services, const PageFrames& frames, QWidget* 
   }
 }
 
-void TPage1::DisposeFrames() {
+void PageOne::DisposeFrames() {
   canvas_ = nullptr;
   delete left_;
   delete right_;
   left_ = right_ = nullptr;
 }
 
-void TPage1::BuildPageOne(int level) {
+void PageOne::BuildPageOne(int level) {
   DisposeFrames();
   const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kBackground));

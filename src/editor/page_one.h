@@ -14,9 +14,9 @@ class MainWindowServices;
 // Page one: the information pane on the left and the card on the right (level 1), or the card
 // on the left and the account introduction on the right (level 2), in a border of window colour
 // 121 with an 8-pixel splitter between them.
-class TPage1 final : public QWidget {
+class PageOne final : public QWidget {
  public:
-  TPage1(MainWindowServices& services, const PageFrames& frames, QWidget* parent = nullptr);
+  PageOne(MainWindowServices& services, const PageFrames& frames, QWidget* parent = nullptr);
 
   void SetDocumentKind(int kind) { documentKind_ = kind; }
   int DocumentKind() const { return documentKind_; }

@@ -13,7 +13,7 @@
 
 namespace quelda {
 
-TPage2::TPage2(MainWindowServices& services, const PageFrames& frames, QWidget* parent)
+PageTwo::PageTwo(MainWindowServices& services, const PageFrames& frames, QWidget* parent)
     : QWidget(parent),
       services_(services),
       frames_(frames),
@@ -32,7 +32,7 @@ TPage2::TPage2(MainWindowServices& services, const PageFrames& frames, QWidget* 
   }
 }
 
-void TPage2::BuildPageTwo() {
+void PageTwo::BuildPageTwo() {
   const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kBackground));
   PaintBackground(*leftPanel_, colours.Get(colour_slot::kBackground));
@@ -49,7 +49,7 @@ void TPage2::BuildPageTwo() {
       {leftPanel_->minimumWidth(), std::max(1, width() - leftPanel_->minimumWidth())});
 }
 
-void TPage2::ShowStepPage(Step step) {
+void PageTwo::ShowStepPage(Step step) {
   delete stepFrame_;
   stepFrame_ = nullptr;
   step_ = step;

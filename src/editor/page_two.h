@@ -12,11 +12,11 @@ class MainWindowServices;
 
 // Page two: the account steps on the left and, on the right, one step page at a time (account,
 // deploy or e-mail program) in a pane of window colour 118.
-class TPage2 final : public QWidget {
+class PageTwo final : public QWidget {
  public:
   enum class Step { kNone, kAccount, kDeploy, kEmailProgram };
 
-  TPage2(MainWindowServices& services, const PageFrames& frames, QWidget* parent = nullptr);
+  PageTwo(MainWindowServices& services, const PageFrames& frames, QWidget* parent = nullptr);
 
   void BuildPageTwo();
   // Shows one step page; the others are disposed.

@@ -87,7 +87,7 @@ std::string SignatureSourceText(std::string_view name) {
   return source.Text();
 }
 
-SetupResult Problem(const TLang& texts, int text_id, const fs::path& path = {}) {
+SetupResult Problem(const TextTable& texts, int text_id, const fs::path& path = {}) {
   std::string message = texts.LookupText(text_id);
   if (!path.empty()) message += " " + Utf8ToWindows1252(path.string());
   return {SetupOutcome::kError, std::move(message)};
@@ -99,7 +99,7 @@ fs::path EvolutionConfigFolder() { return ConfigFolder().parent_path() / "evolut
 
 SetupResult SetUpEvolution(const fs::path& evolution_folder, std::string_view signature_html,
                            std::string_view signature_name, DesktopSettings& desktop,
-                           const TLang& texts) {
+                           const TextTable& texts) {
   std::vector<Identity> identities = ReadIdentities(evolution_folder);
   if (identities.empty()) return Problem(texts, kNoEvolutionAccountText);
 
@@ -148,7 +148,7 @@ SetupResult SetUpEvolution(const fs::path& evolution_folder, std::string_view si
 }
 
 SetupResult RemoveEvolutionSetup(const fs::path& evolution_folder, DesktopSettings& desktop,
-                                 const TLang& texts) {
+                                 const TextTable& texts) {
   const fs::path saved_file = evolution_folder / std::string(kEvolutionSavedFile);
   const std::optional<std::string> saved_text = ReadText(saved_file);
   if (!saved_text) return Problem(texts, kNothingToRemoveText);

@@ -8,7 +8,7 @@
 namespace quelda {
 
 class DesktopSettings;
-class TLang;
+class TextTable;
 
 // The uid of the program's signature among Evolution's sources: the signature text is
 // signatures/<uid> and its description sources/<uid>.source in Evolution's folder.
@@ -31,12 +31,12 @@ std::filesystem::path EvolutionConfigFolder();
 // text 3514 appended to the success message.
 SetupResult SetUpEvolution(const std::filesystem::path& evolution_folder,
                            std::string_view signature_html, std::string_view signature_name,
-                           DesktopSettings& desktop, const TLang& texts);
+                           DesktopSettings& desktop, const TextTable& texts);
 
 // Undoes SetUpEvolution: each identity still pointing at our signature gets its earlier
 // SignatureUid back (or none), the signature and its source are deleted and the composer setting
 // is put back. kError with text 3515 when no set-up of ours is there.
 SetupResult RemoveEvolutionSetup(const std::filesystem::path& evolution_folder,
-                                 DesktopSettings& desktop, const TLang& texts);
+                                 DesktopSettings& desktop, const TextTable& texts);
 
 }  // namespace quelda

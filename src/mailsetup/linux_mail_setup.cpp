@@ -25,7 +25,7 @@ fs::path EvolutionFolderOf(const LinuxMailOptions& options) {
 }
 
 // The profile to change, or the message why there is none.
-std::optional<fs::path> ProfileOf(const LinuxMailOptions& options, const TLang& texts,
+std::optional<fs::path> ProfileOf(const LinuxMailOptions& options, const TextTable& texts,
                                   SetupResult& problem) {
   if (!options.thunderbirdProfile.empty()) return options.thunderbirdProfile;
   const fs::path home = HomeOf(options);
@@ -61,7 +61,7 @@ bool LinuxMailProgramFound(MailProgram program, const LinuxMailOptions& options)
 }
 
 SetupResult SetUpLinuxMailProgram(MailProgram program, const SignatureSettings& settings,
-                                  const SignatureSource& source, const TLang& texts,
+                                  const SignatureSource& source, const TextTable& texts,
                                   const LinuxMailOptions& options) {
   const std::string html = SignatureHtmlUtf8(settings, source);
   if (program == MailProgram::kThunderbird) {
@@ -80,7 +80,7 @@ SetupResult SetUpLinuxMailProgram(MailProgram program, const SignatureSettings& 
   return Unsupported();
 }
 
-SetupResult RemoveLinuxMailSetup(MailProgram program, const TLang& texts,
+SetupResult RemoveLinuxMailSetup(MailProgram program, const TextTable& texts,
                                  const LinuxMailOptions& options) {
   if (program == MailProgram::kThunderbird) {
     SetupResult problem;

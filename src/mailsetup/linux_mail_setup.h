@@ -9,7 +9,7 @@
 namespace quelda {
 
 class DesktopSettings;
-class TLang;
+class TextTable;
 
 // Text-table entries of the Linux mail programs: added for Thunderbird and Evolution.
 inline constexpr int kThunderbirdNameText = 3500;  // "Thunderbird"
@@ -50,11 +50,11 @@ bool LinuxMailProgramFound(MailProgram program, const LinuxMailOptions& options 
 // adding it to replies and forwards when settings.AddToReplies. The result's message is text-table
 // text (Windows-1252): the success message, or what went wrong.
 SetupResult SetUpLinuxMailProgram(MailProgram program, const SignatureSettings& settings,
-                                  const SignatureSource& source, const TLang& texts,
+                                  const SignatureSource& source, const TextTable& texts,
                                   const LinuxMailOptions& options = {});
 
 // The "Remove" action: puts back what the set-up replaced.
-SetupResult RemoveLinuxMailSetup(MailProgram program, const TLang& texts,
+SetupResult RemoveLinuxMailSetup(MailProgram program, const TextTable& texts,
                                  const LinuxMailOptions& options = {});
 
 }  // namespace quelda

@@ -54,7 +54,7 @@ std::string CardName(const SignatureSettings& settings, const SignatureSource& s
 
 }  // namespace
 
-SignatureSource MakeSignatureSource(const TLang& texts, std::string_view server_root,
+SignatureSource MakeSignatureSource(const TextTable& texts, std::string_view server_root,
                                     std::string_view account_name) {
   return {std::string(server_root), NormaliseUserName(account_name),
           texts.LookupText(kCardHintText), texts.LookupText(kIconHintText)};

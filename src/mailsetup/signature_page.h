@@ -7,7 +7,7 @@
 
 namespace quelda {
 
-class TLang;
+class TextTable;
 
 // What the signature page points at and says, besides the signature settings.
 struct SignatureSource {
@@ -18,7 +18,7 @@ struct SignatureSource {
 };
 
 // The source for a signed-in account: the name is normalised, the hints come from the texts.
-SignatureSource MakeSignatureSource(const TLang& texts, std::string_view server_root,
+SignatureSource MakeSignatureSource(const TextTable& texts, std::string_view server_root,
                                     std::string_view account_name);
 
 // The page template of the signature page, its lines joined with CR LF.

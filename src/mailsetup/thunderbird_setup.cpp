@@ -63,7 +63,7 @@ std::string SavedText(const std::vector<PrefLineChange>& changes) {
   return text;
 }
 
-SetupResult Problem(const TLang& texts, int text_id, const fs::path& path = {}) {
+SetupResult Problem(const TextTable& texts, int text_id, const fs::path& path = {}) {
   std::string message = texts.LookupText(text_id);
   if (!path.empty()) message += " " + Utf8ToWindows1252(path.string());
   return {SetupOutcome::kError, std::move(message)};
@@ -72,7 +72,7 @@ SetupResult Problem(const TLang& texts, int text_id, const fs::path& path = {}) 
 }  // namespace
 
 SetupResult SetUpThunderbird(const fs::path& profile_folder, std::string_view signature_html,
-                             bool add_to_replies, const TLang& texts) {
+                             bool add_to_replies, const TextTable& texts) {
   if (ThunderbirdRunsOnProfile(profile_folder))
     return Problem(texts, kThunderbirdRunningText, profile_folder);
   const fs::path prefs_js = profile_folder / "prefs.js";
@@ -105,7 +105,7 @@ SetupResult SetUpThunderbird(const fs::path& profile_folder, std::string_view si
   return {SetupOutcome::kDone, texts.LookupText(kThunderbirdDoneText)};
 }
 
-SetupResult RemoveThunderbirdSetup(const fs::path& profile_folder, const TLang& texts) {
+SetupResult RemoveThunderbirdSetup(const fs::path& profile_folder, const TextTable& texts) {
   if (ThunderbirdRunsOnProfile(profile_folder))
     return Problem(texts, kThunderbirdRunningText, profile_folder);
   const fs::path saved_file = profile_folder / std::string(kThunderbirdSavedPrefsFile);

@@ -7,7 +7,7 @@
 
 namespace quelda {
 
-class TLang;
+class TextTable;
 
 // Beside prefs.js, the values the set-up replaced, so that removing it restores them; kept from
 // the first set-up until the removal.
@@ -21,11 +21,12 @@ inline constexpr std::string_view kThunderbirdSavedPrefsFile = "quelda-saved-pre
 // has no identity. Messages come from the text table (linux_mail_setup.h).
 SetupResult SetUpThunderbird(const std::filesystem::path& profile_folder,
                              std::string_view signature_html, bool add_to_replies,
-                             const TLang& texts);
+                             const TextTable& texts);
 
 // Undoes SetUpThunderbird: every preference it replaced gets its earlier line back, and those
 // that were not there are taken out. Refused while Thunderbird runs on the profile; kError with
 // text 3518 when the profile holds no set-up of ours.
-SetupResult RemoveThunderbirdSetup(const std::filesystem::path& profile_folder, const TLang& texts);
+SetupResult RemoveThunderbirdSetup(const std::filesystem::path& profile_folder,
+                                   const TextTable& texts);
 
 }  // namespace quelda

@@ -58,24 +58,24 @@ std::string WithoutSpaces(const std::string& text) {
 
 }  // namespace
 
-TFrame22::TFrame22(OnlineServices& online, QWidget* parent)
+AccountFrame::AccountFrame(OnlineServices& online, QWidget* parent)
     : QWidget(parent),
       online_(online),
-      label1_(new QLabel(this)),
-      label2_(new QLabel(this)),
-      label3_(new QLabel(this)),
-      edit1_(new QLineEdit(this)),
-      edit2_(new QLineEdit(this)),
-      edit3_(new QLineEdit(this)),
+      nameLabel_(new QLabel(this)),
+      passwordLabel_(new QLabel(this)),
+      retypeLabel_(new QLabel(this)),
+      nameEdit_(new QLineEdit(this)),
+      passwordEdit_(new QLineEdit(this)),
+      retypeEdit_(new QLineEdit(this)),
       register_(new PanelButton(0, this)),
-      memo1_(new QPlainTextEdit(this)) {
-  edit2_->setEchoMode(QLineEdit::Password);
-  edit3_->setEchoMode(QLineEdit::Password);
-  memo1_->setReadOnly(true);
+      helpPane_(new QPlainTextEdit(this)) {
+  passwordEdit_->setEchoMode(QLineEdit::Password);
+  retypeEdit_->setEchoMode(QLineEdit::Password);
+  helpPane_->setReadOnly(true);
   register_->SetBold(true);
   looks_.Add(*register_);
   register_->onClick = [this] { RegisterClick(); };
-  for (QLineEdit* edit : {edit1_, edit2_, edit3_}) {
+  for (QLineEdit* edit : {nameEdit_, passwordEdit_, retypeEdit_}) {
     connect(edit, &QLineEdit::textChanged, this, [this] { UpdateRegister(); });
     connect(edit, &QLineEdit::returnPressed, this, [this] { EnterPressed(); });
     edit->installEventFilter(this);
@@ -83,31 +83,31 @@ TFrame22::TFrame22(OnlineServices& online, QWidget* parent)
   register_->installEventFilter(this);
 }
 
-void TFrame22::Initialise(bool signedIn) {
+void AccountFrame::Initialise(bool signedIn) {
   initialising_ = true;
   signedIn_ = signedIn;
   MainWindowServices& main = online_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   register_->SetFace(colours.Get(colour_slot::kToolButton));
-  label1_->setText(TextOf(texts, kTextUserName));
-  label2_->setText(TextOf(texts, kTextPassword));
-  label3_->setText(TextOf(texts, kTextRetype));
+  nameLabel_->setText(TextOf(texts, kTextUserName));
+  passwordLabel_->setText(TextOf(texts, kTextPassword));
+  retypeLabel_->setText(TextOf(texts, kTextRetype));
   register_->SetCaption(TextOf(texts, kTextRegister));
-  memo1_->setFont(main.MainWidget()->font());
-  memo1_->clear();
-  for (QLineEdit* edit : {edit1_, edit2_, edit3_}) edit->clear();
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{label2_, label3_, edit2_, edit3_, register_})
+  helpPane_->setFont(main.MainWidget()->font());
+  helpPane_->clear();
+  for (QLineEdit* edit : {nameEdit_, passwordEdit_, retypeEdit_}) edit->clear();
+  for (QWidget* widget : std::initializer_list<QWidget*>{passwordLabel_, retypeLabel_,
+                                                         passwordEdit_, retypeEdit_, register_})
     widget->setVisible(!signedIn);
   if (signedIn) {
-    edit1_->setText(ShownText(online_.Session().Name()));
-    edit1_->setReadOnly(true);
-    PaintBackground(*edit1_, colours.Get(colour_slot::kActiveTool));
+    nameEdit_->setText(ShownText(online_.Session().Name()));
+    nameEdit_->setReadOnly(true);
+    PaintBackground(*nameEdit_, colours.Get(colour_slot::kActiveTool));
   } else {
     SetEditsWritable(true);
-    edit1_->setFocus();
+    nameEdit_->setFocus();
   }
   UpdateRegister();
   LayoutWidgets();
@@ -117,10 +117,12 @@ void TFrame22::Initialise(bool signedIn) {
   if (!signedIn) main.RefreshNavigation();
 }
 
-void TFrame22::LayoutWidgets() {
-  const int editHeight = edit1_->sizeHint().height();
+void AccountFrame::LayoutWidgets() {
+  const int editHeight = nameEdit_->sizeHint().height();
   int y = kMargin;
-  for (auto [label, edit] : {std::pair{label1_, edit1_}, {label2_, edit2_}, {label3_, edit3_}}) {
+  for (auto [label, edit] : {std::pair{nameLabel_, nameEdit_},
+                             {passwordLabel_, passwordEdit_},
+                             {retypeLabel_, retypeEdit_}}) {
     label->setGeometry(kMargin, y, kLabelWidth, editHeight);
     edit->setGeometry(kMargin + kLabelWidth, y, kEditWidth, editHeight);
     y += editHeight + kMargin / 2;
@@ -131,37 +133,37 @@ void TFrame22::LayoutWidgets() {
   register_->setGeometry(kMargin + kLabelWidth, y + kMargin / 2,
                          QFontMetrics(bold).horizontalAdvance(register_->Caption()) + 32,
                          buttonHeight);
-  memo1_->setGeometry(2 * kMargin + kLabelWidth + kEditWidth, kMargin, kHelpWidth, kHelpHeight);
+  helpPane_->setGeometry(2 * kMargin + kLabelWidth + kEditWidth, kMargin, kHelpWidth, kHelpHeight);
   setMinimumSize(3 * kMargin + kLabelWidth + kEditWidth + kHelpWidth, kHelpHeight + 2 * kMargin);
 }
 
-bool TFrame22::RegisterEnabled() const {
-  const std::string password = StoredText(*edit2_);
-  return NormaliseUserName(StoredText(*edit1_)).size() >= kMinimumAccountName &&
-         WithoutSpaces(password).size() >= kMinimumPassword && password == StoredText(*edit3_);
+bool AccountFrame::RegisterEnabled() const {
+  const std::string password = StoredText(*passwordEdit_);
+  return NormaliseUserName(StoredText(*nameEdit_)).size() >= kMinimumAccountName &&
+         WithoutSpaces(password).size() >= kMinimumPassword && password == StoredText(*retypeEdit_);
 }
 
-void TFrame22::UpdateRegister() {
+void AccountFrame::UpdateRegister() {
   const bool enabled = RegisterEnabled();
   register_->SetDimmed(!enabled);
 }
 
-void TFrame22::SetEditsWritable(bool writable) {
-  for (QLineEdit* edit : {edit1_, edit2_, edit3_}) edit->setReadOnly(!writable);
+void AccountFrame::SetEditsWritable(bool writable) {
+  for (QLineEdit* edit : {nameEdit_, passwordEdit_, retypeEdit_}) edit->setReadOnly(!writable);
 }
 
-void TFrame22::EnterPressed() {
-  if (edit1_->isReadOnly() || signedIn_) return;
-  if (NormaliseUserName(StoredText(*edit1_)).size() < kMinimumAccountName ||
-      Trim(StoredText(*edit2_)).size() < kMinimumPassword || !RegisterEnabled())
+void AccountFrame::EnterPressed() {
+  if (nameEdit_->isReadOnly() || signedIn_) return;
+  if (NormaliseUserName(StoredText(*nameEdit_)).size() < kMinimumAccountName ||
+      Trim(StoredText(*passwordEdit_)).size() < kMinimumPassword || !RegisterEnabled())
     return;
   RegisterClick();
 }
 
-void TFrame22::RegisterClick() {
-  if (!RegisterEnabled() || edit1_->isReadOnly()) return;
-  const std::string name = StoredText(*edit1_);
-  const std::string password = StoredText(*edit2_);
+void AccountFrame::RegisterClick() {
+  if (!RegisterEnabled() || nameEdit_->isReadOnly()) return;
+  const std::string name = StoredText(*nameEdit_);
+  const std::string password = StoredText(*passwordEdit_);
   MainWindowServices& main = online_.Main();
   if (!PlainCharacters(name) || !PlainCharacters(password)) {
     main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kOk,
@@ -181,26 +183,26 @@ void TFrame22::RegisterClick() {
   }
 }
 
-void TFrame22::HandleRegisterAnswer(const std::string& answer) {
+void AccountFrame::HandleRegisterAnswer(const std::string& answer) {
   online_.Popup().hide();
   MainWindowServices& main = online_.Main();
-  const std::string name = NormaliseUserName(StoredText(*edit1_));
+  const std::string name = NormaliseUserName(StoredText(*nameEdit_));
   if (!HasSuccessMarker(answer, name)) {
     UpdateRegister();
-    const TLang& texts = main.Texts();
+    const TextTable& texts = main.Texts();
     const bool taken = IsRefusal(answer);
     main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kOk,
                           texts.LookupText(taken ? kTextTaken : kTextCannotRegister) +
                               kMessageLineBreak +
                               texts.LookupText(taken ? kTextTryAnother : kTextCheckConnection));
     SetEditsWritable(true);
-    edit1_->setFocus();
-    edit1_->setCursorPosition(static_cast<int>(edit1_->text().size()));
+    nameEdit_->setFocus();
+    nameEdit_->setCursorPosition(static_cast<int>(nameEdit_->text().size()));
     return;
   }
   AccountSession& session = online_.Session();
-  session.SetName(std::string(Trim(StoredText(*edit1_))));
-  session.SetPassword(std::string(Trim(StoredText(*edit2_))));
+  session.SetName(std::string(Trim(StoredText(*nameEdit_))));
+  session.SetPassword(std::string(Trim(StoredText(*passwordEdit_))));
   ReadAccountAnswer(session.Values(), answer, name);
   online_.SetSignedInMenus(true);
   online_.Settings().WriteSignIn(session.Name(), session.Password(), online_.RememberPassword());
@@ -208,18 +210,18 @@ void TFrame22::HandleRegisterAnswer(const std::string& answer) {
   online_.RefreshStep1();
 }
 
-void TFrame22::ShowTopic(int first, int second) {
+void AccountFrame::ShowTopic(int first, int second) {
   if (initialising_ || first == shownTopic_) return;
   shownTopic_ = first;
-  const TLang& texts = online_.Main().Texts();
-  memo1_->setPlainText(ShownText(texts.LookupText(first) + " " + texts.LookupText(second)));
+  const TextTable& texts = online_.Main().Texts();
+  helpPane_->setPlainText(ShownText(texts.LookupText(first) + " " + texts.LookupText(second)));
 }
 
-bool TFrame22::eventFilter(QObject* watched, QEvent* event) {
+bool AccountFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
-    if (watched == edit1_) ShowTopic(240, 241);
-    if (watched == edit2_) ShowTopic(242, 243);
-    if (watched == edit3_) ShowTopic(244, 245);
+    if (watched == nameEdit_) ShowTopic(240, 241);
+    if (watched == passwordEdit_) ShowTopic(242, 243);
+    if (watched == retypeEdit_) ShowTopic(244, 245);
   } else if (event->type() == QEvent::Enter && watched == register_ && !register_->IsDimmed()) {
     ShowTopic(298, 299);
   }

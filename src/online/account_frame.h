@@ -15,9 +15,9 @@ class OnlineServices;
 
 // The account frame on the right of page two: while signed out the new-account form (user
 // name, password, re-typed password, Register), while signed in the account name alone.
-class TFrame22 final : public QWidget {
+class AccountFrame final : public QWidget {
  public:
-  TFrame22(OnlineServices& online, QWidget* parent = nullptr);
+  AccountFrame(OnlineServices& online, QWidget* parent = nullptr);
 
   // Builds the frame for the signed-out (new account) or the signed-in form.
   void Initialise(bool signedIn);
@@ -31,11 +31,11 @@ class TFrame22 final : public QWidget {
   void EnterPressed();
   void HandleRegisterAnswer(const std::string& answer);
 
-  QLineEdit& Edit1() { return *edit1_; }
-  QLineEdit& Edit2() { return *edit2_; }
-  QLineEdit& Edit3() { return *edit3_; }
-  PanelButton& Panel7() { return *register_; }
-  QPlainTextEdit& memo1() { return *memo1_; }
+  QLineEdit& NameEdit() { return *nameEdit_; }
+  QLineEdit& PasswordEdit() { return *passwordEdit_; }
+  QLineEdit& RetypeEdit() { return *retypeEdit_; }
+  PanelButton& RegisterButton() { return *register_; }
+  QPlainTextEdit& HelpPane() { return *helpPane_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,14 +47,14 @@ class TFrame22 final : public QWidget {
   void LayoutWidgets();
 
   OnlineServices& online_;
-  QLabel* label1_;
-  QLabel* label2_;
-  QLabel* label3_;
-  QLineEdit* edit1_;
-  QLineEdit* edit2_;
-  QLineEdit* edit3_;
+  QLabel* nameLabel_;
+  QLabel* passwordLabel_;
+  QLabel* retypeLabel_;
+  QLineEdit* nameEdit_;
+  QLineEdit* passwordEdit_;
+  QLineEdit* retypeEdit_;
   PanelButton* register_;
-  QPlainTextEdit* memo1_;
+  QPlainTextEdit* helpPane_;
   ButtonLooks looks_;
   bool signedIn_ = false;
   bool initialising_ = false;

@@ -23,14 +23,14 @@ constexpr int kSpacing = 8;
 
 }  // namespace
 
-TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
+AccountIntroFrame::AccountIntroFrame(OnlineServices& online, QWidget* parent)
     : QWidget(parent),
       online_(online),
       text_(new QPlainTextEdit(this)),
       create_(new PanelButton(0, this)),
       signIn_(new PanelButton(0, this)) {
   MainWindowServices& main = online_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   text_->setReadOnly(true);
@@ -52,7 +52,7 @@ TFrame4::TFrame4(OnlineServices& online, QWidget* parent)
   signIn_->onClick = [this] { SignInClick(); };
 }
 
-void TFrame4::Choose(PanelButton& chosen, PanelButton& other) {
+void AccountIntroFrame::Choose(PanelButton& chosen, PanelButton& other) {
   const WindowColours& colours = online_.Main().Preferences().windowColours;
   chosen.SetFace(colours.Get(colour_slot::kActiveTool));
   chosen.SetBold(true);
@@ -60,13 +60,13 @@ void TFrame4::Choose(PanelButton& chosen, PanelButton& other) {
   other.SetBold(false);
 }
 
-void TFrame4::CreateClick() {
+void AccountIntroFrame::CreateClick() {
   online_.Popup().hide();
   online_.Popup().DisposePanel();
   Choose(*create_, *signIn_);
 }
 
-void TFrame4::SignInClick() {
+void AccountIntroFrame::SignInClick() {
   Choose(*signIn_, *create_);
   online_.Popup().ShowPanel(panel_kind::kSignIn);
 }

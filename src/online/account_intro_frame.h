@@ -12,9 +12,9 @@ class OnlineServices;
 
 // The account introduction beside the canvas on page one (level 2): why the card needs an
 // account, with "Create a new account..." and "Sign in to an existing account...".
-class TFrame4 final : public QWidget {
+class AccountIntroFrame final : public QWidget {
  public:
-  TFrame4(OnlineServices& online, QWidget* parent = nullptr);
+  AccountIntroFrame(OnlineServices& online, QWidget* parent = nullptr);
 
   void CreateClick();
   void SignInClick();

@@ -68,27 +68,28 @@ void SetCheckedQuietly(QCheckBox& box, bool checked) {
   box.setChecked(checked);
 }
 
-QString GroupCaption(const TLang& texts, int id) {
+QString GroupCaption(const TextTable& texts, int id) {
   return QStringLiteral(" ") + TextOf(texts, id) + QStringLiteral(" ");
 }
 
 }  // namespace
 
-TDeploy1::TDeploy1(MainWindowServices& services, HostActions host, QWidget* parent)
+DeployOptionsPanel::DeployOptionsPanel(MainWindowServices& services, HostActions host,
+                                       QWidget* parent)
     : HostedPanel(parent), services_(services), host_(std::move(host)), preview_(services.Info()) {
   setMouseTracking(true);
   BuildWidgets();
 }
 
-TDeploy1::~TDeploy1() { CleanUp(); }
+DeployOptionsPanel::~DeployOptionsPanel() { CleanUp(); }
 
 // The colour dialog's custom colours are kept by the document holder as the dialog changes
 // them, and saved with the settings; here only the deployed card's picture comes back.
-void TDeploy1::CleanUp() { ShowDeployedCardPicture(true); }
+void DeployOptionsPanel::CleanUp() { ShowDeployedCardPicture(true); }
 
-void TDeploy1::BuildWidgets() {
+void DeployOptionsPanel::BuildWidgets() {
   const WindowColours& colours = services_.Preferences().windowColours;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
 
   previewView_ = new QLabel(this);
@@ -130,8 +131,8 @@ void TDeploy1::BuildWidgets() {
   for (QWidget* control : findChildren<QWidget*>()) control->setFont(QApplication::font());
 }
 
-QGroupBox* TDeploy1::BuildPermissions(QWidget* parent) {
-  const TLang& texts = services_.Texts();
+QGroupBox* DeployOptionsPanel::BuildPermissions(QWidget* parent) {
+  const TextTable& texts = services_.Texts();
   permissionGroup_ = new QGroupBox(GroupCaption(texts, kTextPermissionGroup), parent);
   auto* rows = new QVBoxLayout(permissionGroup_);
   for (int box = 1; box <= 4; ++box) {
@@ -145,8 +146,8 @@ QGroupBox* TDeploy1::BuildPermissions(QWidget* parent) {
   return permissionGroup_;
 }
 
-QGroupBox* TDeploy1::BuildSearch(QWidget* parent) {
-  const TLang& texts = services_.Texts();
+QGroupBox* DeployOptionsPanel::BuildSearch(QWidget* parent) {
+  const TextTable& texts = services_.Texts();
   searchGroup_ = new QGroupBox(GroupCaption(texts, kTextSearchGroup), parent);
   auto* rows = new QVBoxLayout(searchGroup_);
   boxes_[4] = new QCheckBox(TextOf(texts, kTextShowCard));
@@ -166,9 +167,9 @@ QGroupBox* TDeploy1::BuildSearch(QWidget* parent) {
   return searchGroup_;
 }
 
-void TDeploy1::BuildButtons() {
+void DeployOptionsPanel::BuildButtons() {
   const WindowColours& colours = services_.Preferences().windowColours;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   bottomStrip_ = new ColourStrip(colours.Get(colour_slot::kStrip), this);
   bottomStrip_->setMouseTracking(true);
   bottomStrip_->installEventFilter(this);
@@ -196,7 +197,7 @@ void TDeploy1::BuildButtons() {
 
 // Left the preview at (10, 10) in a column at most 420 wide, then the options and the help
 // area; the button strip below. The panel is 386 high unless the preview is taller than 385.
-void TDeploy1::LayOut() {
+void DeployOptionsPanel::LayOut() {
   const CardDocument& info = services_.Info();
   const int cardWidth = std::max(1, info.CardWidth()), cardHeight = std::max(1, info.CardHeight());
   const int leftWidth = std::min(cardWidth + 2 * kPreviewMargin, kLeftColumnMaximum);
@@ -231,7 +232,7 @@ void TDeploy1::LayOut() {
   setFixedSize(panelWidth, panelHeight);
 }
 
-void TDeploy1::InitialisePanel(int kind) {
+void DeployOptionsPanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   initialising_ = true;
   deployStarted_ = false;
@@ -249,7 +250,7 @@ void TDeploy1::InitialisePanel(int kind) {
 
 // The boxes and the keywords as the main window keeps them; the search box's dependants show
 // only while the card is shown in search.
-void TDeploy1::ShowOptions() {
+void DeployOptionsPanel::ShowOptions() {
   const DeployOptions& options = services_.Info().GetDeployOptions();
   const std::array<bool, 6> checked = {options.allowEmailClick,  options.allowWebClick,
                                        options.allowStreetClick, options.allowVCard,
@@ -266,7 +267,7 @@ void TDeploy1::ShowOptions() {
 }
 
 // The stored highlight colour is selected (as the extra colour when the list lacks it), else Red.
-void TDeploy1::LoadColourList() {
+void DeployOptionsPanel::LoadColourList() {
   const CardDocument& info = services_.Info();
   colourList_.SetCustomColours(services_.Preferences().customColours);
   colourList_.ClearRemembered();
@@ -277,32 +278,32 @@ void TDeploy1::LoadColourList() {
   colours_->setCurrentIndex(colourItem_);
 }
 
-void TDeploy1::RenderPreview() {
+void DeployOptionsPanel::RenderPreview() {
   services_.Deploy().uploadImage = preview_.RenderPreview();
   ShowPreview();
 }
 
-void TDeploy1::BuildHighlights() {
+void DeployOptionsPanel::BuildHighlights() {
   services_.Deploy().highlightImages =
       preview_.BuildHighlights(services_.Info().GetDeployOptions());
   ShowPreview();
 }
 
-void TDeploy1::ShowPreview() {
+void DeployOptionsPanel::ShowPreview() {
   previewView_->setPixmap(QPixmap::fromImage(ToQImage(preview_.Image())));
 }
 
-QImage TDeploy1::PreviewImage() const { return ToQImage(preview_.Image()); }
+QImage DeployOptionsPanel::PreviewImage() const { return ToQImage(preview_.Image()); }
 
-QString TDeploy1::HelpShown() const { return help_->text(); }
+QString DeployOptionsPanel::HelpShown() const { return help_->text(); }
 
-QCheckBox* TDeploy1::CheckBox(int number) const {
+QCheckBox* DeployOptionsPanel::CheckBox(int number) const {
   return number >= 1 && number <= 6 ? boxes_[static_cast<std::size_t>(number - 1)] : nullptr;
 }
 
-bool TDeploy1::KeywordsShown() const { return !keywords_->isHidden(); }
+bool DeployOptionsPanel::KeywordsShown() const { return !keywords_->isHidden(); }
 
-void TDeploy1::PermissionClick(int box, bool checked) {
+void DeployOptionsPanel::PermissionClick(int box, bool checked) {
   if (initialising_ || box < 1 || box > 4) return;
   DeployOptions options = services_.Info().GetDeployOptions();
   bool* const permissions[] = {&options.allowEmailClick, &options.allowWebClick,
@@ -314,7 +315,7 @@ void TDeploy1::PermissionClick(int box, bool checked) {
   services_.SetDocumentState(true, true);
 }
 
-void TDeploy1::ShowCardClick(bool checked) {
+void DeployOptionsPanel::ShowCardClick(bool checked) {
   for (QWidget* dependant :
        {static_cast<QWidget*>(boxes_[5]), static_cast<QWidget*>(keywordsLabel_),
         static_cast<QWidget*>(keywords_)})
@@ -324,14 +325,14 @@ void TDeploy1::ShowCardClick(bool checked) {
   StoreSearchOptions([checked](DeployOptions& options) { options.showCardInSearch = checked; });
 }
 
-void TDeploy1::IncludeTextClick(bool checked) {
+void DeployOptionsPanel::IncludeTextClick(bool checked) {
   if (initialising_) return;
   typingKeywords_ = false;
   StoreSearchOptions(
       [checked](DeployOptions& options) { options.includeCardTextInSearch = checked; });
 }
 
-void TDeploy1::KeywordsEdited(const QString& text) {
+void DeployOptionsPanel::KeywordsEdited(const QString& text) {
   if (initialising_) return;
   const std::string keywords = StoredText(Utf8ToWindows1252(text.toUtf8().toStdString()));
   StoreSearchOptions([&keywords](DeployOptions& options) { options.keywords = keywords; });
@@ -340,7 +341,7 @@ void TDeploy1::KeywordsEdited(const QString& text) {
 
 // Search options travel with the card description; they change neither the images nor whether
 // the document counts as modified.
-void TDeploy1::StoreSearchOptions(const std::function<void(DeployOptions&)>& change) {
+void DeployOptionsPanel::StoreSearchOptions(const std::function<void(DeployOptions&)>& change) {
   DeployOptions options = services_.Info().GetDeployOptions();
   change(options);
   // Typing on in the keywords box stays one undo step.
@@ -349,7 +350,7 @@ void TDeploy1::StoreSearchOptions(const std::function<void(DeployOptions&)>& cha
                                                      : DocumentController::UndoStep::kNew);
 }
 
-void TDeploy1::ColourChosen(int item) {
+void DeployOptionsPanel::ColourChosen(int item) {
   if (initialising_) return;
   const CardDocument& info = services_.Info();
   typingKeywords_ = false;
@@ -372,26 +373,26 @@ void TDeploy1::ColourChosen(int item) {
   ApplyHighlightColour(*colour);
 }
 
-void TDeploy1::ApplyHighlightColour(ColorRef colour) {
+void DeployOptionsPanel::ApplyHighlightColour(ColorRef colour) {
   services_.Document().SetHighlightColour(colour < 0 ? kRedHighlight : colour);
   BuildHighlights();
 }
 
-void TDeploy1::PreviewPointerMoved(int x, int y) {
+void DeployOptionsPanel::PreviewPointerMoved(int x, int y) {
   HoverTopic(kTopicPreview);
   const std::int32_t before = preview_.HighlightedIndex();
   preview_.PointerMoved(x, y);
   if (preview_.HighlightedIndex() != before) ShowPreview();
 }
 
-void TDeploy1::PreviewClicked() {
+void DeployOptionsPanel::PreviewClicked() {
   const std::int32_t index = preview_.HighlightedIndex();
   if (index == click_area::kNone) return;
   const ClickLink link = LinkOfArea(services_.Info(), index, services_.Addresses().streetMapRoot);
   if (link.kind == ClickLink::Kind::kAddress) {
     services_.GetShell().Open(link.address);
   } else if (link.kind == ClickLink::Kind::kNoCityOrState) {
-    const TLang& texts = services_.Texts();
+    const TextTable& texts = services_.Texts();
     services_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
                                texts.LookupText(kTextNoStreetLocation) + kMessageLineBreak +
                                    texts.LookupText(kTextCityAndStateNeeded));
@@ -400,7 +401,7 @@ void TDeploy1::PreviewClicked() {
 
 // The card is drawn again from the document, so the upload matches the card even when it was
 // edited while this window was open; a second click is ignored, so one deploy starts.
-void TDeploy1::DeployClick() {
+void DeployOptionsPanel::DeployClick() {
   if (deployStarted_) return;
   deployStarted_ = true;
   RenderPreview();
@@ -409,19 +410,21 @@ void TDeploy1::DeployClick() {
   if (host_.startDeploy) host_.startDeploy();
 }
 
-void TDeploy1::CancelClick() {
+void DeployOptionsPanel::CancelClick() {
   ShowDeployedCardPicture(true);
   if (host_.close) host_.close();
 }
 
-void TDeploy1::LearnMoreClick() {
+void DeployOptionsPanel::LearnMoreClick() {
   services_.GetShell().Open(services_.Addresses().serverRoot + kLearnMorePage);
 }
 
-void TDeploy1::HelpPictureClick() { services_.GetShell().Open(services_.Addresses().webSiteRoot); }
+void DeployOptionsPanel::HelpPictureClick() {
+  services_.GetShell().Open(services_.Addresses().webSiteRoot);
+}
 
-QString TDeploy1::TopicText(int topic) const {
-  const TLang& texts = services_.Texts();
+QString DeployOptionsPanel::TopicText(int topic) const {
+  const TextTable& texts = services_.Texts();
   auto text = [&texts](int id) { return texts.LookupText(id); };
   switch (topic) {
     case kTopicEmailClick:
@@ -449,19 +452,19 @@ QString TDeploy1::TopicText(int topic) const {
 }
 
 // The help area is rewritten only when the topic changes, and not while the window opens.
-void TDeploy1::HoverTopic(int topic) {
+void DeployOptionsPanel::HoverTopic(int topic) {
   if (initialising_ || topic == topic_) return;
   topic_ = topic;
   help_->setText(TopicText(topic));
 }
 
-void TDeploy1::WatchTopic(QWidget& control, int topic) {
+void DeployOptionsPanel::WatchTopic(QWidget& control, int topic) {
   topicOf_[&control] = topic;
   control.setMouseTracking(true);
   control.installEventFilter(this);
 }
 
-bool TDeploy1::eventFilter(QObject* watched, QEvent* event) {
+bool DeployOptionsPanel::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == previewView_ && type == QEvent::MouseMove) {
     const QPointF at = static_cast<QMouseEvent*>(event)->position();
@@ -479,7 +482,7 @@ bool TDeploy1::eventFilter(QObject* watched, QEvent* event) {
   return HostedPanel::eventFilter(watched, event);
 }
 
-void TDeploy1::mouseMoveEvent(QMouseEvent* event) {
+void DeployOptionsPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HoverTopic(kTopicElsewhere);
   HostedPanel::mouseMoveEvent(event);
@@ -487,18 +490,18 @@ void TDeploy1::mouseMoveEvent(QMouseEvent* event) {
 
 // While this window is open the deployed-card page hides its card, which the window is about
 // to replace; it comes back whenever the window goes (Deploy, Cancel, closing, disposal).
-void TDeploy1::showEvent(QShowEvent* event) {
+void DeployOptionsPanel::showEvent(QShowEvent* event) {
   HostedPanel::showEvent(event);
   ShowDeployedCardPicture(false);
 }
 
-void TDeploy1::hideEvent(QHideEvent* event) {
+void DeployOptionsPanel::hideEvent(QHideEvent* event) {
   HostedPanel::hideEvent(event);
   ShowDeployedCardPicture(true);
 }
 
-void TDeploy1::ShowDeployedCardPicture(bool shown) {
-  if (TFrame23* page = FindDeployedCardPage(services_)) page->ShowCardPicture(shown);
+void DeployOptionsPanel::ShowDeployedCardPicture(bool shown) {
+  if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ShowCardPicture(shown);
 }
 
 }  // namespace quelda

@@ -26,7 +26,7 @@ class MainWindowServices;
 // areas on the preview, and the button that starts the deploy. Every choice is stored as it is
 // made; the card image and the highlight images are made again after each one, so that Deploy
 // uploads what the preview shows.
-class TDeploy1 final : public HostedPanel {
+class DeployOptionsPanel final : public HostedPanel {
  public:
   // What the window asks of the pop-up host.
   struct HostActions {
@@ -52,8 +52,8 @@ class TDeploy1 final : public HostedPanel {
     kTopicHelpPicture = 3221,
   };
 
-  TDeploy1(MainWindowServices& services, HostActions host, QWidget* parent = nullptr);
-  ~TDeploy1() override;
+  DeployOptionsPanel(MainWindowServices& services, HostActions host, QWidget* parent = nullptr);
+  ~DeployOptionsPanel() override;
 
   void InitialisePanel(int kind) override;
   void CleanUp() override;

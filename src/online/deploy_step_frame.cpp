@@ -28,7 +28,7 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
-TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
+DeployStepFrame::DeployStepFrame(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
   const WindowColours& colours = services_.Preferences().windowColours;
   header_ = new ColourStrip(colours.Get(colour_slot::kPane), this);
@@ -51,7 +51,7 @@ TFrame31::TFrame31(MainWindowServices& services, QWidget* parent)
   CreateStep2();
 }
 
-void TFrame31::CreateStep2() {
+void DeployStepFrame::CreateStep2() {
   const WindowColours& colours = services_.Preferences().windowColours;
   services_.Deploy().returnToDeployedPage = false;
   header_->SetColour(colours.Get(colour_slot::kPane));
@@ -69,7 +69,7 @@ void TFrame31::CreateStep2() {
   LayOut();
 }
 
-void TFrame31::ShowDeployedButton() {
+void DeployStepFrame::ShowDeployedButton() {
   button_->SetCaption(TextOf(services_.Texts(), kTextDeployed));
   button_->SetFace(services_.Preferences().windowColours.Get(colour_slot::kActiveTool));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
@@ -78,7 +78,7 @@ void TFrame31::ShowDeployedButton() {
   LayOut();
 }
 
-void TFrame31::CreateStepThree() {
+void DeployStepFrame::CreateStepThree() {
   if (!createStepThree) return;
   delete stepThree_;
   stepThree_ = createStepThree(lower_);
@@ -89,7 +89,7 @@ void TFrame31::CreateStepThree() {
 
 // The button is as wide as its bold caption + 16 (and the check mark), centred in the header
 // with at least 4 pixels on its left.
-void TFrame31::LayOut() {
+void DeployStepFrame::LayOut() {
   int leastWidth = 0;
   const int headerHeight = LayOutStepHeader(*header_, *caption_, *button_, width(),
                                             services_.Deploy().cardDeployed, leastWidth);
@@ -98,7 +98,7 @@ void TFrame31::LayOut() {
 }
 
 // Deploying goes through the deploy options window; a deployed card shows no pressed look.
-void TFrame31::DeployButtonClick() {
+void DeployStepFrame::DeployButtonClick() {
   if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
   services_.ShowPanel(panel_kind::kDeployOptions);
   services_.RefreshNavigation();
@@ -106,7 +106,7 @@ void TFrame31::DeployButtonClick() {
     colourOtherHeaders(services_.Preferences().windowColours.Get(colour_slot::kPane));
 }
 
-void TFrame31::HeaderClick() {
+void DeployStepFrame::HeaderClick() {
   const WindowColours& colours = services_.Preferences().windowColours;
   button_->SetLook(PanelButton::Look::kNormal);
   if (showDeployedPage) showDeployedPage();
@@ -115,7 +115,7 @@ void TFrame31::HeaderClick() {
   services_.Preferences().navigation.page = kEmailProgramPage;
 }
 
-void TFrame31::MarkCardDeployed() {
+void DeployStepFrame::MarkCardDeployed() {
   DeployProgress& progress = services_.Deploy();
   const WindowColours& colours = services_.Preferences().windowColours;
   if (!progress.cardDeployed) header_->SetColour(colours.Get(colour_slot::kPane));
@@ -127,7 +127,7 @@ void TFrame31::MarkCardDeployed() {
       if (showEmailPage) showEmailPage();
       break;
     case DeployProgress::AfterDeploy::kDeployedPage:
-      if (TFrame23* page = FindDeployedCardPage(services_)) page->ResetRedeployLook();
+      if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ResetRedeployLook();
       header_->SetColour(colours.Get(colour_slot::kToolBar));
       break;
     case DeployProgress::AfterDeploy::kEmailPage:
@@ -139,9 +139,9 @@ void TFrame31::MarkCardDeployed() {
   services_.RefreshNavigation();
 }
 
-QString TFrame31::HelpShown() const { return help_->text(); }
+QString DeployStepFrame::HelpShown() const { return help_->text(); }
 
-QSize TFrame31::sizeHint() const {
+QSize DeployStepFrame::sizeHint() const {
   constexpr int kHelpLines = 6;
   const int lower = std::max(stepThree_ ? stepThree_->sizeHint().height() : 0,
                              QFontMetrics(help_->font()).height() * kHelpLines + 2 * kMargin);
@@ -150,17 +150,17 @@ QSize TFrame31::sizeHint() const {
 
 // Help topics belong to the full edition; the deploy button explains itself until the card is
 // deployed.
-void TFrame31::HoverTopic(int topic) {
+void DeployStepFrame::HoverTopic(int topic) {
   if (services_.Edition() != kFullEdition || topic == topic_ || help_->isHidden()) return;
   if (topic == kTopicDeployButton && services_.Deploy().cardDeployed) return;
   topic_ = topic;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   const bool button = topic == kTopicDeployButton;
   help_->setText(
       ShownText(texts.LookupText(button ? 507 : 505) + " " + texts.LookupText(button ? 508 : 506)));
 }
 
-bool TFrame31::eventFilter(QObject* watched, QEvent* event) {
+bool DeployStepFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
     HoverTopic(watched == button_ ? kTopicDeployButton : kTopicStep);
   if (watched == this && event->type() == QEvent::Resize) LayOut();
@@ -171,7 +171,7 @@ void MarkCardDeployed(MainWindowServices& services) {
   QWidget* main = services.MainWidget();
   if (!main) return;
   for (QWidget* child : main->findChildren<QWidget*>()) {
-    if (auto* step = dynamic_cast<TFrame31*>(child)) {
+    if (auto* step = dynamic_cast<DeployStepFrame*>(child)) {
       step->MarkCardDeployed();
       return;
     }

@@ -16,11 +16,11 @@ class PanelButton;
 
 // Step 2 of page two, below Step 1 once the person is signed in: a "Step 2" header with the
 // deploy button, and below it a help area, or Step 3 once the card is deployed.
-class TFrame31 final : public QWidget, public DeployStep {
+class DeployStepFrame final : public QWidget, public DeployStep {
  public:
   enum Topic { kTopicStep = 1, kTopicDeployButton = 2 };
 
-  TFrame31(MainWindowServices& services, QWidget* parent = nullptr);
+  DeployStepFrame(MainWindowServices& services, QWidget* parent = nullptr);
 
   // What page two does around this step; each may be unset while the program lacks it.
   // The deployed-card page on the right of page two.

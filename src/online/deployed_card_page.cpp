@@ -38,10 +38,10 @@ int SystemRandom() {
 
 }  // namespace
 
-TFrame23::TFrame23(MainWindowServices& services, QWidget* parent)
+DeployedCardPage::DeployedCardPage(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), random(SystemRandom), services_(services) {
   const WindowColours& colours = services_.Preferences().windowColours;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   setMouseTracking(true);
   redeploy_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
@@ -75,7 +75,7 @@ TFrame23::TFrame23(MainWindowServices& services, QWidget* parent)
 
 // Three buttons as wide as the widest bold caption + 16, stacked 8 apart at the left; the help
 // area beside them; the card below.
-void TFrame23::LayOut() {
+void DeployedCardPage::LayOut() {
   QFont bold = redeploy_->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
@@ -97,14 +97,14 @@ void TFrame23::LayOut() {
 }
 
 // The card at its own size, centred in the lower area but never above or left of it.
-void TFrame23::PlaceCard() {
+void DeployedCardPage::PlaceCard() {
   const QSize size = card_->pixmap().size();
   card_->setGeometry(std::max(0, (cardArea_->width() - size.width()) / 2),
                      std::max(0, (cardArea_->height() - size.height()) / 2), size.width(),
                      size.height());
 }
 
-void TFrame23::ShowCardPicture(bool shown) {
+void DeployedCardPage::ShowCardPicture(bool shown) {
   const std::vector<std::uint8_t>& upload = services_.Deploy().uploadImage;
   const GifDecodeResult decoded = upload.empty() ? GifDecodeResult{} : DecodeGif(upload);
   card_->setPixmap(decoded ? QPixmap::fromImage(ToQImage(*decoded.bitmap)) : QPixmap());
@@ -112,17 +112,19 @@ void TFrame23::ShowCardPicture(bool shown) {
   PlaceCard();
 }
 
-bool TFrame23::CardPictureShown() const { return !card_->isHidden(); }
+bool DeployedCardPage::CardPictureShown() const { return !card_->isHidden(); }
 
-QPixmap TFrame23::CardPicture() const { return card_->pixmap(); }
+QPixmap DeployedCardPage::CardPicture() const { return card_->pixmap(); }
 
-void TFrame23::ResetRedeployLook() { redeploy_->SetLook(PanelButton::Look::kNormal); }
+void DeployedCardPage::ResetRedeployLook() { redeploy_->SetLook(PanelButton::Look::kNormal); }
 
-QString TFrame23::HelpShown() const { return help_->text(); }
+QString DeployedCardPage::HelpShown() const { return help_->text(); }
 
-std::string TFrame23::AccountName() const { return NormaliseUserName(services_.AccountName()); }
+std::string DeployedCardPage::AccountName() const {
+  return NormaliseUserName(services_.AccountName());
+}
 
-void TFrame23::RedeployClick() {
+void DeployedCardPage::RedeployClick() {
   redeploy_->SetLook(PanelButton::Look::kNormal);
   services_.Deploy().PrepareRedeploy();
   services_.ShowPanel(panel_kind::kDeployOptions);
@@ -130,7 +132,7 @@ void TFrame23::RedeployClick() {
 
 // The full edition shows the card on the service server, made fresh by a random number; the
 // short-title edition shows it on the product web site.
-void TFrame23::TestClick() {
+void DeployedCardPage::TestClick() {
   const ServiceAddresses& addresses = services_.Addresses();
   if (services_.Edition() == kShortTitleEdition)
     services_.GetShell().Open(addresses.webSiteRoot + "?dispcard=" + AccountName());
@@ -139,15 +141,15 @@ void TFrame23::TestClick() {
                               "&refresh=" + std::to_string(random()));
 }
 
-void TFrame23::ShowPersonalPageClick() {
+void DeployedCardPage::ShowPersonalPageClick() {
   const ServiceAddresses& addresses = services_.Addresses();
   const std::string& root =
       services_.Edition() == kShortTitleEdition ? addresses.webSiteRoot : addresses.serverRoot;
   services_.GetShell().Open(root + "?info=" + AccountName());
 }
 
-QString TFrame23::TopicText(int topic) const {
-  const TLang& texts = services_.Texts();
+QString DeployedCardPage::TopicText(int topic) const {
+  const TextTable& texts = services_.Texts();
   auto text = [&texts](int id) { return texts.LookupText(id); };
   switch (topic) {
     case kTopicTest:
@@ -160,13 +162,13 @@ QString TFrame23::TopicText(int topic) const {
 }
 
 // Help topics belong to the full edition; a topic is rewritten only when it changes.
-void TFrame23::HoverTopic(int topic) {
+void DeployedCardPage::HoverTopic(int topic) {
   if (services_.Edition() != kFullEdition || topic == topic_) return;
   topic_ = topic;
   help_->setText(TopicText(topic));
 }
 
-bool TFrame23::eventFilter(QObject* watched, QEvent* event) {
+bool DeployedCardPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
     if (const auto found = topicOf_.find(watched); found != topicOf_.end())
       HoverTopic(found->second);
@@ -178,16 +180,16 @@ bool TFrame23::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TFrame23* FindDeployedCardPage(MainWindowServices& services) {
+DeployedCardPage* FindDeployedCardPage(MainWindowServices& services) {
   QWidget* main = services.MainWidget();
   if (!main) return nullptr;
   for (QWidget* child : main->findChildren<QWidget*>())
-    if (auto* page = dynamic_cast<TFrame23*>(child)) return page;
+    if (auto* page = dynamic_cast<DeployedCardPage*>(child)) return page;
   return nullptr;
 }
 
 QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
-  return new TFrame23(services, parent);
+  return new DeployedCardPage(services, parent);
 }
 
 }  // namespace quelda

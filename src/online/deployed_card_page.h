@@ -16,11 +16,11 @@ class MainWindowServices;
 // The deployed-card page on the right of page two: Re-deploy, Test the card in a browser and
 // Show personal Web page beside a help area, and below them the card as it was last prepared
 // for upload.
-class TFrame23 final : public QWidget {
+class DeployedCardPage final : public QWidget {
  public:
   enum Topic { kTopicRedeploy = 1, kTopicTest = 2, kTopicPersonalPage = 3 };
 
-  TFrame23(MainWindowServices& services, QWidget* parent = nullptr);
+  DeployedCardPage(MainWindowServices& services, QWidget* parent = nullptr);
 
   void RedeployClick();
   void TestClick();
@@ -63,7 +63,7 @@ class TFrame23 final : public QWidget {
 };
 
 // The deployed-card page that page two shows, if it shows one.
-TFrame23* FindDeployedCardPage(MainWindowServices& services);
+DeployedCardPage* FindDeployedCardPage(MainWindowServices& services);
 
 // Builds the page for page two's step pane (the deploy page).
 QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent);

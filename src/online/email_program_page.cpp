@@ -42,14 +42,15 @@ constexpr int kDescriptionWidth = 260;
 
 // The windows that the choices open, by choice number; Thunderbird and Evolution are set up at
 // once, with nothing to ask.
-constexpr std::array<int, TFrame24::kPrograms> kModifyKinds = {panel_kind::kOutlookExpressSettings,
-                                                               panel_kind::kOutlookSettings,
-                                                               panel_kind::kEarthLinkSettings,
-                                                               panel_kind::kOtherProgramNotes,
-                                                               panel_kind::kHotmailSettings,
-                                                               panel_kind::kYahooSettings,
-                                                               0,
-                                                               0};
+constexpr std::array<int, EmailProgramPage::kPrograms> kModifyKinds = {
+    panel_kind::kOutlookExpressSettings,
+    panel_kind::kOutlookSettings,
+    panel_kind::kEarthLinkSettings,
+    panel_kind::kOtherProgramNotes,
+    panel_kind::kHotmailSettings,
+    panel_kind::kYahooSettings,
+    0,
+    0};
 
 int CaptionTextOf(int choice) {
   if (choice == static_cast<int>(MailProgram::kThunderbird)) return kThunderbirdNameText;
@@ -57,7 +58,7 @@ int CaptionTextOf(int choice) {
   return kTextFirstProgram + choice - 1;
 }
 
-bool ValidChoice(int choice) { return choice >= 1 && choice <= TFrame24::kPrograms; }
+bool ValidChoice(int choice) { return choice >= 1 && choice <= EmailProgramPage::kPrograms; }
 
 bool HasTemplate(int choice) {
   return choice == static_cast<int>(MailProgram::kOutlookExpress) ||
@@ -66,10 +67,11 @@ bool HasTemplate(int choice) {
 
 }  // namespace
 
-TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
+EmailProgramPage::EmailProgramPage(MailServices& mail, QWidget* parent)
+    : QWidget(parent), mail_(mail) {
   MainWindowServices& main = mail_.Main();
   const WindowColours& colours = main.Preferences().windowColours;
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   setMouseTracking(true);
 
@@ -124,7 +126,7 @@ TFrame24::TFrame24(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
   BuildPage();
 }
 
-void TFrame24::BuildPage() {
+void EmailProgramPage::BuildPage() {
   const int choice = static_cast<int>(mail_.Signature().Program);
   guard_ = true;
   for (QRadioButton* button : programs_) {
@@ -145,14 +147,14 @@ void TFrame24::BuildPage() {
   }
 }
 
-int TFrame24::CheckedProgram() const {
+int EmailProgramPage::CheckedProgram() const {
   for (int choice = 1; choice <= kPrograms; ++choice)
     if (programs_[choice - 1]->isChecked()) return choice;
   return 0;
 }
 
-QString TFrame24::DescriptionOf(int choice) const {
-  const TLang& texts = mail_.Main().Texts();
+QString EmailProgramPage::DescriptionOf(int choice) const {
+  const TextTable& texts = mail_.Main().Texts();
   auto join = [&texts](std::initializer_list<int> ids) {
     std::string text;
     for (const int id : ids) text += (text.empty() ? "" : " ") + texts.LookupText(id);
@@ -178,9 +180,9 @@ QString TFrame24::DescriptionOf(int choice) const {
   }
 }
 
-QString TFrame24::Description() const { return description_->text(); }
+QString EmailProgramPage::Description() const { return description_->text(); }
 
-void TFrame24::CheckProgram(int choice) {
+void EmailProgramPage::CheckProgram(int choice) {
   if (!ValidChoice(choice)) return;
   if (!programs_[choice - 1]->isChecked()) {
     guard_ = true;
@@ -194,11 +196,11 @@ void TFrame24::CheckProgram(int choice) {
   ShowModifyActive();
 }
 
-void TFrame24::HoverProgram(int choice) {
+void EmailProgramPage::HoverProgram(int choice) {
   if (CheckedProgram() == 0 && ValidChoice(choice)) description_->setText(DescriptionOf(choice));
 }
 
-void TFrame24::ShowModifyActive() {
+void EmailProgramPage::ShowModifyActive() {
   const WindowColours& colours = mail_.Main().Preferences().windowColours;
   modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModify));
   modify_->SetFace(colours.Get(colour_slot::kToolButton));
@@ -206,7 +208,7 @@ void TFrame24::ShowModifyActive() {
   modify_->SetLook(PanelButton::Look::kNormal);
 }
 
-void TFrame24::ShowModifiedLook() {
+void EmailProgramPage::ShowModifiedLook() {
   modified_ = true;
   modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
   modify_->SetFace(mail_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool));
@@ -214,12 +216,12 @@ void TFrame24::ShowModifiedLook() {
   modify_->SetLook(PanelButton::Look::kSunk);
 }
 
-void TFrame24::ModifyClick() {
+void EmailProgramPage::ModifyClick() {
   if (CheckedProgram() == 0 || modified_) return;
   StartModifySettings();
 }
 
-void TFrame24::StartModifySettings() {
+void EmailProgramPage::StartModifySettings() {
   const int choice = CheckedProgram();
   if (!ValidChoice(choice)) return;
   mail_.Signature().Origin = SetupOrigin::kAccountMenu;
@@ -231,7 +233,7 @@ void TFrame24::StartModifySettings() {
   mail_.Main().ShowPanel(kModifyKinds[static_cast<std::size_t>(choice - 1)]);
 }
 
-void TFrame24::EditTemplateClick() {
+void EmailProgramPage::EditTemplateClick() {
   const int choice = CheckedProgram();
   if (!HasTemplate(choice) || editTemplate_->IsDimmed()) return;
   editTemplate_->SetDimmed(true);
@@ -240,18 +242,18 @@ void TFrame24::EditTemplateClick() {
                              : panel_kind::kSignatureOutlook);
 }
 
-void TFrame24::EnableEditTemplate() { editTemplate_->SetDimmed(false); }
+void EmailProgramPage::EnableEditTemplate() { editTemplate_->SetDimmed(false); }
 
-void TFrame24::MarkSettingsModified() {
+void EmailProgramPage::MarkSettingsModified() {
   mail_.SetSettingsModified(true);
   ShowModifiedLook();
-  if (TFrame41* step = FindStepThree(mail_.Main())) step->ShowSettingsModified();
+  if (StepThreeFrame* step = FindStepThree(mail_.Main())) step->ShowSettingsModified();
 }
 
 // The signature as a web mail's signature settings take it: the signature's table for a rich-text
 // editor (its picture is the live card on the server), and the card's address as plain text; the
 // same as `quelda-card signature` prints.
-void TFrame24::CopyForWebMailClick() {
+void EmailProgramPage::CopyForWebMailClick() {
   MainWindowServices& main = mail_.Main();
   const WebMailSignature signature = MakeWebMailSignature(
       mail_.Signature(),
@@ -261,7 +263,7 @@ void TFrame24::CopyForWebMailClick() {
   description_->setText(TextOf(main.Texts(), kTextCopied));
 }
 
-bool TFrame24::eventFilter(QObject* watched, QEvent* event) {
+bool EmailProgramPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter) {
     for (int choice = 1; choice <= kPrograms; ++choice)
       if (watched == programs_[choice - 1]) HoverProgram(choice);
@@ -272,7 +274,7 @@ bool TFrame24::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* BuildEmailProgramPage(MailServices& mail, QWidget* parent) {
-  return new TFrame24(mail, parent);
+  return new EmailProgramPage(mail, parent);
 }
 
 }  // namespace quelda

@@ -16,12 +16,12 @@ class MailServices;
 // (Outlook Express, Outlook, EarthLink TotalAccess, another program, Hotmail or Yahoo), reads
 // what will be done, and starts the set-up; for Outlook Express and Outlook the signature
 // template can be edited first, and for web mail the signature can be copied to the clipboard.
-class TFrame24 final : public QWidget {
+class EmailProgramPage final : public QWidget {
  public:
   // Outlook Express, Outlook, EarthLink TotalAccess, Other, Hotmail, Yahoo, Thunderbird, Evolution.
   static constexpr int kPrograms = 8;
 
-  TFrame24(MailServices& mail, QWidget* parent = nullptr);
+  EmailProgramPage(MailServices& mail, QWidget* parent = nullptr);
 
   // Checks the program of the signature settings (nothing for none) and shows its description.
   void BuildPage();

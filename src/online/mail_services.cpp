@@ -29,10 +29,12 @@ std::string RenderCurrentSignature(MailServices& mail) {
       MakeSignatureSource(main.Texts(), main.Addresses().serverRoot, main.AccountName()));
 }
 
-TFrame24* FindEmailProgramPage(MainWindowServices& services) {
-  return FindFrame<TFrame24>(services);
+EmailProgramPage* FindEmailProgramPage(MainWindowServices& services) {
+  return FindFrame<EmailProgramPage>(services);
 }
 
-TFrame41* FindStepThree(MainWindowServices& services) { return FindFrame<TFrame41>(services); }
+StepThreeFrame* FindStepThree(MainWindowServices& services) {
+  return FindFrame<StepThreeFrame>(services);
+}
 
 }  // namespace quelda

@@ -9,8 +9,8 @@ class MainWindowServices;
 class Registry;
 class SettingsStore;
 class PopupHost;
-class TFrame24;
-class TFrame41;
+class EmailProgramPage;
+class StepThreeFrame;
 struct SignatureSettings;
 
 // What the e-mail set-up windows reach besides the main window's services: the signature state
@@ -34,7 +34,7 @@ class MailServices {
 std::string RenderCurrentSignature(MailServices& mail);
 
 // The e-mail program page while page two shows it, and Step 3 while Step 2 holds it; else null.
-TFrame24* FindEmailProgramPage(MainWindowServices& services);
-TFrame41* FindStepThree(MainWindowServices& services);
+EmailProgramPage* FindEmailProgramPage(MainWindowServices& services);
+StepThreeFrame* FindStepThree(MainWindowServices& services);
 
 }  // namespace quelda

@@ -24,7 +24,7 @@ constexpr int kTextWriteAnyway = 3301;
 // A signature on this computer's own server shows no card to anyone else: asks before writing one.
 bool SignatureRootAccepted(MailServices& mail) {
   MainWindowServices& main = mail.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const std::string& root = main.Addresses().serverRoot;
   if (!RootIsLoopback(root)) return true;
   const std::string question = texts.LookupText(kTextLoopbackSignature) + " " + root + "\n\n" +
@@ -52,7 +52,7 @@ MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
                           const std::string& identity) {
   MainWindowServices& main = mail.Main();
   Dialogs& dialogs = main.GetDialogs();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, 0};
 
   const std::string page = RenderCurrentSignature(mail);

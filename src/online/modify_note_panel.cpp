@@ -95,7 +95,7 @@ bool IsPrintable(int kind) {
 
 }  // namespace
 
-std::string NoteProgramName(int kind, const TLang& texts) {
+std::string NoteProgramName(int kind, const TextTable& texts) {
   switch (kind) {
     case panel_kind::kExpressNotes:
       return texts.LookupText(321);
@@ -116,7 +116,7 @@ std::string NoteProgramName(int kind, const TLang& texts) {
   }
 }
 
-std::string BuildNoteText(int kind, const TLang& texts, const NoteParts& parts) {
+std::string BuildNoteText(int kind, const TextTable& texts, const NoteParts& parts) {
   const Pieces* pieces = PiecesOf(kind);
   if (!pieces) return {};
   const std::string program = NoteProgramName(kind, texts);
@@ -151,7 +151,7 @@ std::string BuildNoteText(int kind, const TLang& texts, const NoteParts& parts) 
   return note;
 }
 
-TModifyNote1::TModifyNote1(MailServices& mail, QWidget* parent)
+ModifyNotePanel::ModifyNotePanel(MailServices& mail, QWidget* parent)
     : HostedPanel(parent),
       mail_(mail),
       pane_(new QPlainTextEdit(this)),
@@ -166,10 +166,10 @@ TModifyNote1::TModifyNote1(MailServices& mail, QWidget* parent)
   print_->onClick = [this] { PrintClick(); };
 }
 
-void TModifyNote1::InitialisePanel(int kind) {
+void ModifyNotePanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
@@ -192,11 +192,11 @@ void TModifyNote1::InitialisePanel(int kind) {
   setFixedSize(kWidth, top + stripHeight);
 }
 
-void TModifyNote1::CloseClick() { mail_.Popup().ClosePanel(false, 0); }
+void ModifyNotePanel::CloseClick() { mail_.Popup().ClosePanel(false, 0); }
 
 // The note's text on the printer the person chooses, titled with the program's name; a printer
 // that fails is not reported.
-void TModifyNote1::PrintClick() {
+void ModifyNotePanel::PrintClick() {
   MainWindowServices& main = mail_.Main();
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(ShownText(NoteProgramName(Kind(), main.Texts())));
@@ -206,7 +206,7 @@ void TModifyNote1::PrintClick() {
   document.print(&printer);
 }
 
-void TModifyNote1::mouseMoveEvent(QMouseEvent* event) {
+void ModifyNotePanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HostedPanel::mouseMoveEvent(event);
 }

@@ -11,7 +11,7 @@ namespace quelda {
 
 class ColourStrip;
 class MailServices;
-class TLang;
+class TextTable;
 
 // What a note shows besides its texts.
 struct NoteParts {
@@ -21,17 +21,17 @@ struct NoteParts {
 };
 
 // The text of a notes kind (51 to 53, 55, 56, 76, 84, 87); empty for any other kind.
-std::string BuildNoteText(int kind, const TLang& texts, const NoteParts& parts);
+std::string BuildNoteText(int kind, const TextTable& texts, const NoteParts& parts);
 
 // The program a notes kind speaks of, which also titles its print job; empty when none.
-std::string NoteProgramName(int kind, const TLang& texts);
+std::string NoteProgramName(int kind, const TextTable& texts);
 
 // The notes window: what the set-up did, or what to do by hand for another program, Hotmail or
 // Yahoo, or help for another computer and for the banner; web mail notes put the signature on
 // the clipboard, and the longer notes can be printed.
-class TModifyNote1 final : public HostedPanel {
+class ModifyNotePanel final : public HostedPanel {
  public:
-  TModifyNote1(MailServices& mail, QWidget* parent = nullptr);
+  ModifyNotePanel(MailServices& mail, QWidget* parent = nullptr);
 
   void InitialisePanel(int kind) override;
   void CloseClick();

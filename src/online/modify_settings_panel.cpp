@@ -68,7 +68,7 @@ constexpr std::string_view kNotInDescription = "\\/:*.";
 
 }  // namespace
 
-TModify1::TModify1(MailServices& mail, QWidget* parent)
+ModifySettingsPanel::ModifySettingsPanel(MailServices& mail, QWidget* parent)
     : HostedPanel(parent),
       mail_(mail),
       replies_(new QCheckBox(this)),
@@ -84,7 +84,7 @@ TModify1::TModify1(MailServices& mail, QWidget* parent)
       modify_(new PanelButton(0, strip_)),
       preview_(new PanelButton(0, strip_)),
       cancel_(new PanelButton(0, strip_)) {
-  const TLang& texts = mail_.Main().Texts();
+  const TextTable& texts = mail_.Main().Texts();
   help_ = new HintPane(
       0, [&texts](int id) { return TextOf(texts, id); }, this);
   setMouseTracking(true);
@@ -112,10 +112,10 @@ TModify1::TModify1(MailServices& mail, QWidget* parent)
   cancel_->onClick = [this] { CancelClick(); };
 }
 
-void TModify1::InitialisePanel(int kind) {
+void ModifySettingsPanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   SignatureSettings& signature = mail_.Signature();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
@@ -196,7 +196,7 @@ void TModify1::InitialisePanel(int kind) {
   LayOut(height);
 }
 
-void TModify1::LayOut(int height) {
+void ModifySettingsPanel::LayOut(int height) {
   QFont bold = font();
   bold.setBold(true);
   const QFontMetrics boldMetrics(bold);
@@ -243,7 +243,7 @@ void TModify1::LayOut(int height) {
 }
 
 // The three fixed changes are what makes the card work; clearing one is refused.
-void TModify1::FixedBoxChanged(QCheckBox& box) {
+void ModifySettingsPanel::FixedBoxChanged(QCheckBox& box) {
   if (guard_ || box.isChecked()) return;
   mail_.Main().GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kOk,
                                 mail_.Main().Texts().LookupText(kTextMustStaySelected));
@@ -252,7 +252,7 @@ void TModify1::FixedBoxChanged(QCheckBox& box) {
   guard_ = false;
 }
 
-void TModify1::ShowCardChanged(bool showCard) {
+void ModifySettingsPanel::ShowCardChanged(bool showCard) {
   guard_ = true;
   showCard_->setChecked(showCard);
   showIcon_->setChecked(!showCard);
@@ -261,23 +261,23 @@ void TModify1::ShowCardChanged(bool showCard) {
   SetPreviewCaption();
 }
 
-void TModify1::SetPreviewCaption() {
+void ModifySettingsPanel::SetPreviewCaption() {
   const bool card = showCard_->isChecked();
   preview_->SetCaption(TextOf(mail_.Main().Texts(), card ? kTextPreviewCard : kTextPreviewIcon));
   help_->Attach(*preview_, card ? kTextPreviewCardHelp : kTextPreviewIconHelp);
   if (isVisible() || height() > 0) LayOut(height());
 }
 
-void TModify1::PreviewClick() {
+void ModifySettingsPanel::PreviewClick() {
   MainWindowServices& main = mail_.Main();
   main.GetShell().Open(main.Addresses().serverRoot +
                        (showCard_->isChecked() ? "?card=" : "?icon=") +
                        NormaliseUserName(main.AccountName()));
 }
 
-void TModify1::CancelClick() { mail_.Popup().ClosePanel(false, 0); }
+void ModifySettingsPanel::CancelClick() { mail_.Popup().ClosePanel(false, 0); }
 
-void TModify1::ApplyDescription() {
+void ModifySettingsPanel::ApplyDescription() {
   if (!descriptionEdited_) return;
   const std::string description(Trim(StoredText(*description_)));
   if (description.empty() || description.find_first_of(kNotInDescription) != std::string::npos)
@@ -291,7 +291,7 @@ void TModify1::ApplyDescription() {
   path = path.substr(0, folderEnd) + description + extension;
 }
 
-void TModify1::ModifyClick() {
+void ModifySettingsPanel::ModifyClick() {
   const int kind = Kind();
   if (kind == panel_kind::kOutlookSettings) ApplyDescription();
   std::string identity;
@@ -303,7 +303,7 @@ void TModify1::ModifyClick() {
   mail_.Settings().WriteSignatureSettings(signature.DisplayName, signature.ShowCard);
   if (run.end == MailSetupEnd::kSucceeded) {
     mail_.SetSettingsModified(true);
-    if (TFrame24* page = FindEmailProgramPage(mail_.Main())) page->MarkSettingsModified();
+    if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->MarkSettingsModified();
   }
   if (run.notesKind != 0)
     mail_.Popup().StartActionTimer(run.notesKind);
@@ -311,7 +311,7 @@ void TModify1::ModifyClick() {
     mail_.Popup().ClosePanel(false, 0);
 }
 
-void TModify1::mouseMoveEvent(QMouseEvent* event) {
+void ModifySettingsPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   help_->ShowText(kTextGeneralHelp);
   HostedPanel::mouseMoveEvent(event);

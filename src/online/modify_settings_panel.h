@@ -20,11 +20,11 @@ class MailServices;
 // that will be made (three of them fixed), the replies choice, card or icon, the name shown with
 // it, Outlook's signature name or the TotalAccess identity; "Modify settings" runs the set-up and
 // opens the notes of what was done.
-class TModify1 final : public HostedPanel {
+class ModifySettingsPanel final : public HostedPanel {
  public:
   static constexpr int kFixedBoxes = 3;
 
-  TModify1(MailServices& mail, QWidget* parent = nullptr);
+  ModifySettingsPanel(MailServices& mail, QWidget* parent = nullptr);
 
   void InitialisePanel(int kind) override;
   void ModifyClick();

@@ -7,7 +7,7 @@
 
 namespace quelda {
 
-class TLang;
+class TextTable;
 
 // How the pop-up host window captions a panel.
 enum class CaptionRule {
@@ -34,6 +34,6 @@ struct PanelKindInfo {
 std::optional<PanelKindInfo> FindPanelKind(int kind);
 
 // The caption of a kind with a text rule; empty for the other rules.
-std::string PanelCaption(const PanelKindInfo& info, const TLang& texts);
+std::string PanelCaption(const PanelKindInfo& info, const TextTable& texts);
 
 }  // namespace quelda

@@ -47,53 +47,53 @@ std::string CutAtEllipsis(const std::string& text) { return text.substr(0, text.
 
 }  // namespace
 
-TPassHelp1::TPassHelp1(OnlineServices& online, QWidget* parent)
+PasswordReminderPanel::PasswordReminderPanel(OnlineServices& online, QWidget* parent)
     : HostedPanel(parent),
       online_(online),
-      label1_(new QLabel(this)),
-      edit1_(new QLineEdit(this)),
-      memo1_(new QLabel(this)),
+      entryLabel_(new QLabel(this)),
+      entryEdit_(new QLineEdit(this)),
+      helpPane_(new QLabel(this)),
       strip_(new ColourStrip(0, this)),
       main_(new PanelButton(0, strip_)),
       cancel_(new PanelButton(0, strip_)),
       third_(new PanelButton(0, strip_)) {
   setMouseTracking(true);
-  memo1_->setWordWrap(true);
-  memo1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  helpPane_->setWordWrap(true);
+  helpPane_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   main_->SetBold(true);
   third_->hide();
   for (PanelButton* button : {main_, cancel_}) looks_.Add(*button);
   main_->onClick = [this] { MainButtonClick(); };
   cancel_->onClick = [this] { CancelClick(); };
-  connect(edit1_, &QLineEdit::returnPressed, this, [this] { MainButtonClick(); });
+  connect(entryEdit_, &QLineEdit::returnPressed, this, [this] { MainButtonClick(); });
 }
 
-void TPassHelp1::InitialisePanel(int kind) {
+void PasswordReminderPanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = online_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
-  PaintBackground(*memo1_, colours.Get(colour_slot::kHint));
+  PaintBackground(*helpPane_, colours.Get(colour_slot::kHint));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
   for (PanelButton* button : {main_, cancel_})
     button->SetFace(colours.Get(colour_slot::kStripButton));
   const bool setAddress = kind == panel_kind::kSetReminderAddress;
-  label1_->setText(TextOf(texts, setAddress ? kTextAddressLabel : kTextUserNameLabel));
-  edit1_->setText(ShownText(setAddress ? online_.Session().AccountValue(kReminderAddressValue)
-                                       : online_.Session().Name()));
+  entryLabel_->setText(TextOf(texts, setAddress ? kTextAddressLabel : kTextUserNameLabel));
+  entryEdit_->setText(ShownText(setAddress ? online_.Session().AccountValue(kReminderAddressValue)
+                                           : online_.Session().Name()));
   main_->SetCaption(
       ShownText(CutAtEllipsis(texts.LookupText(setAddress ? kTextSetAddress : kTextSendPassword))));
   cancel_->SetCaption(TextOf(texts, kTextCancel));
-  memo1_->setText(TextOf(texts, setAddress ? kTextAddressHelp : kTextSendHelp));
+  helpPane_->setText(TextOf(texts, setAddress ? kTextAddressHelp : kTextSendHelp));
   LayoutWidgets();
 }
 
-void TPassHelp1::LayoutWidgets() {
-  const int editHeight = edit1_->sizeHint().height();
-  label1_->setGeometry(kMargin, kMargin, kEditWidth, editHeight);
-  edit1_->setGeometry(kMargin, kMargin + editHeight, kEditWidth, editHeight);
-  memo1_->setGeometry(2 * kMargin + kEditWidth, kMargin, kHelpWidth, kHelpHeight);
+void PasswordReminderPanel::LayoutWidgets() {
+  const int editHeight = entryEdit_->sizeHint().height();
+  entryLabel_->setGeometry(kMargin, kMargin, kEditWidth, editHeight);
+  entryEdit_->setGeometry(kMargin, kMargin + editHeight, kEditWidth, editHeight);
+  helpPane_->setGeometry(2 * kMargin + kEditWidth, kMargin, kHelpWidth, kHelpHeight);
   const int panelWidth = 3 * kMargin + kEditWidth + kHelpWidth;
   const int y = kMargin + kHelpHeight + kMargin;
 
@@ -115,16 +115,16 @@ void TPassHelp1::LayoutWidgets() {
   setFixedSize(panelWidth, y + stripHeight);
 }
 
-void TPassHelp1::MainButtonClick() {
+void PasswordReminderPanel::MainButtonClick() {
   PopupHost& popup = online_.Popup();
   if (Kind() == panel_kind::kSetReminderAddress) {
-    const std::string address(Trim(StoredText(*edit1_)));
-    edit1_->setText(ShownText(address));
+    const std::string address(Trim(StoredText(*entryEdit_)));
+    entryEdit_->setText(ShownText(address));
     online_.Session().Values().Set(kReminderAddressValue, address);
     popup.StartActionTimer(kReminderAddressRequest);
     return;
   }
-  const std::string name = NormaliseUserName(StoredText(*edit1_));
+  const std::string name = NormaliseUserName(StoredText(*entryEdit_));
   online_.Session().SetPasswordReminder(name);
   if (name.size() < kMinimumAccountName) {
     popup.hide();
@@ -134,12 +134,12 @@ void TPassHelp1::MainButtonClick() {
   popup.StartActionTimer(kSendPasswordRequest);
 }
 
-void TPassHelp1::CancelClick() {
+void PasswordReminderPanel::CancelClick() {
   online_.Session().SetPasswordReminder({});
   online_.Popup().ClosePanel(false, 0);
 }
 
-void TPassHelp1::mouseMoveEvent(QMouseEvent* event) {
+void PasswordReminderPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HostedPanel::mouseMoveEvent(event);
 }

@@ -14,20 +14,20 @@ class OnlineServices;
 // The password reminder (kinds 41 and 42): kind 41 stores the reminder e-mail address on the
 // server, kind 42 asks the server to send a named account's password. Each hands over to the
 // request engine through the next panel kind (43, 44).
-class TPassHelp1 final : public HostedPanel {
+class PasswordReminderPanel final : public HostedPanel {
  public:
-  TPassHelp1(OnlineServices& online, QWidget* parent = nullptr);
+  PasswordReminderPanel(OnlineServices& online, QWidget* parent = nullptr);
 
   void InitialisePanel(int kind) override;
   void MainButtonClick();
   void CancelClick();
 
-  QLabel& Label1() { return *label1_; }
-  QLineEdit& Edit1() { return *edit1_; }
-  QLabel& memo1() { return *memo1_; }
-  PanelButton& Panel4() { return *main_; }
-  PanelButton& Panel5() { return *cancel_; }
-  PanelButton& Panel12() { return *third_; }
+  QLabel& EntryLabel() { return *entryLabel_; }
+  QLineEdit& EntryEdit() { return *entryEdit_; }
+  QLabel& HelpPane() { return *helpPane_; }
+  PanelButton& MainButton() { return *main_; }
+  PanelButton& CancelButton() { return *cancel_; }
+  PanelButton& ThirdButton() { return *third_; }
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -36,9 +36,9 @@ class TPassHelp1 final : public HostedPanel {
   void LayoutWidgets();
 
   OnlineServices& online_;
-  QLabel* label1_;
-  QLineEdit* edit1_;
-  QLabel* memo1_;
+  QLabel* entryLabel_;
+  QLineEdit* entryEdit_;
+  QLabel* helpPane_;
   ColourStrip* strip_;
   PanelButton* main_;
   PanelButton* cancel_;

@@ -86,9 +86,9 @@ HostFileMenuClient* PopupHost::FileMenuClient() const {
   return nullptr;
 }
 
-TProgress1* PopupHost::Progress() const {
+ProgressPanel* PopupHost::Progress() const {
   for (HostedPanel* panel : panels_)
-    if (auto* progress = dynamic_cast<TProgress1*>(panel)) return progress;
+    if (auto* progress = dynamic_cast<ProgressPanel*>(panel)) return progress;
   return nullptr;
 }
 
@@ -105,7 +105,7 @@ HostedPanel* PopupHost::CreatePanel(int kind) {
   if (!info) return nullptr;
   HostedPanel* panel = nullptr;
   if (info->isProgress) {
-    panel = new TProgress1(
+    panel = new ProgressPanel(
         services_, [this](bool stop, int panelKind) { ClosePanel(stop, panelKind); }, host_);
   } else if (auto factory = factories_.find(kind); factory != factories_.end()) {
     panel = factory->second(kind, host_);
@@ -130,13 +130,13 @@ void PopupHost::SetRequestState(AwaitedAnswer state) {
 }
 
 void PopupHost::SetSendGauge(int position) {
-  if (TProgress1* progress = Progress()) progress->progressBar1().setValue(position);
+  if (ProgressPanel* progress = Progress()) progress->UpperGauge().setValue(position);
 }
 
 void PopupHost::SetReceiveGauge(std::int64_t position, std::int64_t maximum) {
-  TProgress1* progress = Progress();
+  ProgressPanel* progress = Progress();
   if (!progress) return;
-  QProgressBar& gauge = progress->progressBar2();
+  QProgressBar& gauge = progress->LowerGauge();
   if (maximum > 0)
     gauge.setMaximum(
         static_cast<int>(std::min<std::int64_t>(maximum, std::numeric_limits<int>::max())));

@@ -18,7 +18,7 @@ class HostFileMenuClient;
 class HostedPanel;
 class MainWindowServices;
 class RequestEngine;
-class TProgress1;
+class ProgressPanel;
 
 // The pop-up host window: every secondary window of the program is a panel that this window
 // shows, one at a time, by a numeric panel kind. It disposes what it held, creates the panel for
@@ -69,7 +69,7 @@ class PopupHost final : public QMainWindow, public RequestWindow {
   HostedPanel* CurrentPanel() const { return panels_.empty() ? nullptr : panels_.back(); }
   // The open panel that answers the File menu, if any.
   HostFileMenuClient* FileMenuClient() const;
-  TProgress1* Progress() const;
+  ProgressPanel* Progress() const;
   QMenu* FileMenu() const { return fileMenu_; }
   bool CloseTimerRunning() const { return closeTimer_.isActive(); }
   bool ActionTimerRunning() const { return actionTimer_.isActive(); }

@@ -33,14 +33,14 @@ constexpr int kRowHeight = 22;
 
 }  // namespace
 
-TProgress1::TProgress1(MainWindowServices& services, CloseHandler close, QWidget* parent)
+ProgressPanel::ProgressPanel(MainWindowServices& services, CloseHandler close, QWidget* parent)
     : HostedPanel(parent),
       services_(services),
       onClose_(std::move(close)),
-      label1_(new QLabel(this)),
-      label2_(new QLabel(this)),
-      gauge1_(new QProgressBar(this)),
-      gauge2_(new QProgressBar(this)),
+      upperLabel_(new QLabel(this)),
+      lowerLabel_(new QLabel(this)),
+      upperGauge_(new QProgressBar(this)),
+      lowerGauge_(new QProgressBar(this)),
       strip_(new ColourStrip(0, this)),
       stop_(new PanelButton(0, strip_)),
       cancel_(new PanelButton(0, strip_)),
@@ -61,9 +61,9 @@ TProgress1::TProgress1(MainWindowServices& services, CloseHandler close, QWidget
   };
 }
 
-void TProgress1::InitialisePanel(int kind) {
+void ProgressPanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
@@ -71,33 +71,33 @@ void TProgress1::InitialisePanel(int kind) {
     button->SetFace(colours.Get(colour_slot::kStripButton));
 
   const bool printing = kind == panel_kind::kPrintProgress;
-  label1_->setText(TextOf(texts, printing ? kTextTotalProgress : kTextSending));
-  label2_->setText(TextOf(texts, printing ? kTextGraphics : kTextReceiving));
-  gauge1_->setRange(0, printing ? kPrintPagesMaximum : kRequestGaugeMaximum);
-  gauge2_->setRange(0, printing ? kPrintGraphicsMaximum : kRequestGaugeMaximum);
-  gauge1_->setValue(0);
-  gauge2_->setValue(0);
+  upperLabel_->setText(TextOf(texts, printing ? kTextTotalProgress : kTextSending));
+  lowerLabel_->setText(TextOf(texts, printing ? kTextGraphics : kTextReceiving));
+  upperGauge_->setRange(0, printing ? kPrintPagesMaximum : kRequestGaugeMaximum);
+  lowerGauge_->setRange(0, printing ? kPrintGraphicsMaximum : kRequestGaugeMaximum);
+  upperGauge_->setValue(0);
+  lowerGauge_->setValue(0);
   stop_->SetCaption(TextOf(texts, kTextStop));
   cancel_->SetCaption(TextOf(texts, kTextCancel));
   close_->SetCaption(TextOf(texts, kTextClose));
   LayoutWidgets();
 }
 
-void TProgress1::LayoutWidgets() {
+void ProgressPanel::LayoutWidgets() {
   int y = kMargin;
   const int gaugeWidth = kPanelWidth - 2 * kMargin - kLabelWidth;
-  label1_->setGeometry(kMargin, y, kLabelWidth, kRowHeight);
-  gauge1_->setGeometry(kMargin + kLabelWidth, y, gaugeWidth, kRowHeight);
+  upperLabel_->setGeometry(kMargin, y, kLabelWidth, kRowHeight);
+  upperGauge_->setGeometry(kMargin + kLabelWidth, y, gaugeWidth, kRowHeight);
   y += kRowHeight + kMargin;
-  label2_->setGeometry(kMargin, y, kLabelWidth, kRowHeight);
-  gauge2_->setGeometry(kMargin + kLabelWidth, y, gaugeWidth, kRowHeight);
+  lowerLabel_->setGeometry(kMargin, y, kLabelWidth, kRowHeight);
+  lowerGauge_->setGeometry(kMargin + kLabelWidth, y, gaugeWidth, kRowHeight);
   y += kRowHeight + kMargin;
 
   const int stripHeight = PlaceButtonStrip(*strip_, {stop_, cancel_, close_}, kPanelWidth, y);
   setFixedSize(kPanelWidth, y + stripHeight);
 }
 
-void TProgress1::mouseMoveEvent(QMouseEvent* event) {
+void ProgressPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HostedPanel::mouseMoveEvent(event);
 }

@@ -15,23 +15,23 @@ class MainWindowServices;
 
 // The progress panel of server requests and printing: two labelled gauges with Stop, Cancel and
 // Close. It remembers the kind it was created for.
-class TProgress1 final : public HostedPanel {
+class ProgressPanel final : public HostedPanel {
  public:
   // stopRequest true for Stop and Cancel, false for Close.
   using CloseHandler = std::function<void(bool stopRequest, int kind)>;
 
-  TProgress1(MainWindowServices& services, CloseHandler close, QWidget* parent = nullptr);
+  ProgressPanel(MainWindowServices& services, CloseHandler close, QWidget* parent = nullptr);
 
   // Gauges to 0, labels and maxima for the kind.
   void InitialisePanel(int kind) override;
 
-  QProgressBar& progressBar1() { return *gauge1_; }
-  QProgressBar& progressBar2() { return *gauge2_; }
-  QLabel& Label1() { return *label1_; }
-  QLabel& Label2() { return *label2_; }
-  PanelButton& Panel4() { return *stop_; }
-  PanelButton& Panel5() { return *cancel_; }
-  PanelButton& Panel12() { return *close_; }
+  QProgressBar& UpperGauge() { return *upperGauge_; }
+  QProgressBar& LowerGauge() { return *lowerGauge_; }
+  QLabel& UpperLabel() { return *upperLabel_; }
+  QLabel& LowerLabel() { return *lowerLabel_; }
+  PanelButton& StopButton() { return *stop_; }
+  PanelButton& CancelButton() { return *cancel_; }
+  PanelButton& CloseButton() { return *close_; }
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -41,10 +41,10 @@ class TProgress1 final : public HostedPanel {
 
   MainWindowServices& services_;
   CloseHandler onClose_;
-  QLabel* label1_;
-  QLabel* label2_;
-  QProgressBar* gauge1_;
-  QProgressBar* gauge2_;
+  QLabel* upperLabel_;
+  QLabel* lowerLabel_;
+  QProgressBar* upperGauge_;
+  QProgressBar* lowerGauge_;
   ColourStrip* strip_;
   PanelButton* stop_;
   PanelButton* cancel_;

@@ -15,7 +15,7 @@ class CommonDialogs;
 class OneShotTimer;
 class RequestListener;
 class RequestWindow;
-class TLang;
+class TextTable;
 class CardDocument;
 class TimerSource;
 class WebBrowser;
@@ -27,7 +27,7 @@ struct RequestEngineParts {
   WebBrowser& browser;
   TimerSource& timers;
   CommonDialogs& dialogs;
-  const TLang& texts;
+  const TextTable& texts;
   AccountSession& session;
   CardDocument& info;
   DeployProgress& deploy;

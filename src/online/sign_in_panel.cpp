@@ -38,33 +38,33 @@ constexpr int kStripExtra = 16;
 
 }  // namespace
 
-TDownload1::TDownload1(OnlineServices& online, QWidget* parent)
+SignInPanel::SignInPanel(OnlineServices& online, QWidget* parent)
     : HostedPanel(parent),
       online_(online),
       nameLabel_(new QLabel(this)),
       passwordLabel_(new QLabel(this)),
-      edit1_(new QLineEdit(this)),
-      edit2_(new QLineEdit(this)),
+      nameEdit_(new QLineEdit(this)),
+      passwordEdit_(new QLineEdit(this)),
       remember_(new QCheckBox(this)),
       strip_(new ColourStrip(0, this)),
       signIn_(new PanelButton(0, strip_)),
       reset_(new PanelButton(0, strip_)),
       close_(new PanelButton(0, strip_)) {
   setMouseTracking(true);
-  edit2_->setEchoMode(QLineEdit::Password);
+  passwordEdit_->setEchoMode(QLineEdit::Password);
   signIn_->SetBold(true);
   for (PanelButton* button : {signIn_, reset_, close_}) looks_.Add(*button);
   signIn_->onClick = [this] { SignInClick(); };
   reset_->onClick = [this] { ResetClick(); };
   close_->onClick = [this] { CloseClick(); };
-  for (QLineEdit* edit : {edit1_, edit2_})
+  for (QLineEdit* edit : {nameEdit_, passwordEdit_})
     connect(edit, &QLineEdit::returnPressed, this, [this] { EnterPressed(); });
 }
 
-void TDownload1::InitialisePanel(int kind) {
+void SignInPanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = online_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
@@ -78,29 +78,29 @@ void TDownload1::InitialisePanel(int kind) {
   close_->SetCaption(TextOf(texts, kTextClose));
 
   const SignIn remembered = online_.Settings().ReadSignIn();
-  edit1_->setText(ShownText(remembered.userName));
-  edit2_->setText(remembered.remember && !remembered.password.empty()
-                      ? ShownText(remembered.password)
-                      : QString());
+  nameEdit_->setText(ShownText(remembered.userName));
+  passwordEdit_->setText(remembered.remember && !remembered.password.empty()
+                             ? ShownText(remembered.password)
+                             : QString());
   remember_->setChecked(remembered.remember);
-  edit2_->setCursorPosition(static_cast<int>(edit2_->text().size()));
+  passwordEdit_->setCursorPosition(static_cast<int>(passwordEdit_->text().size()));
   LayoutWidgets();
 }
 
-void TDownload1::LayoutWidgets() {
+void SignInPanel::LayoutWidgets() {
   QFont bold = font();
   bold.setBold(true);
   const QFontMetrics boldMetrics(bold);
-  const int editHeight = edit1_->sizeHint().height();
+  const int editHeight = nameEdit_->sizeHint().height();
   const int labelWidth = std::max(boldMetrics.horizontalAdvance(nameLabel_->text()),
                                   boldMetrics.horizontalAdvance(passwordLabel_->text())) +
                          kLabelPadding;
   int y = kMargin;
   nameLabel_->setGeometry(kMargin, y, labelWidth, editHeight);
-  edit1_->setGeometry(kMargin + labelWidth, y, kEditWidth, editHeight);
+  nameEdit_->setGeometry(kMargin + labelWidth, y, kEditWidth, editHeight);
   y += editHeight + kMargin / 2;
   passwordLabel_->setGeometry(kMargin, y, labelWidth, editHeight);
-  edit2_->setGeometry(kMargin + labelWidth, y, kEditWidth, editHeight);
+  passwordEdit_->setGeometry(kMargin + labelWidth, y, kEditWidth, editHeight);
   y += editHeight + kMargin / 2;
   remember_->setGeometry(kMargin + labelWidth, y, kEditWidth, remember_->sizeHint().height());
   y += remember_->sizeHint().height() + kMargin;
@@ -126,49 +126,49 @@ void TDownload1::LayoutWidgets() {
   setFixedSize(panelWidth, y + stripHeight);
 }
 
-void TDownload1::showEvent(QShowEvent* event) {
+void SignInPanel::showEvent(QShowEvent* event) {
   HostedPanel::showEvent(event);
-  if (!NormaliseUserName(StoredText(*edit1_)).empty()) {
-    edit2_->setFocus();
-    edit2_->setCursorPosition(static_cast<int>(edit2_->text().size()));
+  if (!NormaliseUserName(StoredText(*nameEdit_)).empty()) {
+    passwordEdit_->setFocus();
+    passwordEdit_->setCursorPosition(static_cast<int>(passwordEdit_->text().size()));
   }
 }
 
-void TDownload1::mouseMoveEvent(QMouseEvent* event) {
+void SignInPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HostedPanel::mouseMoveEvent(event);
 }
 
-void TDownload1::StartSignIn() {
-  const std::string name = StoredText(*edit1_);
-  const std::string password = StoredText(*edit2_);
+void SignInPanel::StartSignIn() {
+  const std::string name = StoredText(*nameEdit_);
+  const std::string password = StoredText(*passwordEdit_);
   online_.Popup().hide();
   online_.Engine().BeginSignIn(name, password);
   // The password itself is remembered only once the server has accepted it.
   online_.Settings().WriteSignInChoice(name, remember_->isChecked());
 }
 
-void TDownload1::SignInClick() {
+void SignInPanel::SignInClick() {
   online_.SetRememberPassword(remember_->isChecked());
   StartSignIn();
 }
 
-void TDownload1::EnterPressed() {
-  if (NormaliseUserName(StoredText(*edit1_)).size() < kMinimumAccountName ||
-      Trim(StoredText(*edit2_)).size() < kMinimumPassword)
+void SignInPanel::EnterPressed() {
+  if (NormaliseUserName(StoredText(*nameEdit_)).size() < kMinimumAccountName ||
+      Trim(StoredText(*passwordEdit_)).size() < kMinimumPassword)
     return;
   StartSignIn();
 }
 
-void TDownload1::ResetClick() {
-  edit1_->clear();
-  edit2_->clear();
+void SignInPanel::ResetClick() {
+  nameEdit_->clear();
+  passwordEdit_->clear();
   online_.SetRememberPassword(remember_->isChecked());
   online_.Settings().WriteSignIn({}, {}, remember_->isChecked());
 }
 
-void TDownload1::CloseClick() { online_.Popup().ClosePanel(false, 0); }
+void SignInPanel::CloseClick() { online_.Popup().ClosePanel(false, 0); }
 
-void TDownload1::CleanUp() { online_.RestoreSignInButton(); }
+void SignInPanel::CleanUp() { online_.RestoreSignInButton(); }
 
 }  // namespace quelda

@@ -14,9 +14,9 @@ class OnlineServices;
 
 // The sign-in panel (kind 2): user name and password with Remember password, and Sign In, Reset
 // and Close. The sign-in itself is the request engine's, one second after the click.
-class TDownload1 final : public HostedPanel {
+class SignInPanel final : public HostedPanel {
  public:
-  TDownload1(OnlineServices& online, QWidget* parent = nullptr);
+  SignInPanel(OnlineServices& online, QWidget* parent = nullptr);
 
   void InitialisePanel(int kind) override;
   void CleanUp() override;
@@ -27,12 +27,12 @@ class TDownload1 final : public HostedPanel {
   void ResetClick();
   void CloseClick();
 
-  QLineEdit& Edit1() { return *edit1_; }
-  QLineEdit& Edit2() { return *edit2_; }
-  QCheckBox& CheckBox1() { return *remember_; }
-  PanelButton& Panel4() { return *signIn_; }
-  PanelButton& Panel5() { return *reset_; }
-  PanelButton& Panel12() { return *close_; }
+  QLineEdit& NameEdit() { return *nameEdit_; }
+  QLineEdit& PasswordEdit() { return *passwordEdit_; }
+  QCheckBox& RememberBox() { return *remember_; }
+  PanelButton& SignInButton() { return *signIn_; }
+  PanelButton& ResetButton() { return *reset_; }
+  PanelButton& CloseButton() { return *close_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -45,8 +45,8 @@ class TDownload1 final : public HostedPanel {
   OnlineServices& online_;
   QLabel* nameLabel_;
   QLabel* passwordLabel_;
-  QLineEdit* edit1_;
-  QLineEdit* edit2_;
+  QLineEdit* nameEdit_;
+  QLineEdit* passwordEdit_;
   QCheckBox* remember_;
   ColourStrip* strip_;
   PanelButton* signIn_;

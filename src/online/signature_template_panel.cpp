@@ -55,7 +55,7 @@ bool SignatureShowsCard(std::string_view page, std::string_view serverRoot,
   return false;
 }
 
-TTemplate1::TTemplate1(MailServices& mail, QWidget* parent)
+SignatureTemplatePanel::SignatureTemplatePanel(MailServices& mail, QWidget* parent)
     : HostedPanel(parent),
       mail_(mail),
       pane_(new QPlainTextEdit(this)),
@@ -72,16 +72,16 @@ TTemplate1::TTemplate1(MailServices& mail, QWidget* parent)
   cancel_->onClick = [this] { CancelClick(); };
 }
 
-bool TTemplate1::Express() const { return Kind() == panel_kind::kSignatureExpress; }
+bool SignatureTemplatePanel::Express() const { return Kind() == panel_kind::kSignatureExpress; }
 
-std::string TTemplate1::PaneText() const {
+std::string SignatureTemplatePanel::PaneText() const {
   return Utf8ToWindows1252(pane_->toPlainText().toUtf8().toStdString());
 }
 
-void TTemplate1::InitialisePanel(int kind) {
+void SignatureTemplatePanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
@@ -112,7 +112,7 @@ void TTemplate1::InitialisePanel(int kind) {
 
 // The edited text is what the e-mail program gets: it is kept for the rest of the run and
 // written to the signature file.
-void TTemplate1::WriteSignature(bool ours) {
+void SignatureTemplatePanel::WriteSignature(bool ours) {
   SignatureSettings& signature = mail_.Signature();
   MainWindowServices& main = mail_.Main();
   const std::string cannotCreate = main.Texts().LookupText(kTextCannotCreate) + " ";
@@ -131,13 +131,13 @@ void TTemplate1::WriteSignature(bool ours) {
     dialogs.Error(written.error);
 }
 
-void TTemplate1::ShowAgain() {
+void SignatureTemplatePanel::ShowAgain() {
   PopupHost& popup = mail_.Popup();
-  if (TFrame24* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
+  if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
   popup.StartActionTimer(Kind());
 }
 
-void TTemplate1::SaveClick() {
+void SignatureTemplatePanel::SaveClick() {
   SignatureSettings& signature = mail_.Signature();
   (Express() ? signature.ExpressSignatureText : signature.OutlookSignatureText) = PaneText();
   mail_.Popup().hide();
@@ -152,7 +152,7 @@ void TTemplate1::SaveClick() {
   ShowAgain();
 }
 
-void TTemplate1::SaveAsClick() {
+void SignatureTemplatePanel::SaveAsClick() {
   SignatureSettings& signature = mail_.Signature();
   const std::string& path =
       Express() ? signature.ExpressSignaturePath : signature.OutlookSignaturePath;
@@ -179,13 +179,13 @@ void TTemplate1::SaveAsClick() {
   ShowAgain();
 }
 
-void TTemplate1::CancelClick() { mail_.Popup().ClosePanel(false, 0); }
+void SignatureTemplatePanel::CancelClick() { mail_.Popup().ClosePanel(false, 0); }
 
-void TTemplate1::CleanUp() {
-  if (TFrame24* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
+void SignatureTemplatePanel::CleanUp() {
+  if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
 }
 
-void TTemplate1::mouseMoveEvent(QMouseEvent* event) {
+void SignatureTemplatePanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HostedPanel::mouseMoveEvent(event);
 }

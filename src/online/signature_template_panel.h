@@ -21,9 +21,9 @@ bool SignatureShowsCard(std::string_view page, std::string_view serverRoot,
 // The signature template editor of Outlook Express (kind 11) or Outlook (kind 12): the signature
 // page as plain text; Save keeps the edited text and writes it to the signature file, Save as...
 // writes Outlook Express's page to a file the person chooses.
-class TTemplate1 final : public HostedPanel {
+class SignatureTemplatePanel final : public HostedPanel {
  public:
-  TTemplate1(MailServices& mail, QWidget* parent = nullptr);
+  SignatureTemplatePanel(MailServices& mail, QWidget* parent = nullptr);
 
   void InitialisePanel(int kind) override;
   void CleanUp() override;

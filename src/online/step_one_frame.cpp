@@ -39,26 +39,26 @@ constexpr int kHeaderHeight = 26;
 
 }  // namespace
 
-TFrame21::TFrame21(OnlineServices& online, QWidget* parent)
+StepOneFrame::StepOneFrame(OnlineServices& online, QWidget* parent)
     : QWidget(parent),
       online_(online),
       header_(new ColourStrip(0, this)),
       caption_(new QLabel(header_)),
       create_(new PanelButton(0, this)),
       signIn_(new PanelButton(0, this)),
-      memo1_(new QPlainTextEdit(this)),
+      helpPane_(new QPlainTextEdit(this)),
       lower_(new QWidget(this)) {
-  memo1_->setReadOnly(true);
+  helpPane_->setReadOnly(true);
   new QVBoxLayout(lower_);
   lower_->layout()->setContentsMargins(0, 0, 0, 0);
   for (PanelButton* button : {create_, signIn_}) {
     looks_.Add(*button);
     button->installEventFilter(this);
   }
-  create_->onClick = [this] { Panel3Click(); };
-  signIn_->onClick = [this] { Panel4Click(); };
+  create_->onClick = [this] { CreateAccountClick(); };
+  signIn_->onClick = [this] { SignInClick(); };
   header_->onPress = [this] {
-    if (SignedIn()) Panel3Click();
+    if (SignedIn()) CreateAccountClick();
   };
   RefreshStep1();
   ShowTopic(kTopicFrame);
@@ -68,18 +68,18 @@ TFrame21::TFrame21(OnlineServices& online, QWidget* parent)
     online_.Popup().ShowPanel(panel_kind::kTutorialEmail);
 }
 
-bool TFrame21::SignedIn() const { return online_.Session().HasAccount(); }
+bool StepOneFrame::SignedIn() const { return online_.Session().HasAccount(); }
 
-void TFrame21::SetChosen(PanelButton& button, bool chosen) {
+void StepOneFrame::SetChosen(PanelButton& button, bool chosen) {
   const WindowColours& colours = online_.Main().Preferences().windowColours;
   button.SetFace(colours.Get(chosen ? 123 : 122));
   button.SetBold(chosen);
   button.SetLook(chosen ? PanelButton::Look::kSunk : PanelButton::Look::kNormal);
 }
 
-void TFrame21::RefreshStep1() {
+void StepOneFrame::RefreshStep1() {
   MainWindowServices& main = online_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   header_->SetColour(colours.Get(colour_slot::kToolBar));
@@ -91,7 +91,7 @@ void TFrame21::RefreshStep1() {
     SetChosen(*create_, false);
     SetChosen(*signIn_, false);
     signIn_->show();
-    memo1_->show();
+    helpPane_->show();
     delete step2_;
     step2_ = nullptr;
     LayoutWidgets();
@@ -110,12 +110,12 @@ void TFrame21::RefreshStep1() {
   step2_ = online_.CreateStep2(lower_);
   if (step2_) {
     lower_->layout()->addWidget(step2_);
-    memo1_->hide();
+    helpPane_->hide();
   }
   LayoutWidgets();
 }
 
-void TFrame21::LayoutWidgets() {
+void StepOneFrame::LayoutWidgets() {
   const int buttonHeight = QFontMetrics(font()).height() + 9;
   header_->setGeometry(0, 0, kWidth, kHeaderHeight);
   caption_->setGeometry(kMargin, 0, kWidth - 2 * kMargin, kHeaderHeight);
@@ -126,12 +126,12 @@ void TFrame21::LayoutWidgets() {
     signIn_->setGeometry(kMargin, y, kWidth - 2 * kMargin, buttonHeight);
     y += buttonHeight + kMargin;
   }
-  memo1_->setGeometry(kMargin, y, kWidth - 2 * kMargin, 120);
+  helpPane_->setGeometry(kMargin, y, kWidth - 2 * kMargin, 120);
   lower_->setGeometry(0, y, kWidth, step2_ ? step2_->sizeHint().height() : 0);
   setMinimumSize(kWidth, y + std::max(120, lower_->height()));
 }
 
-void TFrame21::Panel3Click() {
+void StepOneFrame::CreateAccountClick() {
   MainWindowServices& main = online_.Main();
   if (SignedIn()) {
     online_.ShowAccountFrame(true);
@@ -148,7 +148,7 @@ void TFrame21::Panel3Click() {
   main.Preferences().navigation.page = kAccountPage;
 }
 
-void TFrame21::Panel4Click() {
+void StepOneFrame::SignInClick() {
   if (SignedIn()) return;
   SetChosen(*signIn_, true);
   SetChosen(*create_, false);
@@ -158,13 +158,13 @@ void TFrame21::Panel4Click() {
   online_.Popup().ShowPanel(panel_kind::kSignIn);
 }
 
-void TFrame21::RestoreSignInButton() { SetChosen(*signIn_, false); }
+void StepOneFrame::RestoreSignInButton() { SetChosen(*signIn_, false); }
 
-void TFrame21::ShowTopic(int topic) {
+void StepOneFrame::ShowTopic(int topic) {
   if (topic == shownTopic_ || SignedIn()) return;
   shownTopic_ = topic;
   MainWindowServices& main = online_.Main();
-  const TLang& texts = main.Texts();
+  const TextTable& texts = main.Texts();
   const bool shortTitle = main.Edition() == kShortTitleEdition;
   std::string text;
   if (topic == kTopicFrame)
@@ -174,10 +174,10 @@ void TFrame21::ShowTopic(int topic) {
   else
     text =
         shortTitle ? texts.LookupText(3232) : texts.LookupText(278) + " " + texts.LookupText(279);
-  memo1_->setPlainText(ShownText(text));
+  helpPane_->setPlainText(ShownText(text));
 }
 
-bool TFrame21::eventFilter(QObject* watched, QEvent* event) {
+bool StepOneFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter) {
     auto* button = static_cast<PanelButton*>(watched);
     // A button with the chosen look shows no topic.

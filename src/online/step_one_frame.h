@@ -14,21 +14,21 @@ class OnlineServices;
 
 // Step 1 of page two: "Create a new account..." and "Sign in to an existing account..." while
 // signed out; "Signed in as" the account name, with Step 2 below, once signed in.
-class TFrame21 final : public QWidget {
+class StepOneFrame final : public QWidget {
  public:
-  TFrame21(OnlineServices& online, QWidget* parent = nullptr);
+  StepOneFrame(OnlineServices& online, QWidget* parent = nullptr);
 
   // Rebuilds the captions for the sign-in state (and Step 2 when signed in).
   void RefreshStep1();
-  void Panel3Click();
-  void Panel4Click();
+  void CreateAccountClick();
+  void SignInClick();
   // Step 1's sign-in button looks normal again.
   void RestoreSignInButton();
 
   ColourStrip& Header() { return *header_; }
-  PanelButton& Panel3() { return *create_; }
-  PanelButton& Panel4() { return *signIn_; }
-  QPlainTextEdit& memo1() { return *memo1_; }
+  PanelButton& CreateAccountButton() { return *create_; }
+  PanelButton& SignInButton() { return *signIn_; }
+  QPlainTextEdit& HelpPane() { return *helpPane_; }
   QWidget* Step2() const { return step2_; }
 
  protected:
@@ -45,7 +45,7 @@ class TFrame21 final : public QWidget {
   QLabel* caption_;
   PanelButton* create_;
   PanelButton* signIn_;
-  QPlainTextEdit* memo1_;
+  QPlainTextEdit* helpPane_;
   QWidget* lower_;
   QWidget* step2_ = nullptr;
   ButtonLooks looks_;

@@ -28,7 +28,7 @@ constexpr int kHelpLines = 4;
 
 }  // namespace
 
-TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
+StepThreeFrame::StepThreeFrame(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
   MainWindowServices& main = mail_.Main();
   const WindowColours& colours = main.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
@@ -45,7 +45,7 @@ TFrame41::TFrame41(MailServices& mail, QWidget* parent) : QWidget(parent), mail_
   LayOut();
 }
 
-void TFrame41::ShowSettingsModified() {
+void StepThreeFrame::ShowSettingsModified() {
   button_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
   button_->SetFace(mail_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
@@ -56,7 +56,7 @@ void TFrame41::ShowSettingsModified() {
 
 // Once the e-mail program is set up the button shows the page with its result; before, it starts
 // the set-up of the program chosen there, or shows the page to choose one.
-void TFrame41::ButtonClick() {
+void StepThreeFrame::ButtonClick() {
   MainWindowServices& main = mail_.Main();
   const WindowColours& colours = main.Preferences().windowColours;
   if (mail_.SettingsModified()) {
@@ -64,8 +64,9 @@ void TFrame41::ButtonClick() {
     if (colourOtherHeaders) colourOtherHeaders(colours.Get(colour_slot::kPane));
     header_->SetColour(colours.Get(colour_slot::kToolBar));
     main.Preferences().navigation.page = kFinishedPage;
-    if (TFrame24* page = FindEmailProgramPage(main)) page->MarkSettingsModified();
-  } else if (TFrame24* page = FindEmailProgramPage(main); page && page->CheckedProgram() != 0) {
+    if (EmailProgramPage* page = FindEmailProgramPage(main)) page->MarkSettingsModified();
+  } else if (EmailProgramPage* page = FindEmailProgramPage(main);
+             page && page->CheckedProgram() != 0) {
     page->StartModifySettings();
     main.Preferences().navigation.page = kFinishedPage;
   } else {
@@ -77,9 +78,9 @@ void TFrame41::ButtonClick() {
   main.RefreshNavigation();
 }
 
-QString TFrame41::HelpShown() const { return help_->text(); }
+QString StepThreeFrame::HelpShown() const { return help_->text(); }
 
-void TFrame41::LayOut() {
+void StepThreeFrame::LayOut() {
   int leastWidth = 0;
   const int headerHeight = LayOutStepHeader(*header_, *caption_, *button_, width(),
                                             !button_->Picture().isNull(), leastWidth);
@@ -88,12 +89,12 @@ void TFrame41::LayOut() {
   setMinimumWidth(leastWidth);
 }
 
-QSize TFrame41::sizeHint() const {
+QSize StepThreeFrame::sizeHint() const {
   return {minimumWidth(),
           header_->height() + QFontMetrics(help_->font()).height() * kHelpLines + 2 * kMargin};
 }
 
-void TFrame41::resizeEvent(QResizeEvent* event) {
+void StepThreeFrame::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayOut();
 }

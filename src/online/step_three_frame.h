@@ -16,9 +16,9 @@ class PanelButton;
 // Step 3 of page two, in Step 2's lower area once the card is deployed: a "Step 3" header with
 // the "Modify settings" button that leads to the e-mail program page and its set-up, above a
 // help text.
-class TFrame41 final : public QWidget {
+class StepThreeFrame final : public QWidget {
  public:
-  TFrame41(MailServices& mail, QWidget* parent = nullptr);
+  StepThreeFrame(MailServices& mail, QWidget* parent = nullptr);
 
   // What page two does around this step; each may be unset.
   // The e-mail program page on the right of page two.

@@ -84,7 +84,7 @@ QSize ColourItemDelegate::sizeHint(const QStyleOptionViewItem& option,
   return size;
 }
 
-ColourCombo::ColourCombo(const TLang& texts, ColorRef face, QWidget* parent)
+ColourCombo::ColourCombo(const TextTable& texts, ColorRef face, QWidget* parent)
     : QComboBox(parent), texts_(texts), face_(face) {
   setItemDelegate(new ColourItemDelegate(this));
 }

@@ -7,7 +7,7 @@
 
 namespace quelda {
 
-class TLang;
+class TextTable;
 
 // How one item of the colour list looks: a white row (silver when selected) with a framed
 // swatch of its colour and its name; "Customize..." without a swatch.
@@ -23,7 +23,7 @@ class ColourItemDelegate : public QStyledItemDelegate {
 // face (window colour 119) shows the chosen item's swatch and name.
 class ColourCombo : public QComboBox {
  public:
-  ColourCombo(const TLang& texts, ColorRef face, QWidget* parent = nullptr);
+  ColourCombo(const TextTable& texts, ColorRef face, QWidget* parent = nullptr);
 
   // Fills the items from the list's entries; the selection is kept by index when it still exists.
   void ShowEntries(const ColourList& list);
@@ -35,7 +35,7 @@ class ColourCombo : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const TLang& texts_;
+  const TextTable& texts_;
   ColorRef face_;
 };
 

@@ -5,6 +5,6 @@
 
 namespace quelda {
 
-QString TextOf(const TLang& texts, int id) { return ShownText(texts.LookupText(id)); }
+QString TextOf(const TextTable& texts, int id) { return ShownText(texts.LookupText(id)); }
 
 }  // namespace quelda

@@ -16,7 +16,7 @@ namespace quelda {
 
 class Dialogs;
 class Shell;
-class TLang;
+class TextTable;
 class CardDocument;
 
 // The main window's page levels and editions.
@@ -56,7 +56,7 @@ class DocumentAccess {
 class InterfaceContext {
  public:
   virtual ~InterfaceContext() = default;
-  virtual const TLang& Texts() const = 0;
+  virtual const TextTable& Texts() const = 0;
   virtual Dialogs& GetDialogs() = 0;
   // Opens addresses in the person's browser or mail program.
   virtual Shell& GetShell() = 0;
@@ -138,6 +138,6 @@ class MainWindowServices : public DocumentAccess,
                            public AccountContext {};
 
 // A text of the table as the widgets show it.
-QString TextOf(const TLang& texts, int id);
+QString TextOf(const TextTable& texts, int id);
 
 }  // namespace quelda

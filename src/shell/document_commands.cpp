@@ -97,7 +97,7 @@ void DocumentCommands::AddToReopenList(const std::string& path) {
 bool DocumentCommands::ConfirmDiscard() {
   CardDocument& info = window_.Info();
   if (!window_.Document().Modified()) return true;
-  const TLang& texts = window_.Texts();
+  const TextTable& texts = window_.Texts();
   const std::string text = texts.LookupText(kTextSaveChanges) + kMessageLineBreak +
                            kMessageLineBreak + texts.LookupText(kTextSaveHint) + kMessageLineBreak +
                            texts.LookupText(kTextOpenLaterHint);
@@ -227,7 +227,8 @@ void DocumentCommands::ClearBackground() {
   CardDocument& info = window_.Info();
   info.RemoveObject(object_id::kBackgroundPicture);
   info.RemoveObject(object_id::kBackgroundFullSize);
-  if (TPage1* page = window_.PageOne(); page && page->RightFrame()) page->RightFrame()->update();
+  if (PageOne* page = window_.CurrentPageOne(); page && page->RightFrame())
+    page->RightFrame()->update();
   window_.MenuBar().EnableBackgroundCommands(false);
 }
 
@@ -272,7 +273,7 @@ void DocumentCommands::OpenHandedTemplate(const std::string& path) {
     ReportOpenFailure(file.string());
     return;
   }
-  TPage1* page = window_.PageOne();
+  PageOne* page = window_.CurrentPageOne();
   if (page && page->RightFrame() && window_.PageLevel() == 1) {
     page->RightFrame()->update();
   } else {

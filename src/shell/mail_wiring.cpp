@@ -46,17 +46,20 @@ void MailWiring::SetSettingsModified(bool modified) {
 void MailWiring::RegisterPanels() {
   for (const int kind : {panel_kind::kOutlookExpressSettings, panel_kind::kOutlookSettings,
                          panel_kind::kEarthLinkSettings})
-    popup_.RegisterPanel(
-        kind, [this](int, QWidget* host) -> HostedPanel* { return new TModify1(*this, host); });
+    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
+      return new ModifySettingsPanel(*this, host);
+    });
   for (const int kind :
        {panel_kind::kExpressNotes, panel_kind::kOutlookNotes, panel_kind::kOtherProgramNotes,
         panel_kind::kEarthLinkNotes, panel_kind::kHotmailSettings, panel_kind::kYahooSettings,
         panel_kind::kOtherComputer, panel_kind::kBannerHelp})
-    popup_.RegisterPanel(
-        kind, [this](int, QWidget* host) -> HostedPanel* { return new TModifyNote1(*this, host); });
+    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
+      return new ModifyNotePanel(*this, host);
+    });
   for (const int kind : {panel_kind::kSignatureExpress, panel_kind::kSignatureOutlook})
-    popup_.RegisterPanel(
-        kind, [this](int, QWidget* host) -> HostedPanel* { return new TTemplate1(*this, host); });
+    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
+      return new SignatureTemplatePanel(*this, host);
+    });
   // The template editor is captioned with its signature file's name.
   popup_.signatureCaption = [this](int kind) {
     const SignatureSettings& signature = window_.Signature();
@@ -73,16 +76,17 @@ QWidget* MailWiring::BuildEmailProgramPage(QWidget* parent) {
 // Step 3 shows the e-mail program page on the right of page two and takes the highlight from
 // Steps 1 and 2.
 QWidget* MailWiring::BuildStepThree(QWidget* parent) {
-  auto* step = new TFrame41(*this, parent);
+  auto* step = new StepThreeFrame(*this, parent);
   step->showEmailPage = [this] {
-    if (TPage2* page = window_.PageTwo()) page->ShowStepPage(TPage2::Step::kEmailProgram);
+    if (PageTwo* page = window_.CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kEmailProgram);
   };
   step->colourOtherHeaders = [this](ColorRef colour) {
-    TPage2* page = window_.PageTwo();
-    auto* step1 = page ? dynamic_cast<TFrame21*>(page->StepsFrame()) : nullptr;
+    PageTwo* page = window_.CurrentPageTwo();
+    auto* step1 = page ? dynamic_cast<StepOneFrame*>(page->StepsFrame()) : nullptr;
     if (!step1) return;
     step1->Header().SetColour(colour);
-    if (auto* step2 = dynamic_cast<TFrame31*>(step1->Step2())) step2->Header().SetColour(colour);
+    if (auto* step2 = dynamic_cast<DeployStepFrame*>(step1->Step2()))
+      step2->Header().SetColour(colour);
   };
   return step;
 }

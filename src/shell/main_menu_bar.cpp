@@ -91,7 +91,7 @@ void MainMenuBar::GroupTextSizes() {
     sizes->addAction(item);
 }
 
-void MainMenuBar::SetCaptions(const TLang& texts, int edition) {
+void MainMenuBar::SetCaptions(const TextTable& texts, int edition) {
   for (const MainMenus::Caption& caption : items_.captions) {
     const std::string text = texts.LookupText(caption.textId);
     caption.item->setText(MenuText(caption.padded ? " " + text + " " : text));
@@ -113,7 +113,7 @@ void MainMenuBar::ApplyEditionVisibility(int edition) {
     item->setVisible(false);
 }
 
-void MainMenuBar::SetSignedIn(bool signedIn, const TLang& texts) {
+void MainMenuBar::SetSignedIn(bool signedIn, const TextTable& texts) {
   const MainMenus& m = items_;
   m.signIn->setEnabled(!signedIn);
   m.signOut->setEnabled(signedIn);

@@ -12,7 +12,7 @@ class QMenuBar;
 namespace quelda {
 
 class MenuCommands;
-class TLang;
+class TextTable;
 
 // One row of the menu bar's table: a menu, an item or a separator, the menu it goes into, where
 // its action is kept, the text that captions it and the command it runs.
@@ -50,9 +50,9 @@ class MainMenuBar {
   MainMenuBar(QMenuBar& bar, MenuCommands& commands);
 
   const MainMenus& Items() const { return items_; }
-  void SetCaptions(const TLang& texts, int edition);
+  void SetCaptions(const TextTable& texts, int edition);
   // The items a signed-in account can use, and the Sign Out caption on the bar itself.
-  void SetSignedIn(bool signedIn, const TLang& texts);
+  void SetSignedIn(bool signedIn, const TextTable& texts);
   void SetDocumentState(bool modified, bool saveAsEnabled, bool hasBackground);
   void EnableBackgroundCommands(bool enabled);
   void ShowReopenList(const std::vector<ReopenList::MenuItem>& items);

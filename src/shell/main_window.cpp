@@ -139,7 +139,7 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::CreateSharedObjects() {
-  texts_ = std::make_unique<TLang>();
+  texts_ = std::make_unique<TextTable>();
   texts_->LoadBuiltInTexts();
   if (edition_ == kShortTitleEdition) texts_->ReplaceText(0, kShortTitleName);
   texts_->accountName = [this] { return session_ ? session_->Name() : std::string(); };
@@ -147,7 +147,7 @@ void MainWindow::CreateSharedObjects() {
     return session_ ? session_->AccountValue(id) : std::string();
   };
   // Without the country list the address pages offer no countries; the rest works.
-  countries_ = std::make_unique<Tlangc>();
+  countries_ = std::make_unique<CountryTable>();
   painter_ = std::make_unique<QtTextPainter>();
   labels_ = std::make_unique<TextTableLabels>(*texts_, *countries_);
   info_ = std::make_unique<CardDocument>();
@@ -213,8 +213,8 @@ void MainWindow::ColourStrips() {
 
 void MainWindow::BuildNavigation() {
   delete navigation_;
-  navigation_ = new TControls1(Services(), navigationStrip_);
-  navigation_->findPageTwo = [this] { return page2_; };
+  navigation_ = new NavigationPanel(Services(), navigationStrip_);
+  navigation_->findPageTwo = [this] { return pageTwo_; };
   navigationStrip_->layout()->addWidget(navigation_);
   const int width = navigationStrip_->width() > 0 ? navigationStrip_->width() : this->width();
   const int height = navigation_->BuildNavigationPanel(width);
@@ -228,13 +228,13 @@ void MainWindow::DocumentChanged(const DocumentChange& change) {
     RebuildReopenMenu();
     return;
   }
-  if (page1_ && page1_->RightFrame()) page1_->RightFrame()->update();
+  if (pageOne_ && pageOne_->RightFrame()) pageOne_->RightFrame()->update();
 }
 
 void MainWindow::RebuildReopenMenu() { menuBar_->ShowReopenList(document_->Reopen().MenuItems()); }
 
 void MainWindow::ShowInformationPage(int page) {
-  ShowInformationPageIn(page1_ ? page1_->LeftFrame() : nullptr, editorPreferences_.navigation,
+  ShowInformationPageIn(pageOne_ ? pageOne_->LeftFrame() : nullptr, editorPreferences_.navigation,
                         page);
   if (navigation_) navigation_->RefreshNavigation();
 }

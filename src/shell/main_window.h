@@ -32,13 +32,13 @@ class OnlineWiring;
 class PopupHost;
 class QtTextPainter;
 class StartupSequence;
-class TControls1;
-class TLang;
-class TPage1;
-class TPage2;
+class NavigationPanel;
+class TextTable;
+class PageOne;
+class PageTwo;
 class CardDocument;
 class TextTableLabels;
-class Tlangc;
+class CountryTable;
 class WindowServices;
 
 // What the window keeps between runs besides the document: read at start, written at the end.
@@ -84,7 +84,7 @@ class MainWindow final : public QMainWindow, private DocumentListener {
 
   // The shared objects.
   const MainWindowEnvironment& Environment() const { return env_; }
-  TLang& Texts() const { return *texts_; }
+  TextTable& Texts() const { return *texts_; }
   CardDocument& Info() { return *info_; }
   DocumentController& Document() { return *document_; }
   AccountSession& Session() { return *session_; }
@@ -114,9 +114,9 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   void ShowInformationPage(int page);
   void RefreshNavigation();
   void UpdateTitle();
-  TPage1* PageOne() const { return page1_; }
-  TPage2* PageTwo() const { return page2_; }
-  TControls1* Navigation() const { return navigation_; }
+  PageOne* CurrentPageOne() const { return pageOne_; }
+  PageTwo* CurrentPageTwo() const { return pageTwo_; }
+  NavigationPanel* Navigation() const { return navigation_; }
   // The strips around the pages: the message strip, the status bar's panel, the navigation strip.
   struct Strips {
     ColourStrip* message = nullptr;
@@ -159,8 +159,8 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   std::unique_ptr<MailWiring> mail_;
 
   // Owned shared objects.
-  std::unique_ptr<TLang> texts_;
-  std::unique_ptr<Tlangc> countries_;
+  std::unique_ptr<TextTable> texts_;
+  std::unique_ptr<CountryTable> countries_;
   std::unique_ptr<QtTextPainter> painter_;
   std::unique_ptr<TextTableLabels> labels_;
   std::unique_ptr<CardDocument> info_;
@@ -198,9 +198,9 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   QLabel* messageLabel_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   ColourStrip* navigationStrip_ = nullptr;
-  TControls1* navigation_ = nullptr;
-  TPage1* page1_ = nullptr;
-  TPage2* page2_ = nullptr;
+  NavigationPanel* navigation_ = nullptr;
+  PageOne* pageOne_ = nullptr;
+  PageTwo* pageTwo_ = nullptr;
 
   // A hidden pop-up host disposes its panel a moment later, out of the panel's own handler.
   QTimer panelDisposeTimer_;

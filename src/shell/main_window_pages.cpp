@@ -42,41 +42,41 @@ void MainWindow::UpdateTitle() {
 }
 
 void MainWindow::BuildPageOne(int kind, int level) {
-  page1_ = new TPage1(Services(), env_.frames, pageArea_);
-  pageArea_->layout()->addWidget(page1_);
-  page1_->SetDocumentKind(kind);
-  page1_->BuildPageOne(level);
-  page1_->show();
+  pageOne_ = new PageOne(Services(), env_.frames, pageArea_);
+  pageArea_->layout()->addWidget(pageOne_);
+  pageOne_->SetDocumentKind(kind);
+  pageOne_->BuildPageOne(level);
+  pageOne_->show();
 }
 
 void MainWindow::BuildPageTwo() {
-  page2_ = new TPage2(Services(), env_.frames, pageArea_);
-  pageArea_->layout()->addWidget(page2_);
-  page2_->BuildPageTwo();
-  page2_->show();
+  pageTwo_ = new PageTwo(Services(), env_.frames, pageArea_);
+  pageArea_->layout()->addWidget(pageTwo_);
+  pageTwo_->BuildPageTwo();
+  pageTwo_->show();
 }
 
 void MainWindow::DisposePageOne() {
-  if (!page1_) return;
+  if (!pageOne_) return;
   rememberedPage_ = info_ ? editorPreferences_.navigation.page : rememberedPage_;
-  delete page1_;
-  page1_ = nullptr;
+  delete pageOne_;
+  pageOne_ = nullptr;
 }
 
 void MainWindow::DisposePageTwo() {
-  delete page2_;
-  page2_ = nullptr;
+  delete pageTwo_;
+  pageTwo_ = nullptr;
 }
 
 void MainWindow::ShowPageOne(int kind) {
   DisposePageTwo();
   pageLevel_ = 1;
-  if (page1_) {
+  if (pageOne_) {
     rememberedPage_ = editorPreferences_.navigation.page;
-    page1_->DisposeFrames();
-    page1_->SetDocumentKind(kind);
-    page1_->BuildPageOne(1);
-    page1_->show();
+    pageOne_->DisposeFrames();
+    pageOne_->SetDocumentKind(kind);
+    pageOne_->BuildPageOne(1);
+    pageOne_->show();
   } else {
     BuildPageOne(kind, 1);
   }
@@ -94,7 +94,7 @@ void MainWindow::EnterPageTwo() {
 void MainWindow::LeavePageTwo() {
   DisposePageTwo();
   pageLevel_ = 1;
-  if (!page1_) BuildPageOne(document_->Kind(), 1);
+  if (!pageOne_) BuildPageOne(document_->Kind(), 1);
 }
 
 void MainWindow::UseTextSize(int size) {
@@ -113,14 +113,14 @@ void MainWindow::ChangeTextSize(int size) {
       editorPreferences_.interfaceFont.SetSize(size);
     }
   }
-  if (page1_) {
+  if (pageOne_) {
     ColourStrips();
     const int level = pageLevel_;
     DisposePageOne();
     BuildPageOne(document_->Kind(), level);
   }
   if (navigation_) BuildNavigation();
-  if (page2_) {
+  if (pageTwo_) {
     DisposePageTwo();
     BuildPageTwo();
     RefreshNavigation();

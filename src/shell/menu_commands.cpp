@@ -137,11 +137,11 @@ void MenuCommands::StayOnTop() {
 
 void MenuCommands::ShowHints() {
   window_.Preferences().showHints = window_.Menus().showHints->isChecked();
-  if (TFrame3* canvas = FindCanvas(window_.Services())) canvas->UpdateHintPanel();
+  if (CardCanvas* canvas = FindCanvas(window_.Services())) canvas->UpdateHintPanel();
 }
 
 void MenuCommands::Snap() {
-  const TLang& texts = window_.Texts();
+  const TextTable& texts = window_.Texts();
   CardDocument& info = window_.Info();
   const std::optional<std::string> answer = window_.Environment().dialogs->InputBox(
       {texts.LookupText(kTextSnap), texts.LookupText(kTextSpace),
@@ -161,14 +161,15 @@ void MenuCommands::SetUnits(int units) {
   info.SetUnits(static_cast<Units>(units));
   window_.Printing().millimetres = info.UsesMillimetres();
   info.SetObject(object_id::kCardGeometry, info.DefaultCardGeometry());
-  if (TPage1* page = window_.PageOne(); page && page->RightFrame()) page->RightFrame()->update();
+  if (PageOne* page = window_.CurrentPageOne(); page && page->RightFrame())
+    page->RightFrame()->update();
   window_.Settings().WriteUnits(units);
   window_.MenuBar().CheckUnits(info.UsesMillimetres());
 }
 
 void MenuCommands::DefaultFontFromCurrentStyle() {
-  if (TFrame3* canvas = FindCanvas(window_.Services()); canvas && canvas->StyleBar())
-    canvas->StyleBar()->SetDefaultStyleFromCurrent();
+  if (CardCanvas* canvas = FindCanvas(window_.Services()); canvas && canvas->CurrentStyleBar())
+    canvas->CurrentStyleBar()->SetDefaultStyleFromCurrent();
 }
 
 void MenuCommands::ShowPositionCoordinates() {
@@ -232,7 +233,7 @@ void MenuCommands::NewAccount() {
 void MenuCommands::SignOut() {
   ResetAccountState();
   window_.HidePopup();
-  if (window_.PageTwo()) {
+  if (window_.CurrentPageTwo()) {
     window_.LeavePageTwo();
     window_.RefreshNavigation();
   }

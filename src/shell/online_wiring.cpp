@@ -29,13 +29,13 @@ constexpr int kReminderAddressRequest = 43;
 constexpr int kSendPasswordRequest = 44;
 constexpr int kBannerImageRequest = 86;
 
-void ShowStepPage(MainWindow& window, TPage2::Step step) {
-  if (TPage2* page = window.PageTwo()) page->ShowStepPage(step);
+void ShowStepPage(MainWindow& window, PageTwo::Step step) {
+  if (PageTwo* page = window.CurrentPageTwo()) page->ShowStepPage(step);
 }
 
-TFrame21* StepOne(MainWindow& window) {
-  TPage2* page = window.PageTwo();
-  return page ? dynamic_cast<TFrame21*>(page->StepsFrame()) : nullptr;
+StepOneFrame* StepOne(MainWindow& window) {
+  PageTwo* page = window.CurrentPageTwo();
+  return page ? dynamic_cast<StepOneFrame*>(page->StepsFrame()) : nullptr;
 }
 
 }  // namespace
@@ -63,17 +63,18 @@ OnlineWiring::OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* bro
 // the card deploy chain marks the card deployed on it.
 void OnlineWiring::WireDeployStep() {
   step2Builder = [this](QWidget* parent) -> QWidget* {
-    auto* step = new TFrame31(window_.Services(), parent);
-    step->showDeployedPage = [this] { ShowStepPage(window_, TPage2::Step::kDeploy); };
+    auto* step = new DeployStepFrame(window_.Services(), parent);
+    step->showDeployedPage = [this] { ShowStepPage(window_, PageTwo::Step::kDeploy); };
     // When the e-mail program page cannot be built, the deployed card follows a deploy.
     step->showEmailPage = [this] {
-      ShowStepPage(window_, TPage2::Step::kEmailProgram);
-      if (window_.PageTwo() && !window_.PageTwo()->StepFrame())
-        ShowStepPage(window_, TPage2::Step::kDeploy);
+      ShowStepPage(window_, PageTwo::Step::kEmailProgram);
+      if (window_.CurrentPageTwo() && !window_.CurrentPageTwo()->StepFrame())
+        ShowStepPage(window_, PageTwo::Step::kDeploy);
     };
     step->colourOtherHeaders = [this](ColorRef colour) {
-      if (TFrame21* step1 = StepOne(window_)) step1->Header().SetColour(colour);
-      if (TFrame41* step3 = FindStepThree(window_.Services())) step3->Header().SetColour(colour);
+      if (StepOneFrame* step1 = StepOne(window_)) step1->Header().SetColour(colour);
+      if (StepThreeFrame* step3 = FindStepThree(window_.Services()))
+        step3->Header().SetColour(colour);
     };
     if (MailWiring* mail = window_.Mail()) {
       step->createStepThree = [mail](QWidget* lower) { return mail->BuildStepThree(lower); };
@@ -87,26 +88,31 @@ void OnlineWiring::WireDeployStep() {
 
 void OnlineWiring::RegisterPanels() {
   popup_.RegisterPanel(panel_kind::kSignIn, [this](int, QWidget* host) -> HostedPanel* {
-    return new TDownload1(*this, host);
+    return new SignInPanel(*this, host);
   });
   for (const int kind : {panel_kind::kSetReminderAddress, panel_kind::kSendPassword})
-    popup_.RegisterPanel(
-        kind, [this](int, QWidget* host) -> HostedPanel* { return new TPassHelp1(*this, host); });
+    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
+      return new PasswordReminderPanel(*this, host);
+    });
   for (const int kind : {kReminderAddressRequest, kSendPasswordRequest})
     popup_.SetActionStep(kind, [this, kind] { engine_->SendReminderRequest(kind); });
   popup_.SetActionStep(panel_kind::kUploadCardImage, [this] { engine_->UploadCardImage(); });
   popup_.SetActionStep(kBannerImageRequest, [this] { engine_->UploadBannerImage(); });
 }
 
-QWidget* OnlineWiring::BuildAccountSteps(QWidget* parent) { return new TFrame21(*this, parent); }
+QWidget* OnlineWiring::BuildAccountSteps(QWidget* parent) {
+  return new StepOneFrame(*this, parent);
+}
 
 QWidget* OnlineWiring::BuildAccountPage(QWidget* parent) {
-  auto* frame = new TFrame22(*this, parent);
+  auto* frame = new AccountFrame(*this, parent);
   frame->Initialise(Session().HasAccount());
   return frame;
 }
 
-QWidget* OnlineWiring::BuildAccountIntro(QWidget* parent) { return new TFrame4(*this, parent); }
+QWidget* OnlineWiring::BuildAccountIntro(QWidget* parent) {
+  return new AccountIntroFrame(*this, parent);
+}
 
 // The pop-up host goes before the main window that owns this wiring: it is not touched here.
 OnlineWiring::~OnlineWiring() = default;
@@ -120,33 +126,33 @@ SettingsStore& OnlineWiring::Settings() { return window_.Settings(); }
 void OnlineWiring::SetSignedInMenus(bool signedIn) { window_.Commands().SetSignedIn(signedIn); }
 
 void OnlineWiring::ShowAccountFrame(bool signedIn) {
-  TPage2* page = window_.PageTwo();
+  PageTwo* page = window_.CurrentPageTwo();
   if (!page) return;
-  auto* frame = dynamic_cast<TFrame22*>(page->StepFrame());
+  auto* frame = dynamic_cast<AccountFrame*>(page->StepFrame());
   if (!frame) {
-    page->ShowStepPage(TPage2::Step::kAccount);
-    frame = dynamic_cast<TFrame22*>(page->StepFrame());
+    page->ShowStepPage(PageTwo::Step::kAccount);
+    frame = dynamic_cast<AccountFrame*>(page->StepFrame());
   }
   if (frame && frame->SignedInForm() != signedIn) frame->Initialise(signedIn);
 }
 
 void OnlineWiring::RefreshStep1() {
-  if (TFrame21* step1 = StepOne(window_)) step1->RefreshStep1();
+  if (StepOneFrame* step1 = StepOne(window_)) step1->RefreshStep1();
 }
 
 void OnlineWiring::RestoreSignInButton() {
-  if (TFrame21* step1 = StepOne(window_)) step1->RestoreSignInButton();
+  if (StepOneFrame* step1 = StepOne(window_)) step1->RestoreSignInButton();
 }
 
 void OnlineWiring::StartNewAccountForm() {
-  if (TFrame21* step1 = StepOne(window_))
-    step1->Panel3Click();
+  if (StepOneFrame* step1 = StepOne(window_))
+    step1->CreateAccountClick();
   else
     ShowAccountFrame(false);
 }
 
 void OnlineWiring::ClearStepPage() {
-  if (TPage2* page = window_.PageTwo()) page->ShowStepPage(TPage2::Step::kNone);
+  if (PageTwo* page = window_.CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kNone);
 }
 
 QWidget* OnlineWiring::CreateStep2(QWidget* parent) {
@@ -155,7 +161,7 @@ QWidget* OnlineWiring::CreateStep2(QWidget* parent) {
 
 void OnlineWiring::SignInSucceeded(const std::string& name, const std::string& password) {
   window_.Settings().RememberSignedInPassword(name, password);
-  if (!window_.PageTwo()) return;
+  if (!window_.CurrentPageTwo()) return;
   ShowAccountFrame(true);
   RefreshStep1();
 }
@@ -167,8 +173,8 @@ void OnlineWiring::SignedOut() {
 }
 
 void OnlineWiring::RegisterAnswer(const std::string& answer) {
-  if (TPage2* page = window_.PageTwo())
-    if (auto* frame = dynamic_cast<TFrame22*>(page->StepFrame()))
+  if (PageTwo* page = window_.CurrentPageTwo())
+    if (auto* frame = dynamic_cast<AccountFrame*>(page->StepFrame()))
       frame->HandleRegisterAnswer(answer);
 }
 

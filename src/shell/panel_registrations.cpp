@@ -13,20 +13,20 @@ namespace quelda {
 void RegisterProgramPanels(PopupHost& popup, MainWindowServices& services) {
   popup.RegisterPanel(
       panel_kind::kWindowColours, [&popup, &services](int, QWidget* host) -> HostedPanel* {
-        return new TColors1(
+        return new ColoursPanel(
             services, [&popup] { popup.ClosePanel(false, panel_kind::kWindowColours); }, host);
       });
   for (const int kind :
        {panel_kind::kLargePicture, panel_kind::kFittingPicture, panel_kind::kResizeBackground})
     popup.RegisterPanel(kind, [&services](int, QWidget* host) -> HostedPanel* {
-      return new TInspict1(
+      return new InsertPicturePanel(
           services, [&services] { services.HidePopup(); }, host);
     });
   popup.RegisterPanel(panel_kind::kDeployOptions, [&popup, &services](int, QWidget* host) {
-    TDeploy1::HostActions actions;
+    DeployOptionsPanel::HostActions actions;
     actions.startDeploy = [&popup] { popup.StartActionTimer(panel_kind::kUploadCardImage); };
     actions.close = [&popup] { popup.ClosePanel(false, 0); };
-    return new TDeploy1(services, std::move(actions), host);
+    return new DeployOptionsPanel(services, std::move(actions), host);
   });
   RegisterPrinting(popup, services);
 }

@@ -31,20 +31,20 @@ class ProgressWindowMonitor final : public PrintMonitor {
   explicit ProgressWindowMonitor(PopupHost& popup) : popup_(popup) {}
 
   void ShowCell(int ordinal, int cells) override {
-    if (TProgress1* progress = popup_.Progress()) {
-      progress->progressBar1().setMaximum(cells);
-      progress->progressBar1().setValue(ordinal);
+    if (ProgressPanel* progress = popup_.Progress()) {
+      progress->UpperGauge().setMaximum(cells);
+      progress->UpperGauge().setValue(ordinal);
     }
   }
   void StartGraphics(int units) override {
-    if (TProgress1* progress = popup_.Progress()) {
-      progress->progressBar2().setRange(0, units);
-      progress->progressBar2().setValue(0);
+    if (ProgressPanel* progress = popup_.Progress()) {
+      progress->LowerGauge().setRange(0, units);
+      progress->LowerGauge().setValue(0);
     }
   }
   void AdvanceGraphics() override {
-    if (TProgress1* progress = popup_.Progress())
-      progress->progressBar2().setValue(progress->progressBar2().value() + 1);
+    if (ProgressPanel* progress = popup_.Progress())
+      progress->LowerGauge().setValue(progress->LowerGauge().value() + 1);
   }
   bool StopRequested() override {
     // The first question always looks, so that a Stop pressed before the run began counts.
@@ -65,7 +65,7 @@ void RunPrint(PopupHost& popup, MainWindowServices& services) {
   ProgressWindowMonitor monitor(popup);
   PrintRunHooks hooks;
   hooks.dropSelection = [&services] {
-    if (TFrame3* canvas = FindCanvas(services)) canvas->SelectCardObject(0);
+    if (CardCanvas* canvas = FindCanvas(services)) canvas->SelectCardObject(0);
   };
   hooks.showProgress = [&popup] {
     popup.ShowPanel(panel_kind::kPrintProgress);
@@ -84,10 +84,10 @@ void RunPrint(PopupHost& popup, MainWindowServices& services) {
 
 void RegisterPrinting(PopupHost& popup, MainWindowServices& services) {
   popup.RegisterPanel(panel_kind::kPrint, [&popup, &services](int, QWidget* host) {
-    TPrint1::Actions actions;
+    PrintPanel::Actions actions;
     actions.print = [&popup] { popup.StartActionTimer(panel_kind::kPrintRun); };
     actions.close = [&popup] { popup.ClosePanel(false, panel_kind::kPrint); };
-    return new TPrint1(services, services.Printing(), std::move(actions), host);
+    return new PrintPanel(services, services.Printing(), std::move(actions), host);
   });
   popup.SetActionStep(panel_kind::kPrintRun, [&popup, &services] { RunPrint(popup, services); });
 }

@@ -87,7 +87,7 @@ bool StartupSequence::UninstallIfAsked() {
   if (!uninstallRequested_) return false;
   const MainWindowEnvironment& environment = window_.Environment();
   if (environment.uninstall) environment.uninstall();
-  const TLang& texts = window_.Texts();
+  const TextTable& texts = window_.Texts();
   environment.dialogs->Ask(MessageKind::kInformation, MessageButtons::kOk,
                            texts.LookupText(0) + " " + texts.LookupText(kTextUninstalled));
   window_.TerminateProgram();

@@ -26,7 +26,7 @@ Bitmap& WindowServices::PictureSource() { return window_.PictureSource(); }
 CardDocument& WindowServices::Info() { return window_.Info(); }
 EditorPreferences& WindowServices::Preferences() { return window_.EditorSettings(); }
 
-const TLang& WindowServices::Texts() const { return window_.Texts(); }
+const TextTable& WindowServices::Texts() const { return window_.Texts(); }
 
 Dialogs& WindowServices::GetDialogs() { return *window_.Environment().dialogs; }
 
@@ -61,7 +61,7 @@ void WindowServices::ShowInformationPage(int page) { window_.ShowInformationPage
 void WindowServices::RefreshNavigation() { window_.RefreshNavigation(); }
 
 QWidget* WindowServices::CanvasFrame() {
-  const TPage1* page = window_.PageOne();
+  const PageOne* page = window_.CurrentPageOne();
   return page ? page->CanvasFrame() : nullptr;
 }
 
@@ -81,7 +81,7 @@ void WindowServices::HidePopup() { window_.HidePopup(); }
 
 void WindowServices::ShowCanvasHint(int textId) {
   lastCanvasHint_ = textId;
-  if (TFrame3* canvas = FindCanvas(*this)) canvas->ShowHintText(textId);
+  if (CardCanvas* canvas = FindCanvas(*this)) canvas->ShowHintText(textId);
 }
 
 void WindowServices::ShowStatusText(const std::string& text) {

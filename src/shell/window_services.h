@@ -19,7 +19,7 @@ class WindowServices final : public MainWindowServices {
   Bitmap& PictureSource() override;
   CardDocument& Info() override;
   EditorPreferences& Preferences() override;
-  const TLang& Texts() const override;
+  const TextTable& Texts() const override;
   Dialogs& GetDialogs() override;
   Shell& GetShell() override;
   const ServiceAddresses& Addresses() const override;

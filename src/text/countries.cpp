@@ -259,7 +259,7 @@ bool IsValidPosition(int position, std::size_t count) {
 
 }  // namespace
 
-Tlangc::Tlangc() {
+CountryTable::CountryTable() {
   names_.reserve(kCountryNames.size());
   codes_.reserve(kCountryNames.size());
   for (std::size_t position = 0; position < kCountryNames.size(); ++position) {
@@ -269,17 +269,17 @@ Tlangc::Tlangc() {
   default_position_ = CountryPosition(kDefaultCountryCode);
 }
 
-std::string Tlangc::CountryName(int position) const {
+std::string CountryTable::CountryName(int position) const {
   return IsValidPosition(position, names_.size()) ? names_[static_cast<std::size_t>(position)]
                                                   : std::string();
 }
 
-std::string Tlangc::CountryCode(int position) const {
+std::string CountryTable::CountryCode(int position) const {
   return IsValidPosition(position, codes_.size()) ? codes_[static_cast<std::size_t>(position)]
                                                   : std::string();
 }
 
-int Tlangc::CountryPosition(int code) const {
+int CountryTable::CountryPosition(int code) const {
   const std::string wanted = std::to_string(code);
   for (std::size_t position = 0; position < codes_.size(); ++position)
     if (codes_[position] == wanted) return static_cast<int>(position);

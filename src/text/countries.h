@@ -11,9 +11,9 @@
 
 namespace quelda {
 
-class Tlangc {
+class CountryTable {
  public:
-  Tlangc();
+  CountryTable();
 
   int Count() const { return static_cast<int>(names_.size()); }
   // Empty for a position below 0 or beyond the list.

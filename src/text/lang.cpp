@@ -12,7 +12,7 @@
 
 namespace quelda {
 
-struct TLang::ExpansionBudget {
+struct TextTable::ExpansionBudget {
   int references_left = kMaxTextReferencesPerLookup;
 };
 
@@ -72,14 +72,14 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 
 }  // namespace
 
-void TLang::LoadBuiltInTexts() { SetTextsFromBytes(BuiltInTextTable()); }
+void TextTable::LoadBuiltInTexts() { SetTextsFromBytes(BuiltInTextTable()); }
 
-void TLang::SetTextsFromBytes(std::string_view bytes) {
+void TextTable::SetTextsFromBytes(std::string_view bytes) {
   lines_ = SplitLines(bytes);
   RebuildIndex();
 }
 
-std::string TLang::TextsAsBytes() const {
+std::string TextTable::TextsAsBytes() const {
   std::string bytes;
   for (const std::string& line : lines_) {
     bytes += line;
@@ -88,7 +88,7 @@ std::string TLang::TextsAsBytes() const {
   return bytes;
 }
 
-void TLang::RebuildIndex() {
+void TextTable::RebuildIndex() {
   first_line_of_name_.clear();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view name = NameOf(lines_[i]);
@@ -96,26 +96,27 @@ void TLang::RebuildIndex() {
   }
 }
 
-std::string_view TLang::RawText(int id) const {
+std::string_view TextTable::RawText(int id) const {
   const auto found = first_line_of_name_.find(std::to_string(id));
   if (found == first_line_of_name_.end()) return {};
   const std::string_view line = lines_[found->second];
   return line.substr(line.find('=') + 1);
 }
 
-std::string TLang::LookupText(int id) const {
+std::string TextTable::LookupText(int id) const {
   ExpansionBudget budget;
   return LookupAt(id, 0, budget);
 }
 
-std::string TLang::LookupAt(int id, int depth, ExpansionBudget& budget) const {
+std::string TextTable::LookupAt(int id, int depth, ExpansionBudget& budget) const {
   std::string text = ExpandReferences(std::string(RawText(id)), depth, budget);
   return show_ids_ ? std::to_string(id) + " " + text : text;
 }
 
 // Expands the first "<#" again and again until none is left; text that an expansion inserts is
 // scanned again, including a "<#" that it forms with the character before it.
-std::string TLang::ExpandReferences(std::string text, int depth, ExpansionBudget& budget) const {
+std::string TextTable::ExpandReferences(std::string text, int depth,
+                                        ExpansionBudget& budget) const {
   std::size_t search_from = 0;
   for (;;) {
     const std::size_t open = text.find(kReferenceOpen, search_from);
@@ -136,8 +137,8 @@ std::string TLang::ExpandReferences(std::string text, int depth, ExpansionBudget
   }
 }
 
-std::string TLang::ResolveReference(std::string_view reference, int depth,
-                                    ExpansionBudget& budget) const {
+std::string TextTable::ResolveReference(std::string_view reference, int depth,
+                                        ExpansionBudget& budget) const {
   const std::optional<int> id = ParseDecimal(Trim(reference));
   if (!id) return std::string(kBadReference);
   if (*id == kUpperCaseAccountName) return accountName ? AsciiUpper(accountName()) : std::string();
@@ -150,7 +151,7 @@ std::string TLang::ResolveReference(std::string_view reference, int depth,
   return {};
 }
 
-void TLang::ReplaceText(int id, std::string_view text) {
+void TextTable::ReplaceText(int id, std::string_view text) {
   if (id < 0 || lines_.size() <= static_cast<std::size_t>(id)) return;
   std::string line = std::to_string(id) + "=" + std::string(text);
   const auto found = first_line_of_name_.find(std::to_string(id));
@@ -162,7 +163,7 @@ void TLang::ReplaceText(int id, std::string_view text) {
   }
 }
 
-TextFileResult TLang::SaveTexts(const std::filesystem::path& path) const {
+TextFileResult TextTable::SaveTexts(const std::filesystem::path& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return {false, "Cannot create the file " + path.string() + "."};
   const std::string bytes = TextsAsBytes();
@@ -172,7 +173,7 @@ TextFileResult TLang::SaveTexts(const std::filesystem::path& path) const {
   return {};
 }
 
-TextFileResult TLang::LoadTexts(const std::filesystem::path& path) {
+TextFileResult TextTable::LoadTexts(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return {false, "Cannot open the file " + path.string() + "."};

@@ -32,7 +32,7 @@ struct TextFileResult {
   explicit operator bool() const { return ok; }
 };
 
-class TLang {
+class TextTable {
  public:
   // The signed-in account's name, for references -1 and -2. Unset or empty before sign-in.
   std::function<std::string()> accountName;

@@ -4,7 +4,7 @@
 
 namespace quelda {
 
-void LoadProgramTexts(TLang& texts) {
+void LoadProgramTexts(TextTable& texts) {
   texts.LoadBuiltInTexts();
   texts.ReplaceText(0, kShortTitleName);
 }

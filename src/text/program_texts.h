@@ -2,12 +2,12 @@
 
 namespace quelda {
 
-class TLang;
+class TextTable;
 
 // The program runs as the short-title edition, whose name is this.
 inline constexpr const char* kShortTitleName = "Zindral";
 
 // Fills the table with the built-in texts as the program shows them: the edition's name in text 0.
-void LoadProgramTexts(TLang& texts);
+void LoadProgramTexts(TextTable& texts);
 
 }  // namespace quelda

@@ -17,8 +17,8 @@ class CatalogueWithTextsTest : public ::testing::Test {
     LoadProgramTexts(texts);
     info.SetLabelTexts(&labels);
   }
-  TLang texts;
-  Tlangc countries;
+  TextTable texts;
+  CountryTable countries;
   TextTableLabels labels;
   CardDocument info;
 };

@@ -92,7 +92,7 @@ class CanvasTest : public MainWindowTest {
   }
 
   Picture picture_ = SolidPicture(40, 30, MakeColorRef(200, 30, 30));
-  TFrame3* canvas_ = nullptr;
+  CardCanvas* canvas_ = nullptr;
 };
 
 TEST_F(CanvasTest, DroppedObjectsSnapToTheGrid) {
@@ -444,7 +444,7 @@ TEST_F(CanvasTest, TheToolUnderThePointerRisesAndExplainsItselfUntilThePointerLe
 
 TEST_F(CanvasTest, HintCodesShowTheirTexts) {
   canvas_->ShowHintText(6);
-  const TLang& texts = form_->Texts();
+  const TextTable& texts = form_->Texts();
   EXPECT_EQ(canvas_->HintPanel().Text(),
             TextOf(texts, 1205) + QLatin1Char(' ') + TextOf(texts, 1229));
   canvas_->ShowHintText(0);
@@ -478,12 +478,12 @@ TEST_F(CanvasTest, MovingAFreeLineMakesItsRowTheNotepadsCurrentRow) {
   Place(kFreeLine, "Open Sundays", 20, 160);
   canvas_->RepaintCard();
   form_->ShowInformationPage(PageOf(kFreeLine));
-  auto* notepad = form_->findChild<TFrame8*>();
+  auto* notepad = form_->findChild<Notepad*>();
   ASSERT_NE(notepad, nullptr);
   Drag({22, 162}, {42, 172});
   EXPECT_EQ(Object(kFreeLine).left, 40);
   // The notepad stays (a rebuild would lose what its Undo holds) and follows the line.
-  ASSERT_EQ(form_->findChild<TFrame8*>(), notepad);
+  ASSERT_EQ(form_->findChild<Notepad*>(), notepad);
   EXPECT_EQ(notepad->CurrentRow(), 3);
   EXPECT_EQ(form_->Services().BannerGridRow(), 3);
 }

@@ -124,23 +124,24 @@ class InformationPaneTest : public MainWindowTest {
     Start();
   }
 
-  TFrame2& Pane() {
-    auto* pane = dynamic_cast<TFrame2*>(form_->PageOne()->LeftFrame());
+  InformationPane& Pane() {
+    auto* pane = dynamic_cast<InformationPane*>(form_->CurrentPageOne()->LeftFrame());
     EXPECT_NE(pane, nullptr);
     return *pane;
   }
   CardDocument& Info() { return form_->Info(); }
   EditorPreferences& Preferences() { return form_->EditorSettings(); }
 
-  TFrame7& LinePageOn(int page) {
+  LinePage& LinePageOn(int page) {
     Pane().ShowPage(page);
-    auto* lines = Pane().Tabs() ? dynamic_cast<TFrame7*>(Pane().Tabs()->Page()) : Pane().LinePage();
+    auto* lines =
+        Pane().Tabs() ? dynamic_cast<LinePage*>(Pane().Tabs()->Page()) : Pane().CurrentLinePage();
     EXPECT_NE(lines, nullptr);
     return *lines;
   }
-  TFrame6& AddressPageOn(int page) {
+  AddressPage& AddressPageOn(int page) {
     Pane().ShowPage(page);
-    auto* address = dynamic_cast<TFrame6*>(Pane().Tabs()->Page());
+    auto* address = dynamic_cast<AddressPage*>(Pane().Tabs()->Page());
     EXPECT_NE(address, nullptr);
     return *address;
   }
@@ -167,7 +168,7 @@ class InformationPaneTest : public MainWindowTest {
 
 TEST_F(InformationPaneTest, ThirdBusinessPhoneCreatesItsLineWithTheTagToItsLeft) {
   ASSERT_EQ(Info().FindObject(51), nullptr);
-  const TFrame7::Row& row = *LinePageOn(4).RowAt(3);
+  const LinePage::Row& row = *LinePageOn(4).RowAt(3);
   EXPECT_TRUE(row.text->isHidden());  // no label chosen yet
   ChooseEntry(*row.label, IndexOf(*row.label, "Cell Phone"));
   ASSERT_FALSE(row.text->isHidden());
@@ -194,7 +195,7 @@ TEST_F(InformationPaneTest, ThirdBusinessPhoneCreatesItsLineWithTheTagToItsLeft)
 }
 
 TEST_F(InformationPaneTest, NotApplicableEmptiesThePhoneLineAndItsTag) {
-  const TFrame7::Row& row = *LinePageOn(4).RowAt(1);
+  const LinePage::Row& row = *LinePageOn(4).RowAt(1);
   QTest::keyClicks(row.text, QStringLiteral("555 0100"));
   ASSERT_FALSE(Object(36).hidden);
   ChooseEntry(*row.label, row.label->List()->count() - 1);
@@ -209,7 +210,7 @@ TEST_F(InformationPaneTest, NotApplicableEmptiesThePhoneLineAndItsTag) {
 }
 
 TEST_F(InformationPaneTest, CustomizeThenDirectAndEnterBecomesTheTag) {
-  const TFrame7::Row& row = *LinePageOn(4).RowAt(2);
+  const LinePage::Row& row = *LinePageOn(4).RowAt(2);
   LabelBox& label = *row.label;
   const int wordCount = label.List()->count();
   ChooseEntry(label, IndexOf(label, "Customize..."));
@@ -236,11 +237,11 @@ TEST_F(InformationPaneTest, CustomizeThenDirectAndEnterBecomesTheTag) {
 }
 
 TEST_F(InformationPaneTest, TheLineBeingTypedIsSelectedWithItsStyleInTheStyleBar) {
-  TFrame3* canvas = FindCanvas(form_->Services());
+  CardCanvas* canvas = FindCanvas(form_->Services());
   ASSERT_NE(canvas, nullptr);
-  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->StyleBar());
+  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->CurrentStyleBar());
   ASSERT_NE(bar, nullptr);
-  TFrame7& page = LinePageOn(1);
+  LinePage& page = LinePageOn(1);
   QTest::keyClicks(page.RowAt(2)->text, QStringLiteral("Jo"));
   ASSERT_EQ(canvas->SelectedId(), 1);
   ASSERT_TRUE(Object(1).font);
@@ -249,8 +250,8 @@ TEST_F(InformationPaneTest, TheLineBeingTypedIsSelectedWithItsStyleInTheStyleBar
 }
 
 TEST_F(InformationPaneTest, SalutationPicksItsTextAndShowsNoEntry) {
-  TFrame7& page = LinePageOn(1);
-  const TFrame7::Row& salutation = *page.RowAt(1);
+  LinePage& page = LinePageOn(1);
+  const LinePage::Row& salutation = *page.RowAt(1);
   QTest::keyClicks(page.RowAt(2)->text, QStringLiteral("Jo"));
   ChooseEntry(*salutation.label, IndexOf(*salutation.label, "Mr."));
   EXPECT_EQ(salutation.text->text(), QStringLiteral("Mr."));
@@ -266,8 +267,8 @@ TEST_F(InformationPaneTest, SalutationPicksItsTextAndShowsNoEntry) {
 }
 
 TEST_F(InformationPaneTest, CustomCountryLabelShowsTheTypedCountry) {
-  TFrame6& page = AddressPageOn(2);
-  const TFrame6::Widgets& w = page.Parts();
+  AddressPage& page = AddressPageOn(2);
+  const AddressPage::Widgets& w = page.Parts();
   EXPECT_TRUE(w.countries->isHidden());
   ChooseEntry(*w.countryLabel, IndexOf(*w.countryLabel, "Country"));
   EXPECT_FALSE(w.countries->isHidden());
@@ -292,8 +293,8 @@ TEST_F(InformationPaneTest, CustomCountryLabelShowsTheTypedCountry) {
 }
 
 TEST_F(InformationPaneTest, AddressRowsAppearWithTheStreetLabel) {
-  TFrame6& page = AddressPageOn(3);
-  const TFrame6::Widgets& w = page.Parts();
+  AddressPage& page = AddressPageOn(3);
+  const AddressPage::Widgets& w = page.Parts();
   ChooseEntry(*w.streetLabel, w.streetLabel->List()->count() - 1);  // n/a
   for (QWidget* other : std::initializer_list<QWidget*>{
            w.street, w.secondStreet, w.cityLabel, w.city, w.stateLabel, w.state, w.zipLabel, w.zip,
@@ -320,7 +321,7 @@ TEST_F(InformationPaneTest, NotepadUndoRestoresTheRowAsSelected) {
   Info().SetInfo(195, "Old");
   Info().SetObject(195, "Old");
   Pane().ShowSection(kMiscellaneousSection);
-  TFrame8& notepad = *Pane().Notepad();
+  Notepad& notepad = *Pane().CurrentNotepad();
   notepad.SelectRow(3);
   NotepadRowBox& row = *notepad.RowBox(3);
   EXPECT_EQ(row.text(), QStringLiteral("Old"));
@@ -354,14 +355,14 @@ TEST_F(InformationPaneTest, NotepadUndoRestoresTheRowAsSelected) {
 
 TEST_F(InformationPaneTest, BlankNotepadRowMakesNoLine) {
   Pane().ShowSection(kMiscellaneousSection);
-  TFrame8& notepad = *Pane().Notepad();
+  Notepad& notepad = *Pane().CurrentNotepad();
   notepad.SelectRow(7);
   QTest::keyClicks(notepad.RowBox(7), QStringLiteral("   "));
   EXPECT_EQ(Info().FindObject(199), nullptr);
 }
 
 TEST_F(InformationPaneTest, UndoOfTheDocumentBringsTypedTextBackIntoTheBoxes) {
-  TFrame7& page = LinePageOn(1);
+  LinePage& page = LinePageOn(1);
   QLineEdit& first = *page.RowAt(2)->text;
   QLineEdit& last = *page.RowAt(4)->text;
   QTest::keyClicks(&first, QStringLiteral("Jo"));
@@ -398,8 +399,8 @@ TEST_F(InformationPaneTest, LockButtonBringsAHiddenLineBack) {
   Info().SetObject(39, "555 0100");
   Info().SetHidden(39, true);
   Info().SetHidden(36, true);
-  TFrame7& page = LinePageOn(4);
-  const TFrame7::Row& row = *page.RowAt(1);
+  LinePage& page = LinePageOn(4);
+  const LinePage::Row& row = *page.RowAt(1);
   ASSERT_FALSE(row.lock->isHidden());
   EXPECT_TRUE(page.RowAt(2)->lock->isHidden());
   row.lock->click();
@@ -409,15 +410,15 @@ TEST_F(InformationPaneTest, LockButtonBringsAHiddenLineBack) {
 }
 
 TEST_F(InformationPaneTest, NavigationButtonsRebuildThePane) {
-  TControls1& navigation = *form_->Navigation();
+  NavigationPanel& navigation = *form_->Navigation();
   navigation.NextClick();
   ASSERT_NE(Pane().Tabs(), nullptr);
-  EXPECT_NE(dynamic_cast<TFrame6*>(Pane().Tabs()->Page()), nullptr);
-  EXPECT_NE(Pane().LinePage(), nullptr);  // the business name lines above the tabs
+  EXPECT_NE(dynamic_cast<AddressPage*>(Pane().Tabs()->Page()), nullptr);
+  EXPECT_NE(Pane().CurrentLinePage(), nullptr);  // the business name lines above the tabs
   navigation.NextClick();
   navigation.NextClick();
   EXPECT_EQ(Pane().Tabs()->Tab(), 3);
-  EXPECT_NE(dynamic_cast<TFrame7*>(Pane().Tabs()->Page()), nullptr);
+  EXPECT_NE(dynamic_cast<LinePage*>(Pane().Tabs()->Page()), nullptr);
   Pane().PreviousPage();
   EXPECT_EQ(Preferences().navigation.page, 3);
   EXPECT_EQ(Pane().Tabs()->Tab(), 2);
@@ -426,9 +427,9 @@ TEST_F(InformationPaneTest, NavigationButtonsRebuildThePane) {
 TEST_F(InformationPaneTest, BannerDocumentsShowTheNotepad) {
   form_->Document().SetKind(kBannerDocument);
   form_->ShowPageOne(kBannerDocument);
-  ASSERT_NE(Pane().Notepad(), nullptr);
+  ASSERT_NE(Pane().CurrentNotepad(), nullptr);
   EXPECT_EQ(Pane().SectionBar(), nullptr);
-  QTest::keyClicks(Pane().Notepad()->RowBox(0), QStringLiteral("Sale"));
+  QTest::keyClicks(Pane().CurrentNotepad()->RowBox(0), QStringLiteral("Sale"));
   EXPECT_EQ(Object(192).text, "Sale");
 }
 

@@ -152,7 +152,9 @@ class InsertPictureTest : public MainWindowTest {
     return Path(name);
   }
 
-  TInspict1* Panel() const { return dynamic_cast<TInspict1*>(popup_->CurrentPanel()); }
+  InsertPicturePanel* Panel() const {
+    return dynamic_cast<InsertPicturePanel*>(popup_->CurrentPanel());
+  }
 
   // A channel within a tolerance (lossy formats).
   static void ExpectNear(ColorRef actual, ColorRef expected, int tolerance) {
@@ -249,7 +251,7 @@ TEST_F(InsertPictureTest, PanelPlacesALargePictureAsTheCheckBoxesSay) {
   ASSERT_TRUE(WriteFileReplacing(Path("big.bmp"),
                                  EncodeExport(Stripes(500, 400), ImageFileType::kBmp).value()));
   ASSERT_TRUE(LoadPictureFile(form_->Services(), Path("big.bmp")));
-  TInspict1* panel = Panel();
+  InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->Kind(), 60);
   EXPECT_TRUE(panel->State().AsPicture());
@@ -305,7 +307,7 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
   ApplyInsertedPicture(form_->Document(), {tile, half, "tile.bmp"},
                        {.asBackground = true, .method = 4, .percentage = 50});
   form_->Documents().ResizeBackground();
-  TInspict1* panel = Panel();
+  InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->Kind(), 77);
   EXPECT_TRUE(panel->State().AsBackground());

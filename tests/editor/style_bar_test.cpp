@@ -422,9 +422,9 @@ TEST_F(MainWindowTest, TheCanvasShowsItsSelectionInTheStyleBarAndRedrawsWhatTheB
   Start();
   form_->resize(1000, 700);
   form_->show();
-  TFrame3* canvas = FindCanvas(form_->Services());
+  CardCanvas* canvas = FindCanvas(form_->Services());
   ASSERT_NE(canvas, nullptr);
-  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->StyleBar());
+  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->CurrentStyleBar());
   ASSERT_NE(bar, nullptr);
   CardObject* line = form_->Info().SetObject(kLine, "Jo Smith");
   line->hidden = false;

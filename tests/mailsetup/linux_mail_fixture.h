@@ -32,7 +32,7 @@ class LinuxMailFixture : public ::testing::Test {
 
   TempFolder temp_;
   ScopedEnv root_{"QUELDA_ROOT", temp_.Path().c_str()};
-  TLang texts_;
+  TextTable texts_;
 };
 
 }  // namespace quelda

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(SignaturePage, SourceUsesTheNormalisedNameAndTheTexts) {
-  TLang texts;
+  TextTable texts;
   texts.LoadBuiltInTexts();
   const SignatureSource source = MakeSignatureSource(texts, "http://h:1/", "  jo smith ");
   EXPECT_EQ(source.accountName, "JOSMITH");

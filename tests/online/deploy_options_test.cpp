@@ -45,24 +45,24 @@ class DeployOptionsTest : public MainWindowTest {
     line->top = top;
     return line;
   }
-  TDeploy1& Open() {
-    TDeploy1::HostActions actions;
+  DeployOptionsPanel& Open() {
+    DeployOptionsPanel::HostActions actions;
     actions.startDeploy = [this] { ++deploysStarted_; };
     actions.close = [this] { ++closes_; };
-    panel_ = std::make_unique<TDeploy1>(form_->Services(), std::move(actions));
+    panel_ = std::make_unique<DeployOptionsPanel>(form_->Services(), std::move(actions));
     panel_->InitialisePanel(panel_kind::kDeployOptions);
     return *panel_;
   }
   std::string Text(int id) const { return form_->Texts().LookupText(id); }
 
-  std::unique_ptr<TDeploy1> panel_;
+  std::unique_ptr<DeployOptionsPanel> panel_;
   int deploysStarted_ = 0;
   int closes_ = 0;
 };
 
 TEST_F(DeployOptionsTest, OpeningPreparesTheCardAndOneHighlightForAWebAddressOnLine76) {
   Line(76, "www.example.com", 10, 60);
-  TDeploy1& window = Open();
+  DeployOptionsPanel& window = Open();
   const DeployProgress& progress = form_->Deploy();
   EXPECT_FALSE(progress.uploadImage.empty());
   EXPECT_EQ(FilledSlots(progress), 1);
@@ -72,7 +72,7 @@ TEST_F(DeployOptionsTest, OpeningPreparesTheCardAndOneHighlightForAWebAddressOnL
   ASSERT_NE(form_->Info().FindObject(object_id::kHighlightColour), nullptr);
   EXPECT_EQ(form_->Info().FindObject(object_id::kHighlightColour)->colour, kRed);
   EXPECT_EQ(window.ColourBox()->currentIndex(), 9);
-  EXPECT_EQ(window.HelpTopic(), TDeploy1::kTopicPreview);
+  EXPECT_EQ(window.HelpTopic(), DeployOptionsPanel::kTopicPreview);
   EXPECT_FALSE(form_->Document().Modified());
 
   window.CheckBox(2)->click();  // Click on my Web site address
@@ -84,7 +84,7 @@ TEST_F(DeployOptionsTest, OpeningPreparesTheCardAndOneHighlightForAWebAddressOnL
 
 TEST_F(DeployOptionsTest, AtSignInAWebSlotFollowsTheEmailBox) {
   Line(150, "jo@example.com", 10, 60);  // slot 8, a Web position
-  TDeploy1& window = Open();
+  DeployOptionsPanel& window = Open();
   EXPECT_FALSE(form_->Deploy().highlightImages[7].empty());
   window.CheckBox(2)->click();  // Web clicks off: the address is still clickable
   EXPECT_FALSE(form_->Deploy().highlightImages[7].empty());
@@ -98,7 +98,7 @@ TEST_F(DeployOptionsTest, TryingTheStreetAddressOpensTheMapWithEscapedValues) {
   info.SetInfo(15, "A&B+C 5%");
   info.SetInfo(18, "Leeds");
   Line(15, "A&B+C 5%", 10, 100);
-  TDeploy1& window = Open();
+  DeployOptionsPanel& window = Open();
 
   window.PreviewPointerMoved(12, 103);
   EXPECT_EQ(window.Preview().HighlightedIndex(), 1001);
@@ -125,7 +125,7 @@ TEST_F(DeployOptionsTest, TryingTheStreetAddressOpensTheMapWithEscapedValues) {
 
 TEST_F(DeployOptionsTest, TryingAMailAddressWritesToIt) {
   Line(73, "jo@example.com", 10, 60);
-  TDeploy1& window = Open();
+  DeployOptionsPanel& window = Open();
   const QImage before = window.PreviewImage();
   window.PreviewPointerMoved(12, 63);
   EXPECT_NE(window.PreviewImage(), before) << "the address is drawn highlighted";
@@ -136,7 +136,7 @@ TEST_F(DeployOptionsTest, TryingAMailAddressWritesToIt) {
 
 TEST_F(DeployOptionsTest, DeployTwiceStartsOneDeploy) {
   Line(76, "www.example.com", 10, 60);
-  TDeploy1& window = Open();
+  DeployOptionsPanel& window = Open();
   window.DeployClick();
   window.DeployClick();
   EXPECT_EQ(deploysStarted_, 1);
@@ -149,7 +149,7 @@ TEST_F(DeployOptionsTest, DeployTwiceStartsOneDeploy) {
 // Through the pop-up host: Deploy hands over to the card image upload (kind 68) by ActionTimer.
 TEST_F(DeployOptionsTest, DeployHandsOverToTheUploadThroughThePopUpHost) {
   form_->ShowPanel(panel_kind::kDeployOptions);
-  auto* window = dynamic_cast<TDeploy1*>(popup_->CurrentPanel());
+  auto* window = dynamic_cast<DeployOptionsPanel*>(popup_->CurrentPanel());
   ASSERT_NE(window, nullptr);
   window->DeployClick();
   window->DeployClick();
@@ -160,7 +160,7 @@ TEST_F(DeployOptionsTest, DeployHandsOverToTheUploadThroughThePopUpHost) {
 
 TEST_F(DeployOptionsTest, CustomizeChoosesAColourOrCancelsWithoutChangingAnything) {
   Line(76, "www.example.com", 10, 60);
-  TDeploy1& window = Open();
+  DeployOptionsPanel& window = Open();
   const std::vector<std::uint8_t> redHighlight = form_->Deploy().highlightImages[1];
 
   dialogs_.QueueColour(std::nullopt);
@@ -182,7 +182,7 @@ TEST_F(DeployOptionsTest, CustomizeChoosesAColourOrCancelsWithoutChangingAnythin
 }
 
 TEST_F(DeployOptionsTest, SearchOptionsAreStoredWithoutMarkingTheDocument) {
-  TDeploy1& window = Open();
+  DeployOptionsPanel& window = Open();
   EXPECT_TRUE(window.KeywordsShown());
   window.KeywordsEdit()->setText(QStringLiteral("plumber Leeds"));
   window.CheckBox(5)->click();  // Show the card: off

@@ -99,14 +99,14 @@ namespace {
 // Step 2 below Step 1, with hooks that count what page two is asked to show.
 class DeployWalkTest : public MainWindowTest {
  protected:
-  TFrame31& SignedInWithStepTwo() {
+  DeployStepFrame& SignedInWithStepTwo() {
     Start({}, "Full edition");
     form_->Session().SetName("JOE");
     form_->Navigation()->DeployClick();
     // Step 1 holds Step 2 once signed in; its page hooks are counted here.
-    auto* stepOne = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
+    auto* stepOne = dynamic_cast<StepOneFrame*>(form_->CurrentPageTwo()->StepsFrame());
     EXPECT_NE(stepOne, nullptr);
-    step_ = stepOne ? dynamic_cast<TFrame31*>(stepOne->Step2()) : nullptr;
+    step_ = stepOne ? dynamic_cast<DeployStepFrame*>(stepOne->Step2()) : nullptr;
     EXPECT_NE(step_, nullptr);
     step_->createStepThree = [this](QWidget* parent) {
       ++stepThreeBuilt_;
@@ -115,14 +115,14 @@ class DeployWalkTest : public MainWindowTest {
     step_->showEmailPage = [this] { ++emailPageShown_; };
     return *step_;
   }
-  TFrame31* step_ = nullptr;
+  DeployStepFrame* step_ = nullptr;
   int stepThreeBuilt_ = 0;
   int emailPageShown_ = 0;
 };
 
 TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPage) {
-  TFrame31& step = SignedInWithStepTwo();
-  TControls1& nav = *form_->Navigation();
+  DeployStepFrame& step = SignedInWithStepTwo();
+  NavigationPanel& nav = *form_->Navigation();
   EXPECT_TRUE(form_->Deploy().enteredFromDeployButton);
   nav.NextClick();  // entered from Deploy: the deploy page first, still on the account step
   EXPECT_EQ(form_->EditorSettings().navigation.page, kAccountPage);
@@ -149,10 +149,10 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
 }
 
 TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
-  TFrame31& step = SignedInWithStepTwo();
+  DeployStepFrame& step = SignedInWithStepTwo();
   form_->Deploy().cardDeployed = true;
-  form_->PageTwo()->ShowStepPage(TPage2::Step::kDeploy);
-  TFrame23* page = FindDeployedCardPage(form_->Services());
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  DeployedCardPage* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   page->RedeployClick();
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
@@ -169,8 +169,8 @@ TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
 
 TEST_F(DeployWalkTest, TestAndPersonalPageOpenTheEditionsAddresses) {
   SignedInWithStepTwo();
-  form_->PageTwo()->ShowStepPage(TPage2::Step::kDeploy);
-  TFrame23* page = FindDeployedCardPage(form_->Services());
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  DeployedCardPage* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   page->random = [] { return 4711; };
   page->TestClick();

@@ -63,21 +63,23 @@ class DeployWalkOnline : public MainWindowTest {
     line->left = left;
     line->top = top;
   }
-  TFrame21& StepOne() {
-    auto* step = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
+  StepOneFrame& StepOne() {
+    auto* step = dynamic_cast<StepOneFrame*>(form_->CurrentPageTwo()->StepsFrame());
     EXPECT_NE(step, nullptr);
     return *step;
   }
-  TFrame31* StepTwo() { return dynamic_cast<TFrame31*>(StepOne().Step2()); }
+  DeployStepFrame* StepTwo() { return dynamic_cast<DeployStepFrame*>(StepOne().Step2()); }
   // The deploy options window that the pop-up host shows.
-  TDeploy1* OptionsWindow() { return dynamic_cast<TDeploy1*>(popup_->CurrentPanel()); }
+  DeployOptionsPanel* OptionsWindow() {
+    return dynamic_cast<DeployOptionsPanel*>(popup_->CurrentPanel());
+  }
   bool AwaitIdle() {
     return QTest::qWaitFor([this] { return popup_->RequestState() == AwaitedAnswer::kNothing; },
                            kWaitMs);
   }
   // The options window's Deploy, and the chain until its end.
   void DeployFromOptions() {
-    TDeploy1* window = OptionsWindow();
+    DeployOptionsPanel* window = OptionsWindow();
     ASSERT_NE(window, nullptr);
     window->DeployClick();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -94,13 +96,13 @@ class DeployWalkOnline : public MainWindowTest {
   void RegisterThroughTheWalk(const char* name) {
     form_->Navigation()->DeployClick();
     ASSERT_EQ(form_->PageLevel(), 2);
-    StepOne().Panel3Click();
-    auto* frame = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
+    StepOne().CreateAccountClick();
+    auto* frame = dynamic_cast<AccountFrame*>(form_->CurrentPageTwo()->StepFrame());
     ASSERT_NE(frame, nullptr);
     ASSERT_FALSE(frame->SignedInForm());
-    frame->Edit1().setText(QString::fromLatin1(name));
-    frame->Edit2().setText(QStringLiteral("secret1"));
-    frame->Edit3().setText(QStringLiteral("secret1"));
+    frame->NameEdit().setText(QString::fromLatin1(name));
+    frame->PasswordEdit().setText(QStringLiteral("secret1"));
+    frame->RetypeEdit().setText(QStringLiteral("secret1"));
     frame->RegisterClick();
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !form_->Session().Name().empty() || !dialogs_.messages.empty(); },
@@ -125,7 +127,7 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
   EXPECT_TRUE(dialogs_.messages.empty());
 
   // Signed in, Step 1 holds Step 2 with its deploy button, and Step 2 takes room to be seen.
-  TFrame31* step = StepTwo();
+  DeployStepFrame* step = StepTwo();
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->Button().Caption().toStdString(), form_->Texts().LookupText(304));
   form_->show();
@@ -155,7 +157,7 @@ TEST_F(DeployWalkOnline, NewAccountDeployThroughNextAndRedeployFromTheDeployedPa
 
   // The deployed card is live: the test button's page shows it, the personal page its e-mail.
   step->HeaderClick();
-  TFrame23* page = FindDeployedCardPage(form_->Services());
+  DeployedCardPage* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->CardPicture().isNull());
   page->TestClick();
@@ -182,10 +184,11 @@ TEST_F(DeployWalkOnline, NewAccountMenuShowsTheNewAccountForm) {
   form_->Menus().newAccount->trigger();
   ASSERT_EQ(form_->PageLevel(), 2);
   EXPECT_EQ(form_->EditorSettings().navigation.page, kAccountPage);
-  auto* frame = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
+  auto* frame = dynamic_cast<AccountFrame*>(form_->CurrentPageTwo()->StepFrame());
   ASSERT_NE(frame, nullptr);
   EXPECT_FALSE(frame->SignedInForm());
-  EXPECT_TRUE(StepOne().Panel3().font().bold());  // Step 1's create button is the chosen one
+  EXPECT_TRUE(
+      StepOne().CreateAccountButton().font().bold());  // Step 1's create button is the chosen one
 }
 
 // A deploy that the server does not confirm leaves the card undeployed and Step 2 as it was; a
@@ -221,10 +224,10 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
     form_->Session().SetPassword("secret1");
     form_->Commands().SetSignedIn(true);
     StepOne().RefreshStep1();
-    TFrame31* step = StepTwo();
+    DeployStepFrame* step = StepTwo();
     ASSERT_NE(step, nullptr) << c.name;
     step->DeployButtonClick();
-    TDeploy1* window = OptionsWindow();
+    DeployOptionsPanel* window = OptionsWindow();
     ASSERT_NE(window, nullptr) << c.name;
     window->DeployClick();
     if (c.outcome == Outcome::kStopped) {
@@ -237,7 +240,7 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
           << c.name;
       ASSERT_TRUE(QTest::qWaitFor([&] { return silentAfterImage.OpenConnections() == 1; }, kWaitMs))
           << c.name;
-      popup_->Progress()->Panel4().onClick();  // Stop
+      popup_->Progress()->StopButton().onClick();  // Stop
       EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing) << c.name;
       // The engine drops late answers, so the browser itself is watched: it closes the
       // connection at once, and completes nothing, not even when the silence limit has passed.

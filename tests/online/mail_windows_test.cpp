@@ -64,8 +64,8 @@ class MailWindowsTest : public MainWindowTest {
     popup_ = std::make_unique<PopupHost>(form_->Services());
     form_->AttachPopupHost(*popup_);
   }
-  TFrame24* Page() { return FindEmailProgramPage(form_->Services()); }
-  TFrame41* StepThree() { return FindStepThree(form_->Services()); }
+  EmailProgramPage* Page() { return FindEmailProgramPage(form_->Services()); }
+  StepThreeFrame* StepThree() { return FindStepThree(form_->Services()); }
   template <typename Panel>
   Panel* Shown() {
     return dynamic_cast<Panel*>(popup_->CurrentPanel());
@@ -93,7 +93,7 @@ TEST_F(MailWindowsTest, FirstDeployLeadsToStepThreeAndTheEmailProgramPage) {
   DeployedWalk();
   ASSERT_NE(StepThree(), nullptr);
   ASSERT_NE(Page(), nullptr);
-  EXPECT_EQ(form_->PageTwo()->ShownStep(), TPage2::Step::kEmailProgram);
+  EXPECT_EQ(form_->CurrentPageTwo()->ShownStep(), PageTwo::Step::kEmailProgram);
   // No program suggested on a computer without Outlook Express: nothing to modify yet.
   EXPECT_EQ(Page()->CheckedProgram(), 0);
   EXPECT_TRUE(Page()->ModifyButton().IsDimmed());
@@ -114,7 +114,7 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
       {3, panel_kind::kEarthLinkSettings, false},     {4, panel_kind::kOtherProgramNotes, false},
       {5, panel_kind::kHotmailSettings, false},       {6, panel_kind::kYahooSettings, false}};
   for (const auto& c : cases) {
-    TFrame24& page = *Page();
+    EmailProgramPage& page = *Page();
     page.ProgramButton(c.choice).click();
     EXPECT_EQ(static_cast<int>(form_->Signature().Program), c.choice);
     EXPECT_EQ(page.EditTemplateButton().isVisibleTo(&page), c.editTemplate) << c.choice;
@@ -127,7 +127,7 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
     popup_->CloseTimerFired();
   }
   // The page opens with the chosen program checked when it is built again.
-  form_->PageTwo()->ShowStepPage(TPage2::Step::kEmailProgram);
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kEmailProgram);
   EXPECT_TRUE(Page()->ProgramButton(6).isChecked());
   EXPECT_FALSE(Page()->Description().isEmpty());
 }
@@ -136,10 +136,10 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
 // says how it went.
 TEST_F(MailWindowsTest, ThunderbirdIsSetUpFromThePageAtOnce) {
   DeployedWalk();
-  TFrame24& page = *Page();
+  EmailProgramPage& page = *Page();
   page.ProgramButton(static_cast<int>(MailProgram::kThunderbird)).click();
   EXPECT_FALSE(page.Description().isEmpty());
-  const TLang& texts = form_->Texts();
+  const TextTable& texts = form_->Texts();
 
   page.ModifyClick();  // no Thunderbird profile yet
   EXPECT_EQ(popup_->PanelKind(), 0);
@@ -168,7 +168,7 @@ TEST_F(MailWindowsTest, ExpressWithoutItsSettingsWritesThePageAndShowsTheManualN
   DeployedWalk();
   Page()->ProgramButton(1).click();
   Page()->ModifyClick();
-  TModify1* window = Shown<TModify1>();
+  ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   window->ModifyClick();
   const std::string page = ReadProgramFile(form_->Signature().ExpressSignaturePath).value_or("");
@@ -177,7 +177,7 @@ TEST_F(MailWindowsTest, ExpressWithoutItsSettingsWritesThePageAndShowsTheManualN
   EXPECT_EQ(Page()->ModifyButton().Caption(), TextOf(form_->Texts(), 311));
   RunActionTimer();
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kOtherProgramNotes);
-  ASSERT_NE(Shown<TModifyNote1>(), nullptr);
+  ASSERT_NE(Shown<ModifyNotePanel>(), nullptr);
 }
 
 TEST_F(MailWindowsTest, ExpressSetUpMarksSettingsModifiedAndOpensItsNotes) {
@@ -185,7 +185,7 @@ TEST_F(MailWindowsTest, ExpressSetUpMarksSettingsModifiedAndOpensItsNotes) {
   SeedOutlookExpress();
   Page()->ProgramButton(1).click();
   Page()->ModifyClick();
-  TModify1* window = Shown<TModify1>();
+  ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   window->NameEdit().setText(QStringLiteral("Joe <Smith>"));
   window->NameEdit().textEdited(window->NameEdit().text());
@@ -210,7 +210,7 @@ TEST_F(MailWindowsTest, ExpressSetUpMarksSettingsModifiedAndOpensItsNotes) {
   EXPECT_EQ(form_->Settings().ReadSignatureName(), "Joe <Smith>");
   EXPECT_FALSE(form_->Settings().ReadShowCard());
   RunActionTimer();
-  auto* notes = Shown<TModifyNote1>();
+  auto* notes = Shown<ModifyNotePanel>();
   ASSERT_NE(notes, nullptr);
   EXPECT_TRUE(notes->Pane().toPlainText().contains(QStringLiteral("Outlook Express")));
   EXPECT_FALSE(notes->PrintButton().isVisibleTo(notes));
@@ -228,12 +228,12 @@ TEST_F(MailWindowsTest, ASignatureOnThisComputerIsWrittenOnlyWhenThePersonAgrees
   DeployedWalk("http://127.0.0.1:8617/");
   Page()->ProgramButton(1).click();
   Page()->ModifyClick();
-  TModify1* window = Shown<TModify1>();
+  ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   window->ModifyClick();  // no answer: No
   EXPECT_NE(LastMessage().find("http://127.0.0.1:8617/"), std::string::npos);
   EXPECT_FALSE(ProgramFileExists(form_->Signature().ExpressSignaturePath));
-  EXPECT_EQ(Shown<TModify1>(), window);
+  EXPECT_EQ(Shown<ModifySettingsPanel>(), window);
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
   window->ModifyClick();
   EXPECT_TRUE(ProgramFileExists(form_->Signature().ExpressSignaturePath));
@@ -242,21 +242,21 @@ TEST_F(MailWindowsTest, ASignatureOnThisComputerIsWrittenOnlyWhenThePersonAgrees
 TEST_F(MailWindowsTest, TheFixedChangesCannotBeCleared) {
   DeployedWalk();
   form_->ShowPanel(panel_kind::kOutlookExpressSettings);
-  TModify1* window = Shown<TModify1>();
+  ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
-  for (int i = 0; i < TModify1::kFixedBoxes; ++i) {
+  for (int i = 0; i < ModifySettingsPanel::kFixedBoxes; ++i) {
     window->FixedBox(i).click();
     EXPECT_TRUE(window->FixedBox(i).isChecked());
     EXPECT_EQ(LastMessage(), form_->Texts().LookupText(1011));
   }
-  EXPECT_EQ(dialogs_.messages.size(), static_cast<std::size_t>(TModify1::kFixedBoxes));
+  EXPECT_EQ(dialogs_.messages.size(), static_cast<std::size_t>(ModifySettingsPanel::kFixedBoxes));
 }
 
 TEST_F(MailWindowsTest, TheBannerSetUpAlwaysShowsTheCard) {
   DeployedWalk();
   form_->Signature().ShowCard = false;
   form_->Menus().bannerEmailItems[0]->trigger();
-  TModify1* window = Shown<TModify1>();
+  ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->ShowCardBox().isChecked());
   EXPECT_FALSE(window->ShowIconBox().isEnabled());
@@ -276,7 +276,7 @@ TEST_F(MailWindowsTest, OutlookTakesAnEditedDescriptionAsTheSignatureName) {
   for (const auto& c : cases) {
     form_->Signature().OutlookSignaturePath = "c:\\Sig\\Card_1.html";
     form_->ShowPanel(panel_kind::kOutlookSettings);
-    TModify1* window = Shown<TModify1>();
+    ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->DescriptionEdit().text(), QStringLiteral("Card_1"));
     window->DescriptionEdit().setText(QString::fromUtf8(c.typed));
@@ -292,7 +292,7 @@ TEST_F(MailWindowsTest, AnOutlookPageThatCannotBeWrittenIsReported) {
   DeployedWalk();
   form_->Signature().OutlookSignaturePath = "q:\\Nowhere\\Card_1.html";
   form_->ShowPanel(panel_kind::kOutlookSettings);
-  TModify1* window = Shown<TModify1>();
+  ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   // Drive c: takes the page when the drive named cannot: make that fail too.
   const std::filesystem::path fallback = ProgramHostPath("c:\\Nowhere");
@@ -306,7 +306,7 @@ TEST_F(MailWindowsTest, AnOutlookPageThatCannotBeWrittenIsReported) {
 }
 
 TEST(NoteTextTest, NotesAreJoinedFromTheirTexts) {
-  TLang texts;
+  TextTable texts;
   texts.LoadBuiltInTexts();
   const NoteParts parts{"<SIG>", "https://cards.example/", "Jo Smith"};
   const std::string modified = BuildNoteText(panel_kind::kOutlookNotes, texts, parts);
@@ -329,7 +329,7 @@ TEST(NoteTextTest, NotesAreJoinedFromTheirTexts) {
 TEST_F(MailWindowsTest, WebMailNotesPutTheSignatureOnTheClipboardAndPrint) {
   DeployedWalk();
   form_->ShowPanel(panel_kind::kYahooSettings);
-  auto* notes = Shown<TModifyNote1>();
+  auto* notes = Shown<ModifyNotePanel>();
   ASSERT_NE(notes, nullptr);
   EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("https://cards.example/?bizcard=JOE")));
   EXPECT_TRUE(notes->Pane().toPlainText().contains(QString(clipboard_.text).remove(u'\r')));
@@ -389,7 +389,7 @@ TEST_F(MailWindowsTest, TheTemplateEditorSavesTheEditedTextToTheSignatureFile) {
   form_->Signature().OutlookSignaturePath = "c:\\Sig\\Card_1.html";
   Page()->EditTemplateClick();
   EXPECT_TRUE(Page()->EditTemplateButton().IsDimmed());
-  auto* editor = Shown<TTemplate1>();
+  auto* editor = Shown<SignatureTemplatePanel>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Card_1.html"));
   EXPECT_TRUE(dialogs_.messages.empty());  // a fresh page shows the card
@@ -402,7 +402,7 @@ TEST_F(MailWindowsTest, TheTemplateEditorSavesTheEditedTextToTheSignatureFile) {
   EXPECT_NE(file.find("<P>Jo \xE9</P>"), std::string::npos);
   EXPECT_TRUE(ProgramFileExists("c:\\Sig\\Card_1.tirm"));
   RunActionTimer();
-  editor = Shown<TTemplate1>();
+  editor = Shown<SignatureTemplatePanel>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->Pane().toPlainText(), edited);
 
@@ -410,7 +410,7 @@ TEST_F(MailWindowsTest, TheTemplateEditorSavesTheEditedTextToTheSignatureFile) {
   form_->Signature().OutlookSignatureText = "<P>no card</P>";
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
   form_->ShowPanel(panel_kind::kSignatureOutlook);
-  editor = Shown<TTemplate1>();
+  editor = Shown<SignatureTemplatePanel>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(LastMessage(),
             form_->Texts().LookupText(1030) + "\n\r" + form_->Texts().LookupText(1031));
@@ -422,9 +422,9 @@ TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
   SeedOutlookExpress();
   form_->ShowPanel(panel_kind::kOutlookExpressSettings);
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
-  Shown<TModify1>()->ModifyClick();
+  Shown<ModifySettingsPanel>()->ModifyClick();
   form_->ShowPanel(panel_kind::kSignatureExpress);
-  auto* editor = Shown<TTemplate1>();
+  auto* editor = Shown<SignatureTemplatePanel>();
   ASSERT_NE(editor, nullptr);
   const std::string chosen = (root_ / "home" / "Documents" / "mine.html").string();
   dialogs_.QueueFile(chosen);
@@ -444,7 +444,7 @@ TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
 TEST_F(MailWindowsTest, ASettingsRunShowsTheWindowAndEndsWithIt) {
   StartWithClipboard({"-settings", "40 john doe"});
   form_->Startup().ActOnCommandLine();
-  auto* window = Shown<TModify1>();
+  auto* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Kind(), panel_kind::kOutlookSettings);
   EXPECT_EQ(form_->Session().Name(), "JOHNDOE");

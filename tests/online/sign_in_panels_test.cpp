@@ -32,16 +32,16 @@ class SignInPanelsTest : public MainWindowTest {
     timers_ = &clock_;
     Start();
   }
-  TDownload1& OpenSignIn() {
+  SignInPanel& OpenSignIn() {
     popup_->ShowPanel(2);
-    auto* panel = dynamic_cast<TDownload1*>(popup_->CurrentPanel());
+    auto* panel = dynamic_cast<SignInPanel*>(popup_->CurrentPanel());
     EXPECT_NE(panel, nullptr);
     return *panel;
   }
-  TFrame22& AccountFrame() {
+  AccountFrame& CurrentAccountFrame() {
     form_->EnterPageTwo();
-    form_->PageTwo()->ShowStepPage(TPage2::Step::kAccount);
-    auto* frame = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
+    form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kAccount);
+    auto* frame = dynamic_cast<AccountFrame*>(form_->CurrentPageTwo()->StepFrame());
     EXPECT_NE(frame, nullptr);
     return *frame;
   }
@@ -65,25 +65,25 @@ class SignInPanelsTest : public MainWindowTest {
 TEST_F(SignInPanelsTest, SignInPanelFillsFromTheRememberedCredentials) {
   StartScripted();
   form_->Settings().WriteSignIn("jo smith", "secret1", true);
-  TDownload1& remembered = OpenSignIn();
-  EXPECT_EQ(remembered.Edit1().text(), QStringLiteral("jo smith"));
-  EXPECT_EQ(remembered.Edit2().text(), QStringLiteral("secret1"));
-  EXPECT_TRUE(remembered.CheckBox1().isChecked());
-  EXPECT_EQ(remembered.Edit2().cursorPosition(), 7);
+  SignInPanel& remembered = OpenSignIn();
+  EXPECT_EQ(remembered.NameEdit().text(), QStringLiteral("jo smith"));
+  EXPECT_EQ(remembered.PasswordEdit().text(), QStringLiteral("secret1"));
+  EXPECT_TRUE(remembered.RememberBox().isChecked());
+  EXPECT_EQ(remembered.PasswordEdit().cursorPosition(), 7);
 
   form_->Settings().WriteSignIn("jo smith", "secret1", false);
-  TDownload1& forgotten = OpenSignIn();
-  EXPECT_EQ(forgotten.Edit1().text(), QStringLiteral("jo smith"));
-  EXPECT_TRUE(forgotten.Edit2().text().isEmpty());
-  EXPECT_FALSE(forgotten.CheckBox1().isChecked());
+  SignInPanel& forgotten = OpenSignIn();
+  EXPECT_EQ(forgotten.NameEdit().text(), QStringLiteral("jo smith"));
+  EXPECT_TRUE(forgotten.PasswordEdit().text().isEmpty());
+  EXPECT_FALSE(forgotten.RememberBox().isChecked());
 }
 
 TEST_F(SignInPanelsTest, EnterWithAFiveCharacterPasswordDoesNothing) {
   StartScripted();
-  TDownload1& panel = OpenSignIn();
-  panel.Edit1().setText(QStringLiteral("john"));
-  panel.Edit2().setText(QStringLiteral("12345"));
-  QTest::keyClick(&panel.Edit2(), Qt::Key_Return);
+  SignInPanel& panel = OpenSignIn();
+  panel.NameEdit().setText(QStringLiteral("john"));
+  panel.PasswordEdit().setText(QStringLiteral("12345"));
+  QTest::keyClick(&panel.PasswordEdit(), Qt::Key_Return);
   clock_.Advance(5000);
   EXPECT_TRUE(scripted_.navigations.empty());
   EXPECT_TRUE(dialogs_.messages.empty());
@@ -93,8 +93,8 @@ TEST_F(SignInPanelsTest, EnterWithAFiveCharacterPasswordDoesNothing) {
 TEST_F(SignInPanelsTest, ResetThenCloseLeavesNoNameAndNoPassword) {
   StartScripted();
   form_->Settings().WriteSignIn("jo smith", "secret1", true);
-  TDownload1& panel = OpenSignIn();
-  panel.CheckBox1().setChecked(true);
+  SignInPanel& panel = OpenSignIn();
+  panel.RememberBox().setChecked(true);
   panel.ResetClick();
   panel.CloseClick();
   EXPECT_EQ(Stored("LastUser"), std::optional<std::string>(""));
@@ -104,10 +104,10 @@ TEST_F(SignInPanelsTest, ResetThenCloseLeavesNoNameAndNoPassword) {
 TEST_F(SignInPanelsTest, PasswordIsRememberedOnlyAfterTheServerAcceptedIt) {
   StartScripted();
   for (const std::string answer : {"1653", "JOHNDOE"}) {
-    TDownload1& panel = OpenSignIn();
-    panel.Edit1().setText(QStringLiteral("john doe"));
-    panel.Edit2().setText(QStringLiteral("secret1"));
-    panel.CheckBox1().setChecked(true);
+    SignInPanel& panel = OpenSignIn();
+    panel.NameEdit().setText(QStringLiteral("john doe"));
+    panel.PasswordEdit().setText(QStringLiteral("secret1"));
+    panel.RememberBox().setChecked(true);
     panel.SignInClick();
     EXPECT_FALSE(Stored("Password").has_value()) << answer;
     EXPECT_EQ(Stored("LastUser"), std::optional<std::string>("john doe"));
@@ -121,9 +121,9 @@ TEST_F(SignInPanelsTest, PasswordIsRememberedOnlyAfterTheServerAcceptedIt) {
 
 TEST_F(SignInPanelsTest, OpeningAPanelWhileTheSignInRunsIgnoresItsAnswer) {
   StartScripted();
-  TDownload1& panel = OpenSignIn();
-  panel.Edit1().setText(QStringLiteral("john doe"));
-  panel.Edit2().setText(QStringLiteral("secret1"));
+  SignInPanel& panel = OpenSignIn();
+  panel.NameEdit().setText(QStringLiteral("john doe"));
+  panel.PasswordEdit().setText(QStringLiteral("secret1"));
   panel.SignInClick();
   clock_.Advance(RequestEngine::kSignInDelayMs);
   ASSERT_EQ(popup_->RequestState(), AwaitedAnswer::kSignIn);
@@ -147,14 +147,14 @@ TEST_F(SignInPanelsTest, ProgressStopStopsTheRequestAndCloseLetsItsAnswerIn) {
   clock_.Advance(RequestEngine::kChainStepMs);
   ASSERT_EQ(scripted_.navigations.size(), 2u);
   ASSERT_NE(popup_->Progress(), nullptr);
-  popup_->Progress()->Panel4().onClick();  // Stop
+  popup_->Progress()->StopButton().onClick();  // Stop
   EXPECT_TRUE(scripted_.navigations.back().stopped);
   EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing);
 }
 
 TEST_F(SignInPanelsTest, RegisterIsEnabledByNameLengthPasswordWithoutBlanksAndEqualRetype) {
   StartScripted();
-  TFrame22& frame = AccountFrame();
+  AccountFrame& frame = CurrentAccountFrame();
   struct Case {
     const char* name;
     const char* password;
@@ -167,25 +167,25 @@ TEST_F(SignInPanelsTest, RegisterIsEnabledByNameLengthPasswordWithoutBlanksAndEq
       {"john doe", "abcdef", "abcdef", true}, {"joe", "abcde", "abcde", false},
   };
   for (const Case& c : cases) {
-    frame.Edit1().setText(QString::fromLatin1(c.name));
-    frame.Edit2().setText(QString::fromLatin1(c.password));
-    frame.Edit3().setText(QString::fromLatin1(c.retype));
+    frame.NameEdit().setText(QString::fromLatin1(c.name));
+    frame.PasswordEdit().setText(QString::fromLatin1(c.password));
+    frame.RetypeEdit().setText(QString::fromLatin1(c.retype));
     EXPECT_EQ(frame.RegisterEnabled(), c.enabled) << c.name << "/" << c.password << "/" << c.retype;
-    EXPECT_EQ(frame.Panel7().IsDimmed(), !c.enabled);
+    EXPECT_EQ(frame.RegisterButton().IsDimmed(), !c.enabled);
   }
 }
 
 TEST_F(SignInPanelsTest, SpecialCharactersAreRefusedBeforeAnyRequest) {
   StartScripted();
-  TFrame22& frame = AccountFrame();
+  AccountFrame& frame = CurrentAccountFrame();
   for (const char* name : {"john doe", "jo.doe", "j\xC3\xB6rg"}) {
     dialogs_.messages.clear();
-    frame.Edit1().setText(QString::fromUtf8(name));
-    frame.Edit2().setText(QStringLiteral("secret1"));
-    frame.Edit3().setText(QStringLiteral("secret1"));
+    frame.NameEdit().setText(QString::fromUtf8(name));
+    frame.PasswordEdit().setText(QStringLiteral("secret1"));
+    frame.RetypeEdit().setText(QStringLiteral("secret1"));
     frame.RegisterClick();
     EXPECT_EQ(Messages(), std::vector<std::string>{form_->Texts().LookupText(993)}) << name;
-    EXPECT_FALSE(frame.Edit1().isReadOnly());
+    EXPECT_FALSE(frame.NameEdit().isReadOnly());
   }
   EXPECT_TRUE(scripted_.navigations.empty());
 }
@@ -197,13 +197,13 @@ TEST_F(SignInPanelsTest, RegistrationAgainstTheServer) {
   timers_ = &clock_;
   Start();
   ::unsetenv("QUELDA_SERVER_ROOT");
-  TFrame22& frame = AccountFrame();
+  AccountFrame& frame = CurrentAccountFrame();
   const auto registerAs = [&](const char* name) {
-    frame.Edit1().setText(QString::fromLatin1(name));
-    frame.Edit2().setText(QStringLiteral("secret1"));
-    frame.Edit3().setText(QStringLiteral("secret1"));
+    frame.NameEdit().setText(QString::fromLatin1(name));
+    frame.PasswordEdit().setText(QStringLiteral("secret1"));
+    frame.RetypeEdit().setText(QStringLiteral("secret1"));
     frame.RegisterClick();
-    EXPECT_TRUE(frame.Edit1().isReadOnly());
+    EXPECT_TRUE(frame.NameEdit().isReadOnly());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return popup_->RequestState() == AwaitedAnswer::kNothing; }, 20000));
   };
@@ -214,15 +214,15 @@ TEST_F(SignInPanelsTest, RegistrationAgainstTheServer) {
 
   // Signed out, the same name is taken.
   form_->Commands().SignOut();
-  TFrame22& again = AccountFrame();
-  again.Edit1().setText(QStringLiteral("TakenName"));
-  again.Edit2().setText(QStringLiteral("secret1"));
-  again.Edit3().setText(QStringLiteral("secret1"));
+  AccountFrame& again = CurrentAccountFrame();
+  again.NameEdit().setText(QStringLiteral("TakenName"));
+  again.PasswordEdit().setText(QStringLiteral("secret1"));
+  again.RetypeEdit().setText(QStringLiteral("secret1"));
   again.RegisterClick();
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return popup_->RequestState() == AwaitedAnswer::kNothing; }, 20000));
   EXPECT_EQ(Messages(), std::vector<std::string>{Joined(253, 254)});
-  EXPECT_FALSE(again.Edit1().isReadOnly());
+  EXPECT_FALSE(again.NameEdit().isReadOnly());
   EXPECT_EQ(form_->Session().Name(), "");
 }
 
@@ -231,25 +231,25 @@ TEST_F(SignInPanelsTest, RegistrationWithTheServerUnreachable) {
   timers_ = &clock_;
   Start();
   ::unsetenv("QUELDA_SERVER_ROOT");
-  TFrame22& frame = AccountFrame();
-  frame.Edit1().setText(QStringLiteral("nobody"));
-  frame.Edit2().setText(QStringLiteral("secret1"));
-  frame.Edit3().setText(QStringLiteral("secret1"));
+  AccountFrame& frame = CurrentAccountFrame();
+  frame.NameEdit().setText(QStringLiteral("nobody"));
+  frame.PasswordEdit().setText(QStringLiteral("secret1"));
+  frame.RetypeEdit().setText(QStringLiteral("secret1"));
   frame.RegisterClick();
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return popup_->RequestState() == AwaitedAnswer::kNothing; }, 20000));
   EXPECT_EQ(Messages(), std::vector<std::string>{Joined(992, 991)});
-  EXPECT_FALSE(frame.Edit1().isReadOnly());
-  EXPECT_FALSE(frame.Panel7().IsDimmed());
+  EXPECT_FALSE(frame.NameEdit().isReadOnly());
+  EXPECT_FALSE(frame.RegisterButton().IsDimmed());
 }
 
 TEST_F(SignInPanelsTest, SendMyPasswordNormalisesTheNameAndSendsNothingForTwoLetters) {
   StartScripted();
   popup_->ShowPanel(42);
-  auto* reminder = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
+  auto* reminder = dynamic_cast<PasswordReminderPanel*>(popup_->CurrentPanel());
   ASSERT_NE(reminder, nullptr);
-  EXPECT_TRUE(reminder->Edit1().text().isEmpty());
-  reminder->Edit1().setText(QStringLiteral("  j  o "));
+  EXPECT_TRUE(reminder->EntryEdit().text().isEmpty());
+  reminder->EntryEdit().setText(QStringLiteral("  j  o "));
   reminder->MainButtonClick();
   EXPECT_FALSE(popup_->ActionTimerRunning());
   EXPECT_EQ(form_->Session().PasswordReminder(), "");
@@ -257,8 +257,8 @@ TEST_F(SignInPanelsTest, SendMyPasswordNormalisesTheNameAndSendsNothingForTwoLet
 
   form_->Session().SetName("John Doe");
   popup_->ShowPanel(42);
-  reminder = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
-  EXPECT_EQ(reminder->Edit1().text(), QStringLiteral("John Doe"));
+  reminder = dynamic_cast<PasswordReminderPanel*>(popup_->CurrentPanel());
+  EXPECT_EQ(reminder->EntryEdit().text(), QStringLiteral("John Doe"));
   reminder->MainButtonClick();
   popup_->ActionTimerFired();
   ASSERT_EQ(scripted_.navigations.size(), 1u);
@@ -272,9 +272,9 @@ TEST_F(SignInPanelsTest, SetTheEmailAddressStoresAndSendsItTrimmed) {
   form_->Session().SetName("John Doe");
   form_->Session().SetPassword("secret1");
   popup_->ShowPanel(41);
-  auto* reminder = dynamic_cast<TPassHelp1*>(popup_->CurrentPanel());
+  auto* reminder = dynamic_cast<PasswordReminderPanel*>(popup_->CurrentPanel());
   ASSERT_NE(reminder, nullptr);
-  reminder->Edit1().setText(QStringLiteral("  jo@example.org  "));
+  reminder->EntryEdit().setText(QStringLiteral("  jo@example.org  "));
   reminder->MainButtonClick();
   EXPECT_EQ(form_->Session().AccountValue(1750), "jo@example.org");
   popup_->ActionTimerFired();
@@ -287,26 +287,27 @@ TEST_F(SignInPanelsTest, SetTheEmailAddressStoresAndSendsItTrimmed) {
 TEST_F(SignInPanelsTest, SignInFromStepOneShowsTheAccountSignedInWithoutRebuildingStepOne) {
   StartScripted();
   form_->EnterPageTwo();
-  auto* step1 = dynamic_cast<TFrame21*>(form_->PageTwo()->StepsFrame());
+  auto* step1 = dynamic_cast<StepOneFrame*>(form_->CurrentPageTwo()->StepsFrame());
   ASSERT_NE(step1, nullptr);
-  EXPECT_TRUE(step1->Panel3().Picture().isNull());
-  form_->PageTwo()->ShowStepPage(TPage2::Step::kAccount);
-  step1->Panel4Click();
-  EXPECT_EQ(form_->PageTwo()->StepFrame(), nullptr) << "the right side waits for the sign-in";
-  auto* panel = dynamic_cast<TDownload1*>(popup_->CurrentPanel());
+  EXPECT_TRUE(step1->CreateAccountButton().Picture().isNull());
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kAccount);
+  step1->SignInClick();
+  EXPECT_EQ(form_->CurrentPageTwo()->StepFrame(), nullptr)
+      << "the right side waits for the sign-in";
+  auto* panel = dynamic_cast<SignInPanel*>(popup_->CurrentPanel());
   ASSERT_NE(panel, nullptr);
-  panel->Edit1().setText(QStringLiteral("john doe"));
-  panel->Edit2().setText(QStringLiteral("secret1"));
+  panel->NameEdit().setText(QStringLiteral("john doe"));
+  panel->PasswordEdit().setText(QStringLiteral("secret1"));
   panel->SignInClick();
   clock_.Advance(RequestEngine::kSignInDelayMs);
   scripted_.Answer("JOHNDOE");
-  EXPECT_EQ(step1->Panel3().Caption(), QStringLiteral("Signed in as john doe"));
-  EXPECT_FALSE(step1->Panel3().Picture().isNull()) << "the check mark beside the name";
-  EXPECT_FALSE(step1->Panel4().isVisible());
-  auto* account = dynamic_cast<TFrame22*>(form_->PageTwo()->StepFrame());
+  EXPECT_EQ(step1->CreateAccountButton().Caption(), QStringLiteral("Signed in as john doe"));
+  EXPECT_FALSE(step1->CreateAccountButton().Picture().isNull()) << "the check mark beside the name";
+  EXPECT_FALSE(step1->SignInButton().isVisible());
+  auto* account = dynamic_cast<AccountFrame*>(form_->CurrentPageTwo()->StepFrame());
   ASSERT_NE(account, nullptr);
   EXPECT_TRUE(account->SignedInForm());
-  EXPECT_EQ(account->Edit1().text(), QStringLiteral("john doe"));
+  EXPECT_EQ(account->NameEdit().text(), QStringLiteral("john doe"));
 }
 
 }  // namespace

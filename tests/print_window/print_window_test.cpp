@@ -27,10 +27,10 @@ class PrintWindowTest : public MainWindowTest {
     return registry_.CreateKey(Hive::kCurrentUser, SettingsStore::PrintSettingsKey());
   }
 
-  TPrint1& OpenPrintWindow() {
+  PrintPanel& OpenPrintWindow() {
     form_->Menus().print->trigger();
     EXPECT_EQ(popup_->PanelKind(), panel_kind::kPrint);
-    auto* window = dynamic_cast<TPrint1*>(popup_->CurrentPanel());
+    auto* window = dynamic_cast<PrintPanel*>(popup_->CurrentPanel());
     EXPECT_NE(window, nullptr);
     return *window;
   }
@@ -45,7 +45,7 @@ TEST_F(PrintWindowTest, FilePrintShowsTheStoredSettings) {
   PrintKey().WriteString("printVars3", "3.25");
   PrintKey().WriteString("printVarsOpt", "1");
   Start();
-  TPrint1& window = OpenPrintWindow();
+  PrintPanel& window = OpenPrintWindow();
   EXPECT_EQ(window.Field(sheet_slot::kCardWidth).text(), QStringLiteral("3.25"));
   EXPECT_EQ(window.Field(sheet_slot::kRows).text(), QStringLiteral("5"));
   EXPECT_TRUE(window.InchesButton().isChecked());
@@ -67,7 +67,7 @@ TEST_F(PrintWindowTest, FilePrintShowsTheStoredSettings) {
 
 TEST_F(PrintWindowTest, RejectedTextGoesBackAndSwitchingUnitsKeepsBothSets) {
   Start();
-  TPrint1& window = OpenPrintWindow();
+  PrintPanel& window = OpenPrintWindow();
   QLineEdit& width = window.Field(sheet_slot::kCardWidth);
   Type(width, "3.");
   EXPECT_EQ(form_->Printing().inches[sheet_slot::kCardWidth], "3.");
@@ -89,7 +89,7 @@ TEST_F(PrintWindowTest, RejectedTextGoesBackAndSwitchingUnitsKeepsBothSets) {
 
 TEST_F(PrintWindowTest, SwitchesAndValuesReachTheRegistryWhenTheWindowCloses) {
   Start();
-  TPrint1& window = OpenPrintWindow();
+  PrintPanel& window = OpenPrintWindow();
   window.CropMarksBox().click();
   window.GraphicsBox().click();
   Type(window.Field(sheet_slot::kColumnGap), "0.125");
@@ -109,7 +109,7 @@ TEST_F(PrintWindowTest, FileExitKeepsThePrintSettingsToo) {
 
 TEST_F(PrintWindowTest, CommonSheetFillsTheValuesInItsUnit) {
   Start();
-  TPrint1& window = OpenPrintWindow();
+  PrintPanel& window = OpenPrintWindow();
   QComboBox& list = window.LayoutList();
   EXPECT_EQ(list.currentIndex(), 1) << "the defaults are the US Letter sheet";
   list.setCurrentIndex(2);
@@ -128,7 +128,7 @@ TEST_F(PrintWindowTest, PrintGoesThroughThePrintDialogAndTheProgressWindow) {
   if (!test::PopplerAvailable()) GTEST_SKIP() << test::kPopplerMissing;
   Start();
   form_->Info().SetBackgroundColour(0x0000FF);
-  TPrint1& window = OpenPrintWindow();
+  PrintPanel& window = OpenPrintWindow();
   dialogs_.QueuePrinter(PrinterChoice{Pdf("printed.pdf"), 1});
   window.PrintButton().onClick();
   EXPECT_TRUE(popup_->ActionTimerRunning());
@@ -148,12 +148,12 @@ TEST_F(PrintWindowTest, StopOnTheProgressWindowEndsThePrintWithWhatWasDrawn) {
   // A large transparent picture keeps the run busy long enough for the window to be asked.
   Picture picture = MakePicture(Bitmap(300, 180, 0xFF0000), true);
   form_->Info().SetObject(10000, "p.bmp", &picture)->colour = 0x00FF00;
-  TPrint1& window = OpenPrintWindow();
+  PrintPanel& window = OpenPrintWindow();
   dialogs_.QueuePrinter(PrinterChoice{Pdf("stopped.pdf"), 1});
   window.PrintButton().onClick();
   QTimer::singleShot(0, popup_.get(), [this] {
     ASSERT_NE(popup_->Progress(), nullptr);
-    popup_->Progress()->Panel4().onClick();  // Stop
+    popup_->Progress()->StopButton().onClick();  // Stop
   });
   popup_->ActionTimerFired();
   EXPECT_FALSE(popup_->printCancelRequested);
@@ -166,7 +166,7 @@ TEST_F(PrintWindowTest, StopOnTheProgressWindowEndsThePrintWithWhatWasDrawn) {
 TEST_F(PrintWindowTest, SaveAsPdfWritesTheSheetWithoutAPrinter) {
   Start();
   form_->Info().SetBackgroundColour(0x0000FF);
-  TPrint1& window = OpenPrintWindow();
+  PrintPanel& window = OpenPrintWindow();
   dialogs_.QueueFile(Pdf("sheet"));
   window.SaveAsPdf();
   ASSERT_TRUE(QFile::exists(QString::fromStdString(Pdf("sheet.pdf"))));

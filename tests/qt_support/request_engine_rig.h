@@ -91,7 +91,7 @@ struct EngineRig {
   Browser browser;
   ManualTimerSource timers;
   ScriptedCommonDialogs dialogs;
-  TLang texts;
+  TextTable texts;
   CardDocument info;
   AccountSession session;
   DeployProgress deploy;

@@ -256,7 +256,7 @@ TEST_F(DocumentCommandsTest, MenusFollowTheDocumentState) {
   EXPECT_FALSE(m.newBackground->isEnabled());
 }
 
-TEST_F(DocumentCommandsTest, ResizeBackgroundTakesTheFullSizeCopyAndOpensPanel77) {
+TEST_F(DocumentCommandsTest, ResizeBackgroundTakesTheFullSizeCopyAndOpensItInInsertPicture) {
   form_->Documents().ResizeBackground();
   EXPECT_EQ(popup_->PanelKind(), 0);
   Picture picture;

@@ -80,7 +80,7 @@ TEST(Navigation, LayoutCentresTheRowAndKeepsSevenPixelsOnNarrowStrips) {
 
 TEST_F(MainWindowTest, NavigationWalksIntoPageTwoAndBack) {
   Start();
-  TControls1& nav = *form_->Navigation();
+  NavigationPanel& nav = *form_->Navigation();
   EXPECT_TRUE(nav.Button(NavigationButton::kHome).IsDimmed());
   nav.HomeClick();  // dimmed: nothing happens
   nav.NextClick();
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, NavigationWalksIntoPageTwoAndBack) {
   nav.BackClick();
   EXPECT_EQ(form_->PageLevel(), 1);
   EXPECT_EQ(form_->EditorSettings().navigation.page, 3);
-  EXPECT_NE(form_->PageOne(), nullptr);
+  EXPECT_NE(form_->CurrentPageOne(), nullptr);
   // The navigation strip is twice the button height minus the splitter.
   EXPECT_EQ(form_->WindowStrips().navigation->height(),
             2 * nav.Button(NavigationButton::kHome).height() - 8);
@@ -268,21 +268,21 @@ TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {
   Start();
   popup_->ShowPanel(43);
   EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Set the e-mail address"));
-  TProgress1* progress = popup_->Progress();
+  ProgressPanel* progress = popup_->Progress();
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->Label1().text(), QStringLiteral("Sending request..."));
+  EXPECT_EQ(progress->UpperLabel().text(), QStringLiteral("Sending request..."));
   EXPECT_FALSE(popup_->menuWidget()->isVisible());
 
   popup_->ShowPanel(66);
   progress = popup_->Progress();
-  EXPECT_EQ(progress->Label1().text(), QStringLiteral("Total progress"));
-  EXPECT_EQ(progress->Label2().text(), QStringLiteral("Graphics"));
-  EXPECT_EQ(progress->progressBar1().maximum(), 10);
-  progress->progressBar1().setValue(4);
+  EXPECT_EQ(progress->UpperLabel().text(), QStringLiteral("Total progress"));
+  EXPECT_EQ(progress->LowerLabel().text(), QStringLiteral("Graphics"));
+  EXPECT_EQ(progress->UpperGauge().maximum(), 10);
+  progress->UpperGauge().setValue(4);
   popup_->ShowPanel(9);
   EXPECT_EQ(popup_->Progress(), progress);
-  EXPECT_EQ(progress->progressBar1().value(), 0);
-  EXPECT_EQ(progress->Label1().text(), QStringLiteral("Sending request..."));
+  EXPECT_EQ(progress->UpperGauge().value(), 0);
+  EXPECT_EQ(progress->UpperLabel().text(), QStringLiteral("Sending request..."));
 
   popup_->SetRequestState(AwaitedAnswer::kCardImage);
   popup_->ClosePanel(true, 9);
@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, ActionTimerShowsTheNextKindAndRunsItsStep) {
 TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   Start();
   popup_->ShowPanel(1);
-  auto* panel = dynamic_cast<TColors1*>(popup_->FileMenuClient());
+  auto* panel = dynamic_cast<ColoursPanel*>(popup_->FileMenuClient());
   ASSERT_NE(panel, nullptr);
 
   // Open a file holding only color3, then Save As: ten lines, panes red.
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   dialogs_.QueueFile(partial.string());
   panel->OpenColoursFile();
   EXPECT_EQ(form_->EditorSettings().windowColours.Get(118), 255);
-  EXPECT_EQ(panel->SampleColour(TColors1::Sample::kPane), 255);
+  EXPECT_EQ(panel->SampleColour(ColoursPanel::Sample::kPane), 255);
   EXPECT_EQ(
       registry_.OpenKey(Hive::kCurrentUser, form_->Settings().ProductKey()).ReadInteger("color3"),
       255);
@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
 
   // Picking the strip and applying gives both strips one colour.
   dialogs_.QueueColour(0x00AA00);
-  panel->PickSample(TColors1::Sample::kStrip);
+  panel->PickSample(ColoursPanel::Sample::kStrip);
   EXPECT_TRUE(panel->Changed());
   EXPECT_EQ(dialogs_.colourRequests.back().customColours.at(2), "colorC=FF");
   dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);

@@ -11,14 +11,14 @@
 namespace quelda {
 namespace {
 
-TLang BuiltIn() {
-  TLang lang;
+TextTable BuiltIn() {
+  TextTable lang;
   lang.LoadBuiltInTexts();
   return lang;
 }
 
 TEST(BuiltInTexts, HasTheProgramsLinesAndIds) {
-  const TLang lang = BuiltIn();
+  const TextTable lang = BuiltIn();
   std::set<int> ids;
   for (const std::string& line : lang.Lines()) {
     const auto equals = line.find('=');
@@ -52,7 +52,7 @@ struct QuotedText {
 
 // Texts that windows and messages show word for word, after expansion.
 TEST(BuiltInTexts, ShowsTheQuotedTexts) {
-  TLang lang = BuiltIn();
+  TextTable lang = BuiltIn();
   const QuotedText cases[] = {
       {0, "Quorentis"},
       {1, "n/a"},
@@ -83,7 +83,7 @@ TEST(BuiltInTexts, ShowsTheQuotedTexts) {
 TEST(BuiltInTexts, MatchesEveryQuotedText) {
   std::ifstream quotes(QUELDA_SOURCE_DIR "/tests/text/quoted_texts.tsv");
   ASSERT_TRUE(quotes) << "quoted_texts.tsv not found";
-  const TLang lang =
+  const TextTable lang =
       BuiltIn();  // compares the stored lines: the first line of an ID is the one used
   int checked = 0;
   for (std::string line; std::getline(quotes, line);) {

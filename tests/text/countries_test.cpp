@@ -8,8 +8,8 @@
 namespace quelda {
 namespace {
 
-TEST(Tlangc, HoldsTheCountriesWithCodesFromTheirPositions) {
-  const Tlangc countries;
+TEST(CountryTable, HoldsTheCountriesWithCodesFromTheirPositions) {
+  const CountryTable countries;
   ASSERT_EQ(countries.Count(), 241);
   EXPECT_EQ(countries.CountryName(0), "Afghanistan");
   EXPECT_EQ(countries.CountryCode(0), "10");
@@ -22,10 +22,10 @@ TEST(Tlangc, HoldsTheCountriesWithCodesFromTheirPositions) {
 
 // country_names.tsv holds the whole published list, one country a line as "code<TAB>name", in list
 // order. Names are compared byte for byte: a lost period or blank is a fault.
-TEST(Tlangc, MatchesThePublishedListNameForName) {
+TEST(CountryTable, MatchesThePublishedListNameForName) {
   std::ifstream list(QUELDA_SOURCE_DIR "/tests/text/country_names.tsv");
   ASSERT_TRUE(list) << "country_names.tsv not found";
-  const Tlangc countries;
+  const CountryTable countries;
   int position = 0;
   for (std::string line; std::getline(list, line); ++position) {
     const auto tab = line.find('\t');
@@ -36,15 +36,15 @@ TEST(Tlangc, MatchesThePublishedListNameForName) {
   EXPECT_EQ(position, countries.Count());
 }
 
-TEST(Tlangc, DefaultIsUnitedStatesUnderCode910) {
-  const Tlangc countries;
+TEST(CountryTable, DefaultIsUnitedStatesUnderCode910) {
+  const CountryTable countries;
   EXPECT_EQ(countries.CountryPosition(910), countries.DefaultCountryPosition());
   EXPECT_EQ(countries.CountryName(countries.DefaultCountryPosition()), "United States");
   EXPECT_EQ(countries.CountryCode(countries.DefaultCountryPosition()), "910");
 }
 
-TEST(Tlangc, OutOfRangeGivesEmptyOrMinusOne) {
-  const Tlangc countries;
+TEST(CountryTable, OutOfRangeGivesEmptyOrMinusOne) {
+  const CountryTable countries;
   EXPECT_EQ(countries.CountryName(-1), "");
   EXPECT_EQ(countries.CountryCode(241), "");
   for (int code : {0, 9, 11, 974, -910}) EXPECT_EQ(countries.CountryPosition(code), -1) << code;

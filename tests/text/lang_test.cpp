@@ -12,8 +12,8 @@
 namespace quelda {
 namespace {
 
-TLang TableOf(std::string_view bytes) {
-  TLang lang;
+TextTable TableOf(std::string_view bytes) {
+  TextTable lang;
   lang.SetTextsFromBytes(bytes);
   return lang;
 }
@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LookupCase>& test) { return std::string(test.param.name); });
 
 TEST(LookupText, ShowIdsPrefixesEveryNestedText) {
-  TLang lang = TableOf(kTable);
+  TextTable lang = TableOf(kTable);
   lang.SetShowIds(true);
   EXPECT_EQ(lang.LookupText(932), "932 This version of the 0 Zindral software.");
   EXPECT_EQ(lang.LookupText(4711), "4711 ");
 }
 
 TEST(LookupText, AccountNameAndValuesComeFromTheOwner) {
-  TLang lang = TableOf(kTable);
+  TextTable lang = TableOf(kTable);
   lang.accountName = [] { return std::string("jo smith"); };
   lang.accountValue = [](int id) { return "value" + std::to_string(id); };
   EXPECT_EQ(lang.LookupText(2000),
@@ -77,7 +77,7 @@ struct ReferenceCase {
 class ReferenceExpansion : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(ReferenceExpansion, GivesTheExpectedText) {
-  TLang lang = TableOf(std::string("1=n/a\r\n5=") + GetParam().text + "\r\n");
+  TextTable lang = TableOf(std::string("1=n/a\r\n5=") + GetParam().text + "\r\n");
   lang.accountValue = [](int id) { return "v" + std::to_string(id); };
   EXPECT_EQ(lang.LookupText(5), GetParam().expected) << GetParam().text;
 }
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An expansion can form a new "<#" with the character before it; it is scanned again.
 TEST(ReferenceExpansion, RescansTextFormedByAnInsertion) {
-  const TLang lang = TableOf("1=#2>\r\n2=two\r\n5=<<#1>\r\n");
+  const TextTable lang = TableOf("1=#2>\r\n2=two\r\n5=<<#1>\r\n");
   EXPECT_EQ(lang.LookupText(5), "two");
 }
 
@@ -119,7 +119,7 @@ TEST(ReferenceExpansion, SelfReferringTablesTerminate) {
 }
 
 TEST(ReplaceText, ReplacesTheFirstLineOrAppendsOnlyWhenTheTableIsLongEnough) {
-  TLang lang = TableOf("0=Quorentis\r\n1=n/a\r\n0=Other\r\n");
+  TextTable lang = TableOf("0=Quorentis\r\n1=n/a\r\n0=Other\r\n");
   lang.ReplaceText(0, "Zindral");
   EXPECT_EQ(lang.Lines()[0], "0=Zindral");
   EXPECT_EQ(lang.Lines()[2], "0=Other");
@@ -144,12 +144,12 @@ class TextFiles : public testing::Test {
 
 TEST_F(TextFiles, ExportWritesWindows1252WithCrLfAndImportReadsItBackIdentically) {
   const std::string table = "0=Zindral\r\n4=Caf\xE9 \x80 \xA9\r\n630=a\r\n630=b\r\n7=\r\n";
-  TLang lang = TableOf(table);
+  TextTable lang = TableOf(table);
   const auto path = folder_ / "English.txt";
   ASSERT_TRUE(lang.SaveTexts(path));
   EXPECT_EQ(ReadBytes(path), table);
 
-  TLang imported;
+  TextTable imported;
   ASSERT_TRUE(imported.LoadTexts(path));
   EXPECT_EQ(imported.Lines(), lang.Lines());
   EXPECT_EQ(imported.LookupText(4), "Caf\xE9 \x80 \xA9");
@@ -160,14 +160,14 @@ TEST_F(TextFiles, ExportWritesWindows1252WithCrLfAndImportReadsItBackIdentically
 
 TEST_F(TextFiles, ImportAcceptsLfAndCrLineEnds) {
   std::ofstream(folder_ / "unix.txt", std::ios::binary) << "1=one\n2=two\r3=three";
-  TLang lang;
+  TextTable lang;
   ASSERT_TRUE(lang.LoadTexts(folder_ / "unix.txt"));
   EXPECT_EQ(lang.Lines().size(), 3u);
   EXPECT_EQ(lang.LookupText(3), "three");
 }
 
 TEST_F(TextFiles, FailuresAreReportedAndLeaveTheTableAlone) {
-  TLang lang = TableOf("1=n/a\r\n");
+  TextTable lang = TableOf("1=n/a\r\n");
   const TextFileResult missing = lang.LoadTexts(folder_ / "missing.txt");
   EXPECT_FALSE(missing);
   EXPECT_FALSE(missing.message.empty());

@@ -147,7 +147,7 @@ void CanvasEditor::SelectCardObject(std::int32_t id) {
 void CanvasEditor::ShowStatus(const std::string& text) { services_.ShowStatusText(text); }
 
 std::string CanvasEditor::CoordinatesText(const Rect& area) const {
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   return texts.LookupText(kTextLeft) + "=" + std::to_string(area.left) + " " +
          texts.LookupText(kTextTop) + "=" + std::to_string(area.top) + " " +
          texts.LookupText(kTextRight) + "=" + std::to_string(area.right) + " " +
@@ -155,7 +155,7 @@ std::string CanvasEditor::CoordinatesText(const Rect& area) const {
 }
 
 std::string CanvasEditor::ColourText(ColorRef colour) const {
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   return texts.LookupText(kTextRed) + "=" + std::to_string(RedOf(colour)) + " " +
          texts.LookupText(kTextGreen) + "=" + std::to_string(GreenOf(colour)) + " " +
          texts.LookupText(kTextBlue) + "=" + std::to_string(BlueOf(colour));

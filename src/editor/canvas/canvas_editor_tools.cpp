@@ -199,7 +199,7 @@ void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
     services_.SetBannerGridRow(id - kFirstFreeLineId);
     // The notepad on screen is already the line's page (a banner shows nothing else).
     QWidget* window = services_.MainWidget();
-    if (auto* notepad = window && !force ? window->findChild<TFrame8*>() : nullptr) {
+    if (auto* notepad = window && !force ? window->findChild<Notepad*>() : nullptr) {
       notepad->SelectRow(id - kFirstFreeLineId);
       return;
     }

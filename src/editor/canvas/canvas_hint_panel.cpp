@@ -40,7 +40,7 @@ QPixmap ClosePicture() {
 
 }  // namespace
 
-CanvasHintPanel::CanvasHintPanel(const WindowColours& colours, const TLang& texts, int textSize,
+CanvasHintPanel::CanvasHintPanel(const WindowColours& colours, const TextTable& texts, int textSize,
                                  QWidget* parent)
     : QWidget(parent),
       texts_(texts),

@@ -9,16 +9,16 @@ class QPlainTextEdit;
 namespace quelda {
 
 class PanelButton;
-class TLang;
+class TextTable;
 class WindowColours;
 
-// The hint panel of the card pane (Panel15): the caption "Hint", the text of the current hint
+// The hint panel of the card pane: the caption "Hint", the text of the current hint
 // code, and a strip with the close-hints picture and the Help and Tutorial buttons.
 class CanvasHintPanel final : public QWidget {
  public:
   static constexpr int kHeight = 118;
 
-  CanvasHintPanel(const WindowColours& colours, const TLang& texts, int textSize,
+  CanvasHintPanel(const WindowColours& colours, const TextTable& texts, int textSize,
                   QWidget* parent = nullptr);
 
   // 0 does nothing, a negative code shows the current text again, another code becomes current.
@@ -34,7 +34,7 @@ class CanvasHintPanel final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  const TLang& texts_;
+  const TextTable& texts_;
   int code_ = 0;
   QLabel* caption_;
   QPlainTextEdit* text_;

@@ -19,7 +19,7 @@ constexpr int kActiveButtonColour = colour_slot::kActiveTool;
 
 }  // namespace
 
-CanvasToolBar::CanvasToolBar(const WindowColours& colours, const TLang& texts, QWidget* parent)
+CanvasToolBar::CanvasToolBar(const WindowColours& colours, const TextTable& texts, QWidget* parent)
     : QWidget(parent), colours_(colours) {
   PaintBackground(*this, colours.Get(kToolBarColour));
   setFixedHeight(kHeight);

@@ -8,10 +8,10 @@
 
 namespace quelda {
 
-class TLang;
+class TextTable;
 class WindowColours;
 
-// The canvas's tool bar (Panel1): twelve tool buttons from x = 10, 2 pixels apart. The button of
+// The canvas's tool bar: twelve tool buttons from x = 10, 2 pixels apart. The button of
 // the active mode looks pressed; the one under the pointer rises and shows its hint.
 class CanvasToolBar final : public QWidget {
  public:
@@ -21,7 +21,7 @@ class CanvasToolBar final : public QWidget {
   static constexpr int kFirstButtonX = 10;
   static constexpr int kButtonGap = 2;
 
-  CanvasToolBar(const WindowColours& colours, const TLang& texts, QWidget* parent = nullptr);
+  CanvasToolBar(const WindowColours& colours, const TextTable& texts, QWidget* parent = nullptr);
 
   // Runs with the tool code of a clicked button.
   std::function<void(int code)> onTool;

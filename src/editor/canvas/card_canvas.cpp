@@ -33,13 +33,13 @@ constexpr int kTutorialPanel = 79;
 
 }  // namespace
 
-TFrame3::TFrame3(MainWindowServices& services, QWidget* parent)
+CardCanvas::CardCanvas(MainWindowServices& services, QWidget* parent)
     : QWidget(parent), services_(services) {
   editor_ = std::make_unique<CanvasEditor>(services, static_cast<CanvasEditorView&>(*this));
   BuildCanvas();
 }
 
-TFrame3::~TFrame3() {
+CardCanvas::~CardCanvas() {
   DisposeCanvas();
   // The style bar asks this frame for the selection while it follows the document; it goes
   // before the frame's own members do.
@@ -47,7 +47,7 @@ TFrame3::~TFrame3() {
   styleBar_ = nullptr;
 }
 
-void TFrame3::BuildCanvas() {
+void CardCanvas::BuildCanvas() {
   const WindowColours& colours = services_.Preferences().windowColours;
   setFocusPolicy(Qt::ClickFocus);
   auto* layout = new QVBoxLayout(this);
@@ -102,13 +102,13 @@ void TFrame3::BuildCanvas() {
   services_.ShowStatusText({});
 }
 
-void TFrame3::StoreCardPlacement() {
+void CardCanvas::StoreCardPlacement() {
   const CardDocument& info = services_.Info();
   services_.SetCardPlacement({info.CardLeft(), info.CardTop(), info.CardLeft() + info.CardWidth(),
                               info.CardTop() + info.CardHeight()});
 }
 
-void TFrame3::DisposeCanvas() {
+void CardCanvas::DisposeCanvas() {
   if (disposed_) return;
   disposed_ = true;
   StoreCardPlacement();
@@ -119,7 +119,7 @@ void TFrame3::DisposeCanvas() {
   services_.EnableCurrentStyleCommand(false);
 }
 
-QSize TFrame3::minimumSizeHint() const {
+QSize CardCanvas::minimumSizeHint() const {
   const int toolBarWidth = CanvasToolBar::kFirstButtonX +
                            static_cast<int>(kToolButtons.size()) *
                                (CanvasToolBar::kButtonWidth + CanvasToolBar::kButtonGap) +
@@ -127,37 +127,37 @@ QSize TFrame3::minimumSizeHint() const {
   return {toolBarWidth, kToolBarHeight + kStyleBarHeight + CanvasHintPanel::kHeight};
 }
 
-QSize TFrame3::sizeHint() const {
+QSize CardCanvas::sizeHint() const {
   const QSize card = view_->sizeHint();
   const QSize least = minimumSizeHint();
   return {std::max(least.width(), card.width()),
           kToolBarHeight + kStyleBarHeight + card.height() + CanvasHintPanel::kHeight};
 }
 
-int TFrame3::SelectedId() const { return editor_->SelectedId(); }
+int CardCanvas::SelectedId() const { return editor_->SelectedId(); }
 
-void TFrame3::SelectCardObject(int id) { editor_->SelectCardObject(id); }
+void CardCanvas::SelectCardObject(int id) { editor_->SelectCardObject(id); }
 
-void TFrame3::RepaintCard() { editor_->RepaintCard(); }
+void CardCanvas::RepaintCard() { editor_->RepaintCard(); }
 
-void TFrame3::RedrawObject(int id) { editor_->RedrawObject(id); }
+void CardCanvas::RedrawObject(int id) { editor_->RedrawObject(id); }
 
-void TFrame3::EraseObject(int id) { editor_->EraseObject(id); }
+void CardCanvas::EraseObject(int id) { editor_->EraseObject(id); }
 
-void TFrame3::RefreshObject(int id, bool updateStyleBar) {
+void CardCanvas::RefreshObject(int id, bool updateStyleBar) {
   services_.SetDocumentState(true, true);
   editor_->RedrawObject(id);
   if (updateStyleBar) ShowStyleOf(id);
 }
 
-void TFrame3::ShowHintText(int code) { hintPanel_->ShowHintText(code); }
+void CardCanvas::ShowHintText(int code) { hintPanel_->ShowHintText(code); }
 
-int TFrame3::HintCode() const { return hintPanel_->Code(); }
+int CardCanvas::HintCode() const { return hintPanel_->Code(); }
 
-void TFrame3::UpdateHintPanel() { PlaceHintPanel(); }
+void CardCanvas::UpdateHintPanel() { PlaceHintPanel(); }
 
 // The hint panel fills the lower part of the card pane; it shows only below the card.
-void TFrame3::PlaceHintPanel() {
+void CardCanvas::PlaceHintPanel() {
   const int top = cardPane_->height() - CanvasHintPanel::kHeight - kHintPanelMargin;
   hintPanel_->setGeometry(kHintPanelMargin, top, cardPane_->width() - 2 * kHintPanelMargin,
                           CanvasHintPanel::kHeight);
@@ -170,14 +170,14 @@ void TFrame3::PlaceHintPanel() {
   hintPanel_->raise();
 }
 
-void TFrame3::resizeEvent(QResizeEvent* event) {
+void CardCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   scroller_->setGeometry(cardPane_->rect());
   PlaceHintPanel();
 }
 
 // Undo and redo of the card's edits, and Escape, while the canvas has the keyboard.
-void TFrame3::keyPressEvent(QKeyEvent* event) {
+void CardCanvas::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Undo)) {
     editor_->Undo();
   } else if (event->matches(QKeySequence::Redo) ||
@@ -192,60 +192,60 @@ void TFrame3::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-bool TFrame3::eventFilter(QObject* watched, QEvent* event) {
+bool CardCanvas::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove) toolBar_->LowerAll();
   return QWidget::eventFilter(watched, event);
 }
 
 // ---- CanvasEditorView ----
 
-void TFrame3::CardAreaChanged(const Rect& area) { view_->CardAreaChanged(area); }
+void CardCanvas::CardAreaChanged(const Rect& area) { view_->CardAreaChanged(area); }
 
-void TFrame3::PaneChanged() {
+void CardCanvas::PaneChanged() {
   view_->PaneChanged();
   StoreCardPlacement();
   PlaceHintPanel();
 }
 
-void TFrame3::ShowHint(int code) { ShowHintText(code); }
+void CardCanvas::ShowHint(int code) { ShowHintText(code); }
 
-void TFrame3::ShowStyleOf(std::int32_t id) {
+void CardCanvas::ShowStyleOf(std::int32_t id) {
   if (styleBar_) styleBar_->ShowStyleOf(id ? services_.Info().FindObject(id) : nullptr);
 }
 
-void TFrame3::HidePictureBar() {
+void CardCanvas::HidePictureBar() {
   if (styleBar_) styleBar_->HidePictureBar();
 }
 
-void TFrame3::ModeChanged(int mode) { toolBar_->ShowMode(mode); }
+void CardCanvas::ModeChanged(int mode) { toolBar_->ShowMode(mode); }
 
-void TFrame3::SetHintPanelHidden(bool hidden) {
+void CardCanvas::SetHintPanelHidden(bool hidden) {
   hintPanelHidden_ = hidden;
   PlaceHintPanel();
 }
 
-void TFrame3::ImportPicture() { ::quelda::ImportPicture(services_); }
+void CardCanvas::ImportPicture() { ::quelda::ImportPicture(services_); }
 
 // ---- StyleBarHost ----
 
-void TFrame3::DeselectCardObject() { editor_->SelectCardObject(0); }
+void CardCanvas::DeselectCardObject() { editor_->SelectCardObject(0); }
 
-void TFrame3::OpenPictureCopy(const Bitmap& picture, const std::string& fileName) {
+void CardCanvas::OpenPictureCopy(const Bitmap& picture, const std::string& fileName) {
   OpenPictureAsBackground(services_, picture, fileName);
 }
 
-void TFrame3::EnableCurrentStyleCommand(bool enabled) {
+void CardCanvas::EnableCurrentStyleCommand(bool enabled) {
   services_.EnableCurrentStyleCommand(enabled);
 }
 
 // ---- Builders ----
 
 QWidget* BuildCanvas(MainWindowServices& services, QWidget* parent) {
-  return new TFrame3(services, parent);
+  return new CardCanvas(services, parent);
 }
 
-TFrame3* FindCanvas(MainWindowServices& services) {
-  return qobject_cast<TFrame3*>(services.CanvasFrame());
+CardCanvas* FindCanvas(MainWindowServices& services) {
+  return qobject_cast<CardCanvas*>(services.CanvasFrame());
 }
 
 }  // namespace quelda

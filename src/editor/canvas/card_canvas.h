@@ -17,11 +17,11 @@ class CanvasHintPanel;
 class MainWindowServices;
 
 // The card canvas: the right half of page one (the left half at level 2). Top to bottom: the
-// tool bar with the twelve tools (Panel1), the slot of the style bar (Panel20) and the card pane
-// (Panel2) with the card image (Image1) and the hint panel (Panel15). Every edit goes through
+// tool bar with the twelve tools, the slot of the style bar and the card pane
+// with the card image and the hint panel. Every edit goes through
 // the document controller; the canvas follows the document as a listener and redraws only what a
 // change names.
-class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBarHost {
+class CardCanvas final : public QWidget, private CanvasEditorView, private StyleBarHost {
   // FindCanvas casts the frame that page one holds to the canvas.
   Q_OBJECT
 
@@ -31,8 +31,8 @@ class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBar
   // Card pixels per inch: card fonts are measured at this resolution whatever the screen's.
   static constexpr int kCardResolution = 96;
 
-  TFrame3(MainWindowServices& services, QWidget* parent = nullptr);
-  ~TFrame3() override;
+  CardCanvas(MainWindowServices& services, QWidget* parent = nullptr);
+  ~CardCanvas() override;
 
   // The selected card object, 0 when none.
   int SelectedId() const override;
@@ -68,7 +68,7 @@ class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBar
   CanvasToolBar& ToolBar() { return *toolBar_; }
   CanvasHintPanel& HintPanel() { return *hintPanel_; }
   // The style bar once it is built, else null.
-  TStyleBar* StyleBar() const { return styleBar_; }
+  StyleBar* CurrentStyleBar() const { return styleBar_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -103,7 +103,7 @@ class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBar
   QScrollArea* scroller_ = nullptr;
   CardView* view_ = nullptr;
   CanvasHintPanel* hintPanel_ = nullptr;
-  TStyleBar* styleBar_ = nullptr;
+  StyleBar* styleBar_ = nullptr;
   bool hintPanelHidden_ = false;
   bool disposed_ = false;
 };
@@ -112,6 +112,6 @@ class TFrame3 final : public QWidget, private CanvasEditorView, private StyleBar
 QWidget* BuildCanvas(MainWindowServices& services, QWidget* parent);
 
 // The canvas of page one while it is shown, else null; how other frames reach it.
-TFrame3* FindCanvas(MainWindowServices& services);
+CardCanvas* FindCanvas(MainWindowServices& services);
 
 }  // namespace quelda

@@ -11,7 +11,7 @@ class CanvasEditor;
 class CardDocument;
 class WindowColours;
 
-// The card image (Image1) inside the card pane: paints the card picture at the card's place,
+// The card image inside the card pane: paints the card picture at the card's place,
 // scaled by the screen's device pixel ratio (one card pixel per interface pixel), and over it
 // the selection frame, a moving object or the card outline of a Size or Position drag. Pointer
 // positions go to the editor in card pixels. Nothing is decided here.

@@ -16,7 +16,7 @@
 
 namespace quelda {
 
-TFrame6::TFrame6(int section, int tab, InformationContext& context, QWidget* parent)
+AddressPage::AddressPage(int section, int tab, InformationContext& context, QWidget* parent)
     : InformationPage(parent), ids_(AddressPageIds(section, tab)), context_(context) {
   PaintBackground(*this, context.Preferences().windowColours.Get(colour_slot::kPane));
   auto* grid = new QGridLayout(this);
@@ -25,7 +25,7 @@ TFrame6::TFrame6(int section, int tab, InformationContext& context, QWidget* par
   Reload();
 }
 
-TextBox* TFrame6::NewTextBox(std::int32_t lineId) {
+TextBox* AddressPage::NewTextBox(std::int32_t lineId) {
   auto* box = new TextBox(this);
   StyleTextBox(*box, context_.Preferences().windowColours);
   box->onFocusIn = [this, lineId] {
@@ -34,13 +34,13 @@ TextBox* TFrame6::NewTextBox(std::int32_t lineId) {
   return box;
 }
 
-LabelBox* TFrame6::NewLabelBox(std::int32_t labelId) {
+LabelBox* AddressPage::NewLabelBox(std::int32_t labelId) {
   auto* label = new LabelBox(labelId, context_, this);
   label->onChoice = [this, label](int index) { LabelChosen(*label, index); };
   return label;
 }
 
-void TFrame6::BuildRows(QGridLayout& grid) {
+void AddressPage::BuildRows(QGridLayout& grid) {
   const std::int32_t cityLine = CardObjectOf(ids_.city);
   w_.streetLabel = NewLabelBox(ids_.streetLabel);
   w_.street = NewTextBox(ids_.street);
@@ -95,7 +95,7 @@ void TFrame6::BuildRows(QGridLayout& grid) {
   connect(w_.countries, &QComboBox::activated, this, [this](int index) { CountryChosen(index); });
 }
 
-TextBox* TFrame6::BoxOfLabel(const LabelBox& label) const {
+TextBox* AddressPage::BoxOfLabel(const LabelBox& label) const {
   if (&label == w_.streetLabel) return w_.street;
   if (&label == w_.cityLabel) return w_.city;
   if (&label == w_.stateLabel) return w_.state;
@@ -103,7 +103,7 @@ TextBox* TFrame6::BoxOfLabel(const LabelBox& label) const {
   return nullptr;
 }
 
-std::int32_t TFrame6::ValueOfBox(const TextBox& box) const {
+std::int32_t AddressPage::ValueOfBox(const TextBox& box) const {
   if (&box == w_.street) return ids_.street;
   if (&box == w_.secondStreet) return ids_.secondStreet;
   if (&box == w_.city) return ids_.city;
@@ -111,7 +111,7 @@ std::int32_t TFrame6::ValueOfBox(const TextBox& box) const {
   return ids_.zip;
 }
 
-void TFrame6::FillCountries() {
+void AddressPage::FillCountries() {
   const QSignalBlocker blocker(w_.countries);
   w_.countries->clear();
   for (const std::string& name : CountryList(ids_.country, context_.Info(), context_.Labels()))
@@ -121,7 +121,7 @@ void TFrame6::FillCountries() {
   w_.countries->setCurrentIndex(CountryPositionOfCode(static_cast<int>(code)));
 }
 
-void TFrame6::Reload() {
+void AddressPage::Reload() {
   building_ = true;
   const CardDocument& info = context_.Info();
   const std::pair<TextBox*, std::int32_t> boxes[] = {
@@ -141,12 +141,12 @@ void TFrame6::Reload() {
   RefreshLocks();
 }
 
-bool TFrame6::CustomCountryChosen() const {
+bool AddressPage::CustomCountryChosen() const {
   const int selection = w_.countryLabel->Selection();
   return selection >= 0 && selection == w_.countryLabel->Shape().Custom();
 }
 
-void TFrame6::ApplyVisibility() {
+void AddressPage::ApplyVisibility() {
   AddressChoices choices;
   choices.street = w_.streetLabel->Selection() >= 0;
   choices.city = w_.cityLabel->Selection() >= 0;
@@ -167,7 +167,7 @@ void TFrame6::ApplyVisibility() {
   w_.typedCountry->setHidden(!shown.typedCountry);
 }
 
-void TFrame6::RefreshLocks() {
+void AddressPage::RefreshLocks() {
   const std::pair<LockButton*, const QWidget*> rows[] = {{w_.streetLock, w_.street},
                                                          {w_.secondStreetLock, w_.secondStreet},
                                                          {w_.cityLock, w_.cityLabel},
@@ -180,7 +180,7 @@ void TFrame6::RefreshLocks() {
   }
 }
 
-void TFrame6::LabelChosen(LabelBox& label, int index) {
+void AddressPage::LabelChosen(LabelBox& label, int index) {
   if (building_) return;
   const LabelChoice choice = DecideLabelChoice(label.Shape(), index, true);
   if (choice.openCustomEditor) {
@@ -204,7 +204,7 @@ void TFrame6::LabelChosen(LabelBox& label, int index) {
   RefreshLocks();
 }
 
-void TFrame6::CountryLabelChosen(int selection) {
+void AddressPage::CountryLabelChosen(int selection) {
   if (selection < 0) {
     // No country label: no typed country, and the card shows no country.
     w_.typedCountry->clear();
@@ -218,17 +218,17 @@ void TFrame6::CountryLabelChosen(int selection) {
   }
 }
 
-void TFrame6::PartTyped(TextBox& box) {
+void AddressPage::PartTyped(TextBox& box) {
   if (building_) return;
   context_.writer.TypeAddressPart(ValueOfBox(box), StoredFromShown(box.text()));
 }
 
-void TFrame6::CountryTyped() {
+void AddressPage::CountryTyped() {
   if (building_) return;
   context_.writer.TypeCountry(ids_.country, StoredFromShown(w_.typedCountry->text()));
 }
 
-void TFrame6::CountryChosen(int index) {
+void AddressPage::CountryChosen(int index) {
   if (building_ || index < 0) return;
   const std::vector<std::string> names = context_.Labels().CountryNames();
   if (index < static_cast<int>(names.size())) {

@@ -15,7 +15,7 @@ struct InformationContext;
 
 // An address page: street, second street, city, state and zip, and the country chosen from the
 // country list or typed. Rows appear as their labels are chosen.
-class TFrame6 final : public InformationPage {
+class AddressPage final : public InformationPage {
  public:
   struct Widgets {
     LabelBox* streetLabel = nullptr;
@@ -36,7 +36,7 @@ class TFrame6 final : public InformationPage {
     LockButton* countryLock = nullptr;
   };
 
-  TFrame6(int section, int tab, InformationContext& context, QWidget* parent = nullptr);
+  AddressPage(int section, int tab, InformationContext& context, QWidget* parent = nullptr);
 
   void Reload() override;
   void RefreshLocks() override;

@@ -6,16 +6,16 @@
 namespace quelda {
 
 QWidget* BuildInformationPaneFrame(MainWindowServices& services, QWidget* parent) {
-  return new TFrame2(services, TFrame2::Purpose::kCard, parent);
+  return new InformationPane(services, InformationPane::Purpose::kCard, parent);
 }
 
 QWidget* BuildBannerPaneFrame(MainWindowServices& services, QWidget* parent) {
-  return new TFrame2(services, TFrame2::Purpose::kBanner, parent);
+  return new InformationPane(services, InformationPane::Purpose::kBanner, parent);
 }
 
 void ShowInformationPageIn(QWidget* frame, PageNavigation& navigation, int page) {
   GoToPage(navigation, page);
-  if (auto* pane = dynamic_cast<TFrame2*>(frame)) pane->BuildInformationPane();
+  if (auto* pane = dynamic_cast<InformationPane*>(frame)) pane->BuildInformationPane();
 }
 
 }  // namespace quelda

@@ -23,7 +23,7 @@ constexpr int kNotepadFocusDelayMs = 250;
 
 }  // namespace
 
-TFrame2::TFrame2(MainWindowServices& services, Purpose purpose, QWidget* parent)
+InformationPane::InformationPane(MainWindowServices& services, Purpose purpose, QWidget* parent)
     : QWidget(parent),
       services_(services),
       purpose_(purpose),
@@ -38,17 +38,17 @@ TFrame2::TFrame2(MainWindowServices& services, Purpose purpose, QWidget* parent)
   BuildInformationPane();
 }
 
-TFrame2::~TFrame2() {
+InformationPane::~InformationPane() {
   services_.Document().RemoveListener(this);
   // The pages use the writer, which goes before the child widgets do.
   DisposeSection();
 }
 
-void TFrame2::MarkModified() {
+void InformationPane::MarkModified() {
   if (!services_.Document().Modified()) services_.SetDocumentState(true, true);
 }
 
-void TFrame2::BuildInformationPane() {
+void InformationPane::BuildInformationPane() {
   if (bar_) {
     // A section's click may still be running in the old bar.
     bar_->hide();
@@ -69,7 +69,7 @@ void TFrame2::BuildInformationPane() {
   BuildSection();
 }
 
-void TFrame2::DisposeSection() {
+void InformationPane::DisposeSection() {
   delete content_;
   content_ = nullptr;
   linePage_ = nullptr;
@@ -77,7 +77,7 @@ void TFrame2::DisposeSection() {
   notepad_ = nullptr;
 }
 
-void TFrame2::BuildSection() {
+void InformationPane::BuildSection() {
   DisposeSection();
   content_ = new QWidget(this);
   auto* layout = new QVBoxLayout(content_);
@@ -85,27 +85,27 @@ void TFrame2::BuildSection() {
   layout->setSpacing(0);
   layout_->addWidget(content_, 1);
   if (purpose_ == Purpose::kBanner) {
-    notepad_ = new TFrame8(TFrame8::kBannerLines, context_, content_);
+    notepad_ = new Notepad(Notepad::kBannerLines, context_, content_);
     layout->addWidget(notepad_);
     return;
   }
   switch (services_.Preferences().navigation.section) {
     case kMyNameSection:
-      linePage_ = new TFrame7(LinePageKind::kName, kMyNameSection, context_, content_);
+      linePage_ = new LinePage(LinePageKind::kName, kMyNameSection, context_, content_);
       layout->addWidget(linePage_, 1);
       break;
     case kBusinessSection:
-      linePage_ = new TFrame7(LinePageKind::kBusinessName, kBusinessSection, context_, content_);
-      tabs_ = new TFrame5(kBusinessSection, context_, content_);
+      linePage_ = new LinePage(LinePageKind::kBusinessName, kBusinessSection, context_, content_);
+      tabs_ = new TabFrame(kBusinessSection, context_, content_);
       layout->addWidget(linePage_);
       layout->addWidget(tabs_, 1);
       break;
     case kPersonalSection:
-      tabs_ = new TFrame5(kPersonalSection, context_, content_);
+      tabs_ = new TabFrame(kPersonalSection, context_, content_);
       layout->addWidget(tabs_, 1);
       break;
     default:
-      notepad_ = new TFrame8(TFrame8::kCardLines, context_, content_);
+      notepad_ = new Notepad(Notepad::kCardLines, context_, content_);
       layout->addWidget(notepad_, 1);
       QTimer::singleShot(kNotepadFocusDelayMs, notepad_,
                          [notepad = notepad_] { notepad->setFocus(); });
@@ -113,38 +113,38 @@ void TFrame2::BuildSection() {
   }
 }
 
-InformationPage* TFrame2::CurrentPage() const {
+InformationPage* InformationPane::CurrentPage() const {
   if (tabs_) return tabs_->Page();
   if (linePage_) return linePage_;
   return notepad_;
 }
 
-void TFrame2::ShowSection(int section) {
+void InformationPane::ShowSection(int section) {
   SetSection(services_.Preferences().navigation, section);
   BuildInformationPane();
   services_.RefreshNavigation();
 }
 
-void TFrame2::ShowTab(int tab) {
+void InformationPane::ShowTab(int tab) {
   if (tabs_) tabs_->ShowTab(tab);
 }
 
-void TFrame2::NextPage() {
+void InformationPane::NextPage() {
   if (quelda::NextPage(services_.Preferences().navigation)) BuildInformationPane();
   services_.RefreshNavigation();
 }
 
-void TFrame2::PreviousPage() {
+void InformationPane::PreviousPage() {
   if (quelda::PreviousPage(services_.Preferences().navigation)) BuildInformationPane();
   services_.RefreshNavigation();
 }
 
-void TFrame2::ShowPage(int page) {
+void InformationPane::ShowPage(int page) {
   if (purpose_ == Purpose::kCard) GoToPage(services_.Preferences().navigation, page);
   BuildInformationPane();
 }
 
-void TFrame2::DocumentChanged(const DocumentChange& change) {
+void InformationPane::DocumentChanged(const DocumentChange& change) {
   if (writer_.Writing() || change.kind == DocumentChangeKind::kFileState) return;
   writer_.BreakTypingRun();
   const bool contentChanged = change.kind == DocumentChangeKind::kDocumentReplaced ||

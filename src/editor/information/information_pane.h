@@ -14,20 +14,20 @@ namespace quelda {
 class ButtonBar;
 class InformationPage;
 class MainWindowServices;
-class TFrame5;
-class TFrame7;
-class TFrame8;
+class TabFrame;
+class LinePage;
+class Notepad;
 
 // The information pane, the left side of page one: the section bar (My Name, Business,
 // Personal, Miscellaneous) and the current section; for a banner, the notepad of its lines only.
 // It follows the document: after undo, redo or another document, and when another view changed
 // an item, its pages read the document again.
-class TFrame2 final : public QWidget, private DocumentListener {
+class InformationPane final : public QWidget, private DocumentListener {
  public:
   enum class Purpose { kCard, kBanner };
 
-  TFrame2(MainWindowServices& services, Purpose purpose, QWidget* parent = nullptr);
-  ~TFrame2() override;
+  InformationPane(MainWindowServices& services, Purpose purpose, QWidget* parent = nullptr);
+  ~InformationPane() override;
 
   // Builds the section bar and the current section.
   void BuildInformationPane();
@@ -42,9 +42,9 @@ class TFrame2 final : public QWidget, private DocumentListener {
   InformationWriter& Writer() { return writer_; }
   ButtonBar* SectionBar() const { return bar_; }
   // The parts of the current section; null where the section has none.
-  TFrame7* LinePage() const { return linePage_; }
-  TFrame5* Tabs() const { return tabs_; }
-  TFrame8* Notepad() const { return notepad_; }
+  LinePage* CurrentLinePage() const { return linePage_; }
+  TabFrame* Tabs() const { return tabs_; }
+  Notepad* CurrentNotepad() const { return notepad_; }
   // The page the person types in: the line page, the current tab's page or the notepad.
   InformationPage* CurrentPage() const;
 
@@ -61,9 +61,9 @@ class TFrame2 final : public QWidget, private DocumentListener {
   QVBoxLayout* layout_;
   ButtonBar* bar_ = nullptr;
   QWidget* content_ = nullptr;
-  TFrame7* linePage_ = nullptr;
-  TFrame5* tabs_ = nullptr;
-  TFrame8* notepad_ = nullptr;
+  LinePage* linePage_ = nullptr;
+  TabFrame* tabs_ = nullptr;
+  Notepad* notepad_ = nullptr;
 };
 
 }  // namespace quelda

@@ -22,7 +22,7 @@ constexpr int kSharedNameLockRow = 2;
 
 }  // namespace
 
-TFrame7::TFrame7(LinePageKind kind, int section, InformationContext& context, QWidget* parent)
+LinePage::LinePage(LinePageKind kind, int section, InformationContext& context, QWidget* parent)
     : InformationPage(parent), kind_(kind), context_(context) {
   PaintBackground(*this, context.Preferences().windowColours.Get(colour_slot::kPane));
   auto* grid = new QGridLayout(this);
@@ -34,7 +34,7 @@ TFrame7::TFrame7(LinePageKind kind, int section, InformationContext& context, QW
   Reload();
 }
 
-void TFrame7::BuildRow(const LineRow& ids, QGridLayout& grid, int gridRow) {
+void LinePage::BuildRow(const LineRow& ids, QGridLayout& grid, int gridRow) {
   Row row{ids};
   row.label = new LabelBox(ids.labelId, context_, this);
   row.text = new TextBox(this);
@@ -58,21 +58,21 @@ void TFrame7::BuildRow(const LineRow& ids, QGridLayout& grid, int gridRow) {
     connect(row.lock, &QToolButton::clicked, this, [this, index] { LockClicked(rows_[index]); });
 }
 
-const TFrame7::Row* TFrame7::RowAt(int row) const {
+const LinePage::Row* LinePage::RowAt(int row) const {
   for (const Row& candidate : rows_)
     if (candidate.ids.row == row) return &candidate;
   return nullptr;
 }
 
-std::int32_t TFrame7::CardLineOf(const Row& row) const { return CardObjectOf(row.ids.valueId); }
+std::int32_t LinePage::CardLineOf(const Row& row) const { return CardObjectOf(row.ids.valueId); }
 
-void TFrame7::SetText(const Row& row, const std::string& stored) {
+void LinePage::SetText(const Row& row, const std::string& stored) {
   const QString shown = ShownText(stored);
   // Only a changed text is set, so that the cursor stays where the person left it.
   if (StoredFromShown(row.text->text()) != stored) row.text->setText(shown);
 }
 
-void TFrame7::Reload() {
+void LinePage::Reload() {
   building_ = true;
   for (const Row& row : rows_) {
     SetText(row, context_.Info().GetInfo(row.ids.valueId));
@@ -83,7 +83,7 @@ void TFrame7::Reload() {
   RefreshLocks();
 }
 
-void TFrame7::ApplyStoredLabel(const Row& row) {
+void LinePage::ApplyStoredLabel(const Row& row) {
   if (IsNamePicker(row.ids.labelId)) {
     row.text->setHidden(!NamePickerBoxVisible(context_.Info().GetInfoNumber(row.ids.labelId),
                                               row.label->List()->count()));
@@ -94,14 +94,14 @@ void TFrame7::ApplyStoredLabel(const Row& row) {
   row.text->setHidden(!choice.textBoxVisible);
 }
 
-void TFrame7::RefreshLocks() {
+void LinePage::RefreshLocks() {
   for (const Row& row : rows_) {
     const CardObject* line = context_.Info().FindObject(CardLineOf(row));
     row.lock->setHidden(!(line && line->hidden));
   }
 }
 
-void TFrame7::LabelChosen(const Row& row, int index) {
+void LinePage::LabelChosen(const Row& row, int index) {
   if (building_) return;
   if (IsNamePicker(row.ids.labelId)) {
     NamePicked(row, index);
@@ -124,7 +124,7 @@ void TFrame7::LabelChosen(const Row& row, int index) {
   if (choice.textBoxVisible) FocusAtEnd(*row.text);
 }
 
-void TFrame7::NamePicked(const Row& row, int index) {
+void LinePage::NamePicked(const Row& row, int index) {
   const NamePick pick =
       DecideNamePick(LabelList(row.ids.labelId, context_.Info(), context_.Labels()), index);
   InformationWriter::Edit edit(context_.writer);
@@ -139,12 +139,12 @@ void TFrame7::NamePicked(const Row& row, int index) {
   if (pick.textBoxVisible) FocusAtEnd(*row.text);
 }
 
-void TFrame7::TextTyped(const Row& row) {
+void LinePage::TextTyped(const Row& row) {
   if (building_) return;
   context_.writer.TypeLine(row.ids.valueId, StoredFromShown(row.text->text()));
 }
 
-void TFrame7::LockClicked(const Row& row) {
+void LinePage::LockClicked(const Row& row) {
   context_.writer.Unhide(CardLineOf(row));
   RefreshLocks();
 }

@@ -16,7 +16,7 @@ struct InformationContext;
 
 // A page of label-and-text rows: the business name lines, the name lines, or the seven phone or
 // e-mail lines of a tab. Each keystroke goes into the document at once.
-class TFrame7 final : public InformationPage {
+class LinePage final : public InformationPage {
  public:
   struct Row {
     LineRow ids;
@@ -25,7 +25,7 @@ class TFrame7 final : public InformationPage {
     LockButton* lock = nullptr;  // the name parts share the one of row 2
   };
 
-  TFrame7(LinePageKind kind, int section, InformationContext& context, QWidget* parent = nullptr);
+  LinePage(LinePageKind kind, int section, InformationContext& context, QWidget* parent = nullptr);
 
   void Reload() override;
   void RefreshLocks() override;

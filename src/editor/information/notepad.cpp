@@ -46,7 +46,7 @@ void NotepadRowBox::keyPressEvent(QKeyEvent* event) {
   QLineEdit::keyPressEvent(event);
 }
 
-TFrame8::TFrame8(int purpose, InformationContext& context, QWidget* parent)
+Notepad::Notepad(int purpose, InformationContext& context, QWidget* parent)
     : InformationPage(parent),
       context_(context),
       grid_(new QScrollArea(this)),
@@ -85,7 +85,7 @@ TFrame8::TFrame8(int purpose, InformationContext& context, QWidget* parent)
   SelectRow(ClampedNotepadRow(context.services.BannerGridRow()));
 }
 
-NotepadRowBox* TFrame8::NewRow(int row, QWidget* parent) {
+NotepadRowBox* Notepad::NewRow(int row, QWidget* parent) {
   auto* box = new NotepadRowBox(parent);
   box->setFrame(false);
   box->setStyleSheet(
@@ -102,7 +102,7 @@ NotepadRowBox* TFrame8::NewRow(int row, QWidget* parent) {
   return box;
 }
 
-void TFrame8::Reload() {
+void Notepad::Reload() {
   for (int row = 0; row < kNotepadRows; ++row) {
     const std::string stored = context_.Info().GetInfo(FreeLineOfRow(row));
     NotepadRowBox* box = RowBox(row);
@@ -111,12 +111,12 @@ void TFrame8::Reload() {
   RefreshLocks();
 }
 
-void TFrame8::RefreshLocks() {
+void Notepad::RefreshLocks() {
   const CardObject* selected = context_.Info().SelectedObject();
   lock_->setHidden(!(selected && selected->hidden));
 }
 
-void TFrame8::SelectRow(int row) {
+void Notepad::SelectRow(int row) {
   row = ClampedNotepadRow(row);
   currentRow_ = row;
   context_.services.SetBannerGridRow(row);
@@ -129,7 +129,7 @@ void TFrame8::SelectRow(int row) {
   grid_->ensureWidgetVisible(RowBox(row));
 }
 
-void TFrame8::RowEdited(int row) {
+void Notepad::RowEdited(int row) {
   if (row != currentRow_) SelectRow(row);
   const std::string text = StoredFromShown(RowBox(row)->text());
   context_.writer.EditFreeLine(FreeLineOfRow(row), text);
@@ -137,26 +137,26 @@ void TFrame8::RowEdited(int row) {
   undoButton_->setHidden(!undo_.Offered(context_.Info().GetInfo(FreeLineOfRow(row))));
 }
 
-void TFrame8::Undo() {
+void Notepad::Undo() {
   const int row = undo_.Row();
   RowBox(row)->setText(ShownText(undo_.Text()));
   context_.writer.EditFreeLine(FreeLineOfRow(row), undo_.Text());
   undoButton_->hide();
 }
 
-void TFrame8::NextRow() {
+void Notepad::NextRow() {
   const int next = NextNotepadRow(currentRow_);
   SelectRow(next);
   RowBox(next)->setFocus();
 }
 
-void TFrame8::LockClicked() {
+void Notepad::LockClicked() {
   if (const CardObject* selected = context_.Info().SelectedObject())
     context_.writer.Unhide(selected->id);
   RefreshLocks();
 }
 
-bool TFrame8::eventFilter(QObject* watched, QEvent* event) {
+bool Notepad::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lock_ && event->type() == QEvent::Enter)
     context_.services.ShowCanvasHint(kHintLock);
   return InformationPage::eventFilter(watched, event);

@@ -32,14 +32,14 @@ class NotepadRowBox final : public QLineEdit {
 // The free lines: a grid of 100 rows, each a line of text on the card (the Miscellaneous section
 // of a card, or the lines of a banner), with an Undo of the current row's changes and a lock that
 // brings back the selected line when it is hidden.
-class TFrame8 final : public InformationPage {
+class Notepad final : public InformationPage {
   Q_OBJECT
 
  public:
   static constexpr int kCardLines = 1;
   static constexpr int kBannerLines = 2;
 
-  TFrame8(int purpose, InformationContext& context, QWidget* parent = nullptr);
+  Notepad(int purpose, InformationContext& context, QWidget* parent = nullptr);
 
   void Reload() override;
   void RefreshLocks() override;

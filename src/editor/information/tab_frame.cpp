@@ -19,7 +19,7 @@ constexpr int kFirstTabText = 112;
 
 }  // namespace
 
-TFrame5::TFrame5(int section, InformationContext& context, QWidget* parent)
+TabFrame::TabFrame(int section, InformationContext& context, QWidget* parent)
     : QWidget(parent), section_(section), context_(context), layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
@@ -27,12 +27,12 @@ TFrame5::TFrame5(int section, InformationContext& context, QWidget* parent)
   Build();
 }
 
-int TFrame5::Tab() const {
+int TabFrame::Tab() const {
   const PageNavigation& navigation = context_.Preferences().navigation;
   return section_ == kPersonalSection ? navigation.personalTab : navigation.businessTab;
 }
 
-void TFrame5::ShowTab(int tab) {
+void TabFrame::ShowTab(int tab) {
   PageNavigation& navigation = context_.Preferences().navigation;
   navigation.section = section_;
   SetTab(navigation, tab);
@@ -40,7 +40,7 @@ void TFrame5::ShowTab(int tab) {
   context_.services.RefreshNavigation();
 }
 
-void TFrame5::Build() {
+void TabFrame::Build() {
   // A tab's click is still running in the old bar: it goes once the click is over.
   if (bar_) {
     bar_->hide();
@@ -54,10 +54,10 @@ void TFrame5::Build() {
   bar_ = new ButtonBar(captions, tab - 1, context_.Preferences().windowColours, this);
   bar_->onClick = [this](int index) { ShowTab(index + 1); };
   if (tab <= 2)
-    page_ = new TFrame6(section_, tab, context_, this);
+    page_ = new AddressPage(section_, tab, context_, this);
   else
-    page_ = new TFrame7(tab == 3 ? LinePageKind::kPhone : LinePageKind::kEmail, section_, context_,
-                        this);
+    page_ = new LinePage(tab == 3 ? LinePageKind::kPhone : LinePageKind::kEmail, section_, context_,
+                         this);
   layout_->addWidget(bar_);
   layout_->addWidget(page_, 1);
 }

@@ -12,9 +12,9 @@ struct InformationContext;
 
 // The tabs of the Business and Personal sections (Address 1, Address 2, Phone/Fax, E-mail/Web)
 // and the page of the current tab: an address page or a phone / e-mail line page.
-class TFrame5 final : public QWidget {
+class TabFrame final : public QWidget {
  public:
-  TFrame5(int section, InformationContext& context, QWidget* parent = nullptr);
+  TabFrame(int section, InformationContext& context, QWidget* parent = nullptr);
 
   // Disposes the page, makes `tab` (1 to 4) the section's tab and builds its page.
   void ShowTab(int tab);

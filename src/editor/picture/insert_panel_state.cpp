@@ -95,7 +95,7 @@ bool InsertPanelState::ShowHint(int code) {
   return true;
 }
 
-std::string InsertHintText(const TLang& texts, int code) {
+std::string InsertHintText(const TextTable& texts, int code) {
   const HintTexts ids = HintTextsOf(code);
   std::string text = texts.LookupText(ids.first);
   if (ids.second) text += " " + texts.LookupText(ids.second);

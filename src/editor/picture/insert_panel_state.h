@@ -9,7 +9,7 @@
 
 namespace quelda {
 
-class TLang;
+class TextTable;
 class CardDocument;
 
 // Hint codes of the insert-picture panel.
@@ -87,6 +87,6 @@ class InsertPanelState {
 };
 
 // The hint text of a code, joined from the text table.
-std::string InsertHintText(const TLang& texts, int code);
+std::string InsertHintText(const TextTable& texts, int code);
 
 }  // namespace quelda

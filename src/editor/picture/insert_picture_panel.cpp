@@ -59,7 +59,8 @@ void SetCheckedQuietly(QCheckBox& box, bool checked) {
 
 }  // namespace
 
-TInspict1::TInspict1(MainWindowServices& services, std::function<void()> close, QWidget* parent)
+InsertPicturePanel::InsertPicturePanel(MainWindowServices& services, std::function<void()> close,
+                                       QWidget* parent)
     : HostedPanel(parent), services_(services), close_(std::move(close)) {
   setMouseTracking(true);
   BuildWidgets();
@@ -68,15 +69,15 @@ TInspict1::TInspict1(MainWindowServices& services, std::function<void()> close, 
   window()->setWindowModality(Qt::ApplicationModal);
 }
 
-TInspict1::~TInspict1() { CleanUp(); }
+InsertPicturePanel::~InsertPicturePanel() { CleanUp(); }
 
-void TInspict1::CleanUp() {
+void InsertPicturePanel::CleanUp() {
   if (window() != this) window()->setWindowModality(Qt::NonModal);
 }
 
-void TInspict1::BuildWidgets() {
+void InsertPicturePanel::BuildWidgets() {
   const WindowColours& colours = services_.Preferences().windowColours;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -146,9 +147,9 @@ void TInspict1::BuildWidgets() {
   LayoutButtons();
 }
 
-QWidget* TInspict1::BuildScaleArea(QWidget* parent) {
+QWidget* InsertPicturePanel::BuildScaleArea(QWidget* parent) {
   const WindowColours& colours = services_.Preferences().windowColours;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   scaleArea_ = new ColourStrip(colours.Get(colour_slot::kToolBar), parent);
   scaleArea_->setMouseTracking(true);
   scaleArea_->installEventFilter(this);
@@ -190,7 +191,7 @@ QWidget* TInspict1::BuildScaleArea(QWidget* parent) {
 
 // The buttons are as wide as the wider caption in bold plus 32 pixels; the strip is 16 pixels
 // higher than they are.
-void TInspict1::LayoutButtons() {
+void InsertPicturePanel::LayoutButtons() {
   QFont bold = insert_->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
@@ -208,7 +209,7 @@ void TInspict1::LayoutButtons() {
   setFixedSize(panelWidth, kPanelHeight + stripHeight);
 }
 
-void TInspict1::InitialisePanel(int kind) {
+void InsertPicturePanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   state_.Open(kind, services_.PictureSource(), services_.Info());
   ShowState();
@@ -216,7 +217,7 @@ void TInspict1::InitialisePanel(int kind) {
   hint_->setText(ShownText(InsertHintText(services_.Texts(), state_.HintCode())));
 }
 
-void TInspict1::ShowState() {
+void InsertPicturePanel::ShowState() {
   guard_ = true;
   SetCheckedQuietly(*asPicture_, state_.AsPicture());
   SetCheckedQuietly(*asBackground_, state_.AsBackground());
@@ -238,22 +239,22 @@ void TInspict1::ShowState() {
   guard_ = false;
 }
 
-void TInspict1::Preview() {
+void InsertPicturePanel::Preview() {
   const QSize size(std::max(1, preview_->width()), std::max(1, preview_->height()));
   preview_->setPixmap(QPixmap::fromImage(RenderInsertPreview(state_, size)));
 }
 
-QImage TInspict1::PreviewImage() const { return preview_->pixmap().toImage(); }
+QImage InsertPicturePanel::PreviewImage() const { return preview_->pixmap().toImage(); }
 
-QString TInspict1::HintShown() const { return hint_->text(); }
+QString InsertPicturePanel::HintShown() const { return hint_->text(); }
 
-QString TInspict1::PercentageText() const { return percentage_->text(); }
+QString InsertPicturePanel::PercentageText() const { return percentage_->text(); }
 
-bool TInspict1::ClipGroupShown() const { return !clipGroup_->isHidden(); }
+bool InsertPicturePanel::ClipGroupShown() const { return !clipGroup_->isHidden(); }
 
 // The picture goes into the document, which every view of the card follows; a canvas that is not
 // shown at the moment draws it when it is built again.
-void TInspict1::InsertClick() {
+void InsertPicturePanel::InsertClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const PictureToInsert picture{state_.Source(), state_.Result(),
                                 services_.Document().Reopen().Slot(0)};
@@ -261,7 +262,7 @@ void TInspict1::InsertClick() {
   QApplication::restoreOverrideCursor();
   if (insertedId_ != 0) services_.SetDocumentState(true, true);
   // A new picture is selected on the canvas, with the picture bar ready to scale it.
-  TFrame3* canvas = FindCanvas(services_);
+  CardCanvas* canvas = FindCanvas(services_);
   if (canvas && insertedId_ != 0 && state_.AsPicture()) {
     canvas->SelectCardObject(insertedId_);
     canvas->RefreshObject(insertedId_, true);
@@ -269,51 +270,51 @@ void TInspict1::InsertClick() {
   close_();
 }
 
-void TInspict1::CancelClick() { close_(); }
+void InsertPicturePanel::CancelClick() { close_(); }
 
-void TInspict1::PictureCheckClick(bool checked) {
+void InsertPicturePanel::PictureCheckClick(bool checked) {
   if (guard_) return;
   state_.SetAsPicture(checked);
   ShowState();
   Preview();
 }
 
-void TInspict1::BackgroundCheckClick(bool checked) { PictureCheckClick(!checked); }
+void InsertPicturePanel::BackgroundCheckClick(bool checked) { PictureCheckClick(!checked); }
 
-void TInspict1::ClipCheckClick(bool checked) {
+void InsertPicturePanel::ClipCheckClick(bool checked) {
   if (guard_) return;
   state_.SetClip(checked);
   ShowState();
   Preview();
 }
 
-void TInspict1::AdjustCheckClick(bool checked) { ClipCheckClick(!checked); }
+void InsertPicturePanel::AdjustCheckClick(bool checked) { ClipCheckClick(!checked); }
 
-void TInspict1::UpArrowClick() { ResampleTo(state_.Scale().UpPressed()); }
+void InsertPicturePanel::UpArrowClick() { ResampleTo(state_.Scale().UpPressed()); }
 
-void TInspict1::DownArrowClick() { ResampleTo(state_.Scale().DownPressed()); }
+void InsertPicturePanel::DownArrowClick() { ResampleTo(state_.Scale().DownPressed()); }
 
-void TInspict1::PercentageEdited(const QString& text) {
+void InsertPicturePanel::PercentageEdited(const QString& text) {
   if (guard_) return;
   state_.Scale().TextEdited(text.toStdString());
   ShowState();
 }
 
-void TInspict1::PercentageEnter() { ResampleTo(state_.Scale().EnterPressed()); }
+void InsertPicturePanel::PercentageEnter() { ResampleTo(state_.Scale().EnterPressed()); }
 
-void TInspict1::PercentageEscape() {
+void InsertPicturePanel::PercentageEscape() {
   state_.Scale().EscapePressed();
   ShowState();
 }
 
-void TInspict1::MethodChosen(int method) {
+void InsertPicturePanel::MethodChosen(int method) {
   if (guard_) return;
   state_.SetMethod(method >= 0 && method < kRescaleMethodCount ? method : 0);
   ResampleTo(state_.Scale().MethodChanged());
 }
 
 // One resampling with the wait cursor; the controls show the busy state meanwhile.
-void TInspict1::ResampleTo(std::optional<int> percent) {
+void InsertPicturePanel::ResampleTo(std::optional<int> percent) {
   if (percent) {
     state_.Scale().BeginBusy();
     ShowState();
@@ -326,17 +327,17 @@ void TInspict1::ResampleTo(std::optional<int> percent) {
   Preview();
 }
 
-void TInspict1::HoverHint(int code) {
+void InsertPicturePanel::HoverHint(int code) {
   if (guard_ || !state_.ShowHint(code)) return;
   hint_->setText(ShownText(InsertHintText(services_.Texts(), code)));
 }
 
-void TInspict1::WatchHint(QWidget& control, int code) {
+void InsertPicturePanel::WatchHint(QWidget& control, int code) {
   hintOf_[&control] = code;
   control.installEventFilter(this);
 }
 
-bool TInspict1::eventFilter(QObject* watched, QEvent* event) {
+bool InsertPicturePanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == percentage_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     PercentageEscape();
@@ -354,7 +355,7 @@ bool TInspict1::eventFilter(QObject* watched, QEvent* event) {
   return HostedPanel::eventFilter(watched, event);
 }
 
-void TInspict1::mouseMoveEvent(QMouseEvent* event) {
+void InsertPicturePanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   HoverHint(insert_hint::kBackground);
   HostedPanel::mouseMoveEvent(event);

@@ -25,10 +25,11 @@ class MainWindowServices;
 // the choice between a movable picture and the card background, between clipping a large picture
 // and enlarging the card, the scale and resize method, and a hint column. Insert puts the picture
 // on the card as one undoable edit. While it is open the main window waits for it.
-class TInspict1 final : public HostedPanel {
+class InsertPicturePanel final : public HostedPanel {
  public:
-  TInspict1(MainWindowServices& services, std::function<void()> close, QWidget* parent = nullptr);
-  ~TInspict1() override;
+  InsertPicturePanel(MainWindowServices& services, std::function<void()> close,
+                     QWidget* parent = nullptr);
+  ~InsertPicturePanel() override;
 
   void InitialisePanel(int kind) override;
   void CleanUp() override;

@@ -33,7 +33,7 @@ class StyleBarHost {
   virtual void EnableCurrentStyleCommand(bool enabled) = 0;
 };
 
-// The canvas's second tool row (Panel20): for a text line the style bar (font name, size,
+// The canvas's second tool row: for a text line the style bar (font name, size,
 // colour and style lists, each applied at once to the selected line); for a picture the picture
 // bar (scale percentage, doubling and halving, the resize method and Copy...).
 //
@@ -44,10 +44,10 @@ class StyleBarHost {
 //
 // The lists act on a person's choice only (QComboBox::activated); what the program writes into
 // them while showing a selection changes nothing.
-class TStyleBar : public QWidget {
+class StyleBar : public QWidget {
  public:
   using QWidget::QWidget;
-  ~TStyleBar() override = default;
+  ~StyleBar() override = default;
 
   // Shows the selection: nothing (style lists cleared and disabled), a picture (the picture bar),
   // a text line without a font (cleared), a text line with a font (its name, size, colour and
@@ -71,6 +71,6 @@ class TStyleBar : public QWidget {
 
 // The style bar for a canvas; the canvas places it in its second tool row and owns it through
 // `parent`.
-TStyleBar* BuildStyleBar(MainWindowServices& services, StyleBarHost& host, QWidget* parent);
+StyleBar* BuildStyleBar(MainWindowServices& services, StyleBarHost& host, QWidget* parent);
 
 }  // namespace quelda

@@ -85,7 +85,7 @@ void Place(QWidget& widget, Placement placement, int top, int height) {
 }  // namespace
 
 StyleBarWidget::StyleBarWidget(MainWindowServices& services, StyleBarHost& host, QWidget* parent)
-    : TStyleBar(parent),
+    : StyleBar(parent),
       services_(services),
       host_(host),
       editor_(services.Document()),
@@ -107,7 +107,7 @@ StyleBarWidget::~StyleBarWidget() { services_.Document().RemoveListener(this); }
 
 void StyleBarWidget::BuildStyleLists() {
   const WindowColours& colours = services_.Preferences().windowColours;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   fontNames_ = new QComboBox(this);
   for (const std::string& name : fontNameList_.Entries()) fontNames_->addItem(ShownText(name));
   WidenPopUpToItsNames(*fontNames_);
@@ -439,7 +439,7 @@ void StyleBarWidget::mouseMoveEvent(QMouseEvent* event) {
   if (childAt(event->position().toPoint())) return;
   looks_.ResetAll();
   if (PictureBarShown()) host_.ShowHintText(kPictureBarHint);
-  TStyleBar::mouseMoveEvent(event);
+  StyleBar::mouseMoveEvent(event);
 }
 
 bool StyleBarWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -451,7 +451,7 @@ bool StyleBarWidget::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return TStyleBar::eventFilter(watched, event);
+  return StyleBar::eventFilter(watched, event);
 }
 
 void StyleBarWidget::DocumentChanged(const DocumentChange& change) {
@@ -462,7 +462,7 @@ void StyleBarWidget::DocumentChanged(const DocumentChange& change) {
     ShowStyleOf(services_.Info().FindObject(host_.SelectedId()));
 }
 
-TStyleBar* BuildStyleBar(MainWindowServices& services, StyleBarHost& host, QWidget* parent) {
+StyleBar* BuildStyleBar(MainWindowServices& services, StyleBarHost& host, QWidget* parent) {
   return new StyleBarWidget(services, host, parent);
 }
 

@@ -20,7 +20,7 @@ namespace quelda {
 // The style bar and the picture bar in one row. The widgets only translate events: choices go
 // to the handlers below (which tests call directly or reach through the widgets), the decisions
 // live in ColourList, FontNameList, PictureBarState, StyleEditor and the picture rescaling.
-class StyleBarWidget final : public TStyleBar, private DocumentListener {
+class StyleBarWidget final : public StyleBar, private DocumentListener {
  public:
   // Hint codes of the canvas's hint panel.
   static constexpr int kPercentHint = 105;

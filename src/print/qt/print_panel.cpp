@@ -64,14 +64,14 @@ constexpr int kGap = 6;
 
 }  // namespace
 
-TPrint1::TPrint1(MainWindowServices& services, PrintSettings& settings, Actions actions,
-                 QWidget* parent)
+PrintPanel::PrintPanel(MainWindowServices& services, PrintSettings& settings, Actions actions,
+                       QWidget* parent)
     : HostedPanel(parent), services_(services), settings_(settings), actions_(std::move(actions)) {
   setMouseTracking(true);
   BuildWidgets();
 }
 
-void TPrint1::BuildWidgets() {
+void PrintPanel::BuildWidgets() {
   const auto box = [this](bool PrintSettings::*flag) {
     auto* check = new QCheckBox(this);
     connect(check, &QCheckBox::toggled, this, [this, flag](bool on) {
@@ -129,17 +129,17 @@ void TPrint1::BuildWidgets() {
   };
 }
 
-QString TPrint1::HelpText(int textId) const {
-  const TLang& texts = services_.Texts();
+QString PrintPanel::HelpText(int textId) const {
+  const TextTable& texts = services_.Texts();
   // The graphics and text passes share a note about printing them on separate runs.
   if (textId == kHelpGraphics || textId == kHelpText)
     return TextOf(texts, textId) + QStringLiteral("\n\n") + TextOf(texts, kHelpSeparatePasses);
   return TextOf(texts, textId);
 }
 
-void TPrint1::InitialisePanel(int kind) {
+void PrintPanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   const WindowColours& colours = services_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   help_->SetColour(colours.Get(colour_slot::kHint));
@@ -174,7 +174,7 @@ void TPrint1::InitialisePanel(int kind) {
   LayoutWidgets();
 }
 
-void TPrint1::ShowSet() {
+void PrintPanel::ShowSet() {
   guard_ = true;
   const auto& set = CurrentSet(settings_);
   for (int slot = 0; slot < sheet_slot::kCount; ++slot)
@@ -188,7 +188,7 @@ void TPrint1::ShowSet() {
   guard_ = false;
 }
 
-void TPrint1::FieldEdited(int slot) {
+void PrintPanel::FieldEdited(int slot) {
   QLineEdit& field = *fields_[static_cast<std::size_t>(slot)];
   const std::string typed = Utf8ToWindows1252(field.text().toStdString());
   std::string& stored = CurrentSet(settings_)[static_cast<std::size_t>(slot)];
@@ -204,12 +204,12 @@ void TPrint1::FieldEdited(int slot) {
   guard_ = false;
 }
 
-void TPrint1::UnitsChosen(bool millimetres) {
+void PrintPanel::UnitsChosen(bool millimetres) {
   settings_.millimetres = millimetres;
   ShowSet();
 }
 
-void TPrint1::LayoutChosen(int index) {
+void PrintPanel::LayoutChosen(int index) {
   const auto& layouts = CommonSheetLayouts();
   // The first entry stands for the values as they are.
   if (index < 1 || index > static_cast<int>(layouts.size())) return;
@@ -220,7 +220,7 @@ void TPrint1::LayoutChosen(int index) {
   ShowSet();
 }
 
-void TPrint1::SaveAsPdf() {
+void PrintPanel::SaveAsPdf() {
   CardDocument& info = services_.Info();
   Dialogs& dialogs = services_.GetDialogs();
   FileDialogRequest request;
@@ -234,12 +234,12 @@ void TPrint1::SaveAsPdf() {
   request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
-  const TLang& texts = services_.Texts();
+  const TextTable& texts = services_.Texts();
   if (!WriteSheetPdf(chosen->path, info, settings_, texts.LookupText(kTextJobTitle)))
     dialogs.Error(texts.LookupText(kTextExportFailed) + " " + Utf8ToWindows1252(chosen->path));
 }
 
-void TPrint1::LayoutWidgets() {
+void PrintPanel::LayoutWidgets() {
   int y = kMargin;
   for (QCheckBox* check : {outlines_, graphics_, cropMarks_, singleCard_, text_}) {
     check->setGeometry(kMargin, y, kControlsWidth, kRowHeight);
@@ -264,7 +264,7 @@ void TPrint1::LayoutWidgets() {
   setFixedSize(kPanelWidth, y + stripHeight);
 }
 
-void TPrint1::mouseMoveEvent(QMouseEvent* event) {
+void PrintPanel::mouseMoveEvent(QMouseEvent* event) {
   looks_.ResetAll();
   help_->ShowText(kHelpGeneral);
   HostedPanel::mouseMoveEvent(event);

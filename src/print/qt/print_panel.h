@@ -24,7 +24,7 @@ struct PrintSettings;
 // pointer. Every change goes into the print settings at once; a typed value that cannot be
 // a value of its field is replaced by the field's last accepted text. Print hands over to the
 // print run; Save as PDF writes the sheet to a file without a printer.
-class TPrint1 final : public HostedPanel {
+class PrintPanel final : public HostedPanel {
  public:
   struct Actions {
     // Hides the window and starts the print run.
@@ -32,8 +32,8 @@ class TPrint1 final : public HostedPanel {
     std::function<void()> close;
   };
 
-  TPrint1(MainWindowServices& services, PrintSettings& settings, Actions actions,
-          QWidget* parent = nullptr);
+  PrintPanel(MainWindowServices& services, PrintSettings& settings, Actions actions,
+             QWidget* parent = nullptr);
 
   // Fills the controls from the print settings.
   void InitialisePanel(int kind) override;
