@@ -95,7 +95,8 @@ void DocumentCommands::AddToReopenList(const std::string& path) {
 }
 
 bool DocumentCommands::ConfirmDiscard() {
-  CardDocument& info = window_.Info();
+  // The question only answers: the document on screen stays as it is (and keeps its file name)
+  // until whatever replaces it has been read, so a file that then fails to open costs nothing.
   if (!window_.Document().Modified()) return true;
   const TextTable& texts = window_.Texts();
   const std::string text = texts.LookupText(kTextSaveChanges) + kMessageLineBreak +
@@ -104,17 +105,11 @@ bool DocumentCommands::ConfirmDiscard() {
   switch (window_.Environment().dialogs->Ask(MessageKind::kWarning, MessageButtons::kYesNoCancel,
                                              text)) {
     case DialogAnswer::kYes: {
-      // A save that failed keeps the document: nothing is discarded unless it was written.
+      // A save that failed keeps everything as it is: nothing is replaced unless it was written.
       const std::string& file = window_.Document().CurrentFile();
-      const bool saved = FileExists(file) ? SaveToFile(file) : SaveAs();
-      if (saved) {
-        window_.Document().Reset();
-        SetCurrentFile("");
-      }
-      return saved;
+      return FileExists(file) ? SaveToFile(file) : SaveAs();
     }
     case DialogAnswer::kNo:
-      window_.Document().Reset();
       return true;
     default:
       return false;

@@ -53,16 +53,18 @@ TEST_F(DocumentCommandsTest, TemplateOpenedAsADocumentIsACardNamedAfterTheFile) 
   EXPECT_EQ(form_->Info().FindObject(1)->text, "From template");
 }
 
-TEST_F(DocumentCommandsTest, NoThenCancellingTheOpenDialogLeavesANewCardWithTheOldName) {
+// "No" only answers the question: with no file chosen the edited card stays, under its name.
+TEST_F(DocumentCommandsTest, NoThenCancellingTheOpenDialogKeepsTheEditedCard) {
   dialogs_.QueueFile(MakeCard("Old.ac"));
   form_->Commands().Open();
   Edit();
+  const std::string edited = form_->Info().FindObject(1)->text;
   dialogs_.QueueMessageAnswer(DialogAnswer::kNo);
   dialogs_.QueueFile(std::nullopt);
   form_->Commands().Open();
   EXPECT_EQ(Title(), "Zindral - File Old");
-  EXPECT_EQ(form_->Info().FindObject(1)->text, "");
-  EXPECT_FALSE(form_->Document().Modified());
+  EXPECT_EQ(form_->Info().FindObject(1)->text, edited);
+  EXPECT_TRUE(form_->Document().Modified());
   EXPECT_TRUE(dialogs_.AllAnswersUsed());
 }
 
@@ -153,6 +155,62 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileShowsTheOpenErrorWithOnlyCancel) {
 
 // Every way of opening a file reads it into a fresh document first: a file that cannot be read
 // leaves the open card, its name and its state as they were, and is reported.
+// Answering the save question never empties the card: after "No" (or a "Yes" that saved) a file
+// that fails to open leaves the changed card on screen under its own name, and saving it again
+// writes the person's card, not an empty one, over their file.
+TEST_F(DocumentCommandsTest, AFailedOpenAfterTheSaveQuestionKeepsTheChangedCardAndItsFile) {
+  const std::string broken = (root_ / "broken.ac").string();
+  std::ofstream(broken) << "not a card";
+  const struct {
+    const char* path;
+    std::function<void()> open;
+  } paths[] = {
+      {"open",
+       [&] {
+         dialogs_.QueueFile(broken);
+         form_->Commands().Open();
+       }},
+      {"reopen",
+       [&] {
+         form_->Documents().AddToReopenList(broken);
+         form_->Documents().ReopenFile(1);
+       }},
+      {"handed-over card",
+       [&] {
+         form_->HandOver().Receive({"[open(\"" + broken + "\")]"});
+         form_->HandOver().DelayElapsed();
+         form_->Startup().ActOnCommandLine();
+       }},
+  };
+  for (const DialogAnswer answer : {DialogAnswer::kNo, DialogAnswer::kYes}) {
+    for (const auto& c : paths) {
+      const std::string name =
+          std::string(c.path) + (answer == DialogAnswer::kNo ? " / No" : " / Yes");
+      const std::string card = MakeCard("Mine.ac", "Mine");
+      dialogs_.QueueFile(card);
+      form_->Commands().Open();
+      ASSERT_EQ(form_->Document().CurrentFile(), card) << name;
+      form_->Document().SetObject(1, "Mine, changed");
+      form_->Services().SetDocumentState(true, true);
+      ASSERT_TRUE(form_->Document().Modified()) << name;
+
+      dialogs_.messages.clear();
+      dialogs_.QueueMessageAnswer(answer);
+      c.open();
+      ASSERT_NE(form_->Info().FindObject(1), nullptr) << name;
+      EXPECT_EQ(form_->Info().FindObject(1)->text, "Mine, changed") << name;
+      EXPECT_EQ(form_->Document().CurrentFile(), card) << name;
+      EXPECT_EQ(form_->Document().Modified(), answer == DialogAnswer::kNo) << name;
+
+      ASSERT_TRUE(form_->Documents().Save()) << name;
+      CardDocument saved;
+      ASSERT_TRUE(saved.OpenDocumentFile(card, false)) << name;
+      ASSERT_NE(saved.FindObject(1), nullptr) << name;
+      EXPECT_EQ(saved.FindObject(1)->text, "Mine, changed") << name;
+    }
+  }
+}
+
 TEST_F(DocumentCommandsTest, AFailedOpenOnAnyPathKeepsTheCurrentCard) {
   const std::string broken = (root_ / "broken.at").string();
   std::ofstream(broken) << "not a card";
