@@ -176,8 +176,14 @@ TEST_P(SilentRelayServer, AnswersWhileTheRelayHangsAndStopsCleanly) {
   // this whole test to time out (the record is written just after the answer).
   ASSERT_TRUE(WaitUntil([&] { return Records().size() == 1; }));
   EXPECT_EQ(Records()[0].extension(), ".eml");
-  // Stopping the server cuts the hanging dialogue short and leaves the mail waiting.
+  // The relay holds the dialogue open: no session of it has ended yet.
+  EXPECT_EQ(relay_->FinishedSessions(), 0);
+  // Stopping the server cuts the hanging dialogue short (well within the relay step timeout
+  // it would otherwise wait out), closes the relay's connection and leaves the mail waiting.
+  const auto stopStarted = std::chrono::steady_clock::now();
   StopServer();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, kStep / 2);
+  EXPECT_TRUE(relay_->WaitForSessions(1, std::chrono::seconds(5)));
   EXPECT_EQ(Records().at(0).extension(), ".eml");
 }
 
