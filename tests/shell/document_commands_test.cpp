@@ -1,6 +1,7 @@
 #include <QAction>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "panels/message_texts.h"
 #include "qt_support/main_window_fixture.h"
@@ -21,6 +22,33 @@ class DocumentCommandsTest : public MainWindowTest {
     form_->Documents().SetDocumentState(true, true);
   }
   const MessageRequest& LastMessage() const { return dialogs_.messages.back(); }
+
+  // The ways a file reaches the window to be opened as a card: File > Open, the reopen list and a
+  // second start handing it over.
+  struct OpenPath {
+    const char* name;
+    std::function<void()> open;
+  };
+  std::vector<OpenPath> CardOpenPaths(const std::string& file) {
+    return {
+        {"open",
+         [this, file] {
+           dialogs_.QueueFile(file);
+           form_->Commands().Open();
+         }},
+        {"reopen",
+         [this, file] {
+           form_->Documents().AddToReopenList(file);
+           form_->Documents().ReopenFile(1);
+         }},
+        {"handed-over card",
+         [this, file] {
+           form_->HandOver().Receive({"[open(\"" + file + "\")]"});
+           form_->HandOver().DelayElapsed();
+           form_->Startup().ActOnCommandLine();
+         }},
+    };
+  }
 };
 
 TEST_F(DocumentCommandsTest, OpenAskedTheRightDialogAndATrailingBlankAdExtensionMakesABanner) {
@@ -161,31 +189,11 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileShowsTheOpenErrorWithOnlyCancel) {
 TEST_F(DocumentCommandsTest, AFailedOpenAfterTheSaveQuestionKeepsTheChangedCardAndItsFile) {
   const std::string broken = (root_ / "broken.ac").string();
   std::ofstream(broken) << "not a card";
-  const struct {
-    const char* path;
-    std::function<void()> open;
-  } paths[] = {
-      {"open",
-       [&] {
-         dialogs_.QueueFile(broken);
-         form_->Commands().Open();
-       }},
-      {"reopen",
-       [&] {
-         form_->Documents().AddToReopenList(broken);
-         form_->Documents().ReopenFile(1);
-       }},
-      {"handed-over card",
-       [&] {
-         form_->HandOver().Receive({"[open(\"" + broken + "\")]"});
-         form_->HandOver().DelayElapsed();
-         form_->Startup().ActOnCommandLine();
-       }},
-  };
+  const std::vector<OpenPath> paths = CardOpenPaths(broken);
   for (const DialogAnswer answer : {DialogAnswer::kNo, DialogAnswer::kYes}) {
     for (const auto& c : paths) {
       const std::string name =
-          std::string(c.path) + (answer == DialogAnswer::kNo ? " / No" : " / Yes");
+          std::string(c.name) + (answer == DialogAnswer::kNo ? " / No" : " / Yes");
       const std::string card = MakeCard("Mine.ac", "Mine");
       dialogs_.QueueFile(card);
       form_->Commands().Open();
@@ -215,45 +223,24 @@ TEST_F(DocumentCommandsTest, AFailedOpenOnAnyPathKeepsTheCurrentCard) {
   const std::string broken = (root_ / "broken.at").string();
   std::ofstream(broken) << "not a card";
   const std::string card = MakeCard("Mine.ac", "Mine");
-  const struct {
-    const char* path;
-    std::function<void()> open;
-  } cases[] = {
-      {"open",
-       [&] {
-         dialogs_.QueueFile(broken);
-         form_->Commands().Open();
-       }},
-      {"reopen",
-       [&] {
-         form_->Documents().AddToReopenList(broken);
-         form_->Documents().ReopenFile(1);
-       }},
-      {"handed-over card",
-       [&] {
-         form_->HandOver().Receive({"[open(\"" + broken + "\")]"});
-         form_->HandOver().DelayElapsed();
-         form_->Startup().ActOnCommandLine();
-       }},
-      {"handed-over template",
-       [&] {
-         form_->HandOver().Receive({"[template(\"" + broken + "\")]"});
-         form_->HandOver().DelayElapsed();
-         form_->Startup().ActOnCommandLine();
-       }},
-  };
+  std::vector<OpenPath> cases = CardOpenPaths(broken);
+  cases.push_back({"handed-over template", [&] {
+                     form_->HandOver().Receive({"[template(\"" + broken + "\")]"});
+                     form_->HandOver().DelayElapsed();
+                     form_->Startup().ActOnCommandLine();
+                   }});
   for (const auto& c : cases) {
     dialogs_.QueueFile(card);
     form_->Commands().Open();
-    ASSERT_EQ(form_->Document().CurrentFile(), card) << c.path;
+    ASSERT_EQ(form_->Document().CurrentFile(), card) << c.name;
     dialogs_.messages.clear();
     c.open();
-    ASSERT_NE(form_->Info().FindObject(1), nullptr) << c.path;
-    EXPECT_EQ(form_->Info().FindObject(1)->text, "Mine") << c.path;
-    EXPECT_EQ(form_->Document().CurrentFile(), card) << c.path;
-    EXPECT_FALSE(form_->Document().Modified()) << c.path;
-    ASSERT_EQ(dialogs_.messages.size(), 1u) << c.path;
-    EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError) << c.path;
+    ASSERT_NE(form_->Info().FindObject(1), nullptr) << c.name;
+    EXPECT_EQ(form_->Info().FindObject(1)->text, "Mine") << c.name;
+    EXPECT_EQ(form_->Document().CurrentFile(), card) << c.name;
+    EXPECT_FALSE(form_->Document().Modified()) << c.name;
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << c.name;
+    EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError) << c.name;
   }
 }
 
