@@ -26,20 +26,21 @@ struct ToolButtonLook {
   int textId;
 };
 
-// The tool bar from left to right.
+// The tool bar from left to right, each button with the text that names its tool (the text table
+// lists the names in this order: 120 to 129, then 136 and 144).
 inline constexpr std::array<ToolButtonLook, 12> kToolButtons = {{
     {canvas_tool::kMove, 120},
     {canvas_tool::kFont, 121},
-    {canvas_tool::kRepaint, 127},
-    {canvas_tool::kSolidOrTransparent, 126},
+    {canvas_tool::kRepaint, 122},
+    {canvas_tool::kSolidOrTransparent, 123},
     {canvas_tool::kBringToFront, 124},
     {canvas_tool::kSendToBack, 125},
-    {canvas_tool::kLockOrErase, 123},
-    {canvas_tool::kInsertPicture, 122},
-    {canvas_tool::kBackgroundColour, 136},
-    {canvas_tool::kTagShowOrHide, 144},
-    {canvas_tool::kSize, 128},
-    {canvas_tool::kPosition, 129},
+    {canvas_tool::kLockOrErase, 126},
+    {canvas_tool::kInsertPicture, 127},
+    {canvas_tool::kBackgroundColour, 128},
+    {canvas_tool::kTagShowOrHide, 129},
+    {canvas_tool::kSize, 136},
+    {canvas_tool::kPosition, 144},
 }};
 
 // Tools whose mode acts on the object clicked next.
