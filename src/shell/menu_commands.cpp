@@ -276,6 +276,8 @@ void MenuCommands::SaveScreenImage() {
 
 void MenuCommands::ResetAccountState() {
   window_.Session().Reset();
+  // The next account starts with its password remembered, whatever the last sign-in chose.
+  if (OnlineWiring* online = window_.Online()) online->SetRememberPassword(true);
   SetSignedIn(false);
   window_.Info().SetDeployOptions(DeployOptions{});
   window_.Deploy().Reset();

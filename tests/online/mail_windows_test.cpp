@@ -29,6 +29,7 @@
 #include "platform/paths.h"
 #include "qt_support/main_window_fixture.h"
 #include "qt_support/pdf_pages.h"
+#include "shell/online_wiring.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -461,6 +462,14 @@ TEST_F(MailWindowsTest, TheAccountStateResetFindsTheProgramTheAddressBookPrefers
   form_->Commands().ResetAccountState();
   EXPECT_EQ(form_->Signature().Program, MailProgram::kOutlook);
   EXPECT_TRUE(form_->Signature().OutlookSignaturePath.ends_with("Card_1.html"));
+}
+
+TEST_F(MailWindowsTest, TheAccountStateResetRemembersThePasswordAgain) {
+  StartWithClipboard();
+  ASSERT_NE(form_->Online(), nullptr);
+  form_->Online()->SetRememberPassword(false);  // the last sign-in chose not to remember
+  form_->Commands().ResetAccountState();
+  EXPECT_TRUE(form_->Online()->RememberPassword());
 }
 
 }  // namespace
