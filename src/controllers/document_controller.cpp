@@ -214,6 +214,8 @@ void DocumentController::SetClickOptions(const DeployOptions& options) {
                object_id::kClickOptions);
 }
 
+void DocumentController::ReadDeployOptionsFromCard() { info_.RestoreOptionsFromDocument(); }
+
 void DocumentController::SetSearchOptions(const DeployOptions& options, UndoStep step) {
   const bool existed = info_.FindObject(object_id::kSearchOptions) != nullptr;
   Edit edit = BeginEdit(step);

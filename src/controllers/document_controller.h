@@ -104,6 +104,10 @@ class DocumentController {
   // The deploy options and the highlight colour, kept in the card's option objects.
   void SetClickOptions(const DeployOptions& options);
   void SetSearchOptions(const DeployOptions& options, UndoStep step);
+  // Takes the deploy options from the card's option objects again (the card is the record of the
+  // person's choices; an account change may have set the options back meanwhile). Changes no
+  // object, so it takes no undo step and announces nothing.
+  void ReadDeployOptionsFromCard();
   void SetHighlightColour(ColorRef colour);
   // The highlight colour the deploy page starts from: the card's own (`fallback` when it is
   // unset), or `fallback` stored in the card when it has none. Not an undo step of its own.

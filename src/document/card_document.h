@@ -129,6 +129,10 @@ class CardDocument {
   };
   Extent MeasureText(const Font& font, std::string_view text) const;
 
+  // The deploy options as the card's option objects store them (all allowed where the card has
+  // none), replacing whatever the options held before.
+  void RestoreOptionsFromDocument();
+
  private:
   friend class CardFileReader;
 
@@ -147,7 +151,6 @@ class CardDocument {
   // A new object's font and brush: the line default, or the card's default style for lines.
   void InitNewObject(CardObject& object, std::int32_t id) const;
   int CountUnplacedContentObjects() const;
-  void RestoreOptionsFromDocument();
 
   std::vector<InfoItem> infoItems_;
   std::vector<CardObject> objects_;

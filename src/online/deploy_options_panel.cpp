@@ -236,6 +236,8 @@ void DeployOptionsPanel::InitialisePanel(int kind) {
   HostedPanel::InitialisePanel(kind);
   initialising_ = true;
   deployStarted_ = false;
+  // The boxes show what the card stores, not what an account change left in the options.
+  services_.Document().ReadDeployOptionsFromCard();
   ShowOptions();
   LoadColourList();
   LayOut();

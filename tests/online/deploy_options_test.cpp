@@ -8,6 +8,7 @@
 #include "panels/colour_combo.h"
 #include "panels/panel_kind_ids.h"
 #include "qt_support/main_window_fixture.h"
+#include "shell/menu_commands.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -194,6 +195,21 @@ TEST_F(DeployOptionsTest, SearchOptionsAreStoredWithoutMarkingTheDocument) {
   EXPECT_EQ(search->top, 0);
   EXPECT_FALSE(form_->Info().GetDeployOptions().showCardInSearch);
   EXPECT_FALSE(form_->Document().Modified());
+}
+
+TEST_F(DeployOptionsTest, TheWindowShowsTheChoicesTheCardStoresAfterAnAccountChange) {
+  DeployOptions stored;
+  stored.allowEmailClick = false;
+  stored.showCardInSearch = false;
+  form_->Document().SetClickOptions(stored);
+  form_->Document().SetSearchOptions(stored, DocumentController::UndoStep::kNew);
+  // Signing out sets the window's options back to everything allowed; the card keeps its own.
+  form_->Commands().ResetAccountState();
+  DeployOptionsPanel& window = Open();
+  EXPECT_FALSE(window.CheckBox(1)->isChecked());  // Click on my e-mail address
+  EXPECT_TRUE(window.CheckBox(2)->isChecked());   // Click on my Web site address
+  EXPECT_FALSE(window.KeywordsShown());
+  EXPECT_FALSE(form_->Info().GetDeployOptions().allowEmailClick);
 }
 
 }  // namespace
