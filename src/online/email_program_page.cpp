@@ -254,6 +254,7 @@ void EmailProgramPage::MarkSettingsModified() {
 // editor (its picture is the live card on the server), and the card's address as plain text; the
 // same as `quelda-card signature` prints.
 void EmailProgramPage::CopyForWebMailClick() {
+  if (!SignatureRootAccepted(mail_)) return;
   MainWindowServices& main = mail_.Main();
   const WebMailSignature signature = MakeWebMailSignature(
       mail_.Signature(),

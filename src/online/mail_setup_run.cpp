@@ -21,7 +21,8 @@ constexpr int kTextCannotCreate = 2550;
 constexpr int kTextLoopbackSignature = 3300;
 constexpr int kTextWriteAnyway = 3301;
 
-// A signature on this computer's own server shows no card to anyone else: asks before writing one.
+}  // namespace
+
 bool SignatureRootAccepted(MailServices& mail) {
   MainWindowServices& main = mail.Main();
   const TextTable& texts = main.Texts();
@@ -32,8 +33,6 @@ bool SignatureRootAccepted(MailServices& mail) {
   return main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo, question) ==
          DialogAnswer::kYes;
 }
-
-}  // namespace
 
 std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
   FileDialogRequest request;

@@ -25,6 +25,10 @@ struct MailSetupRun {
 
 // Outlook's last resort when the signature page cannot be written where it belongs: the person
 // chooses where, or nothing when they cancel.
+// A signature on this computer's own server shows no card to anyone else: asks before one is
+// written into a mail program or put on the clipboard; true when it may go ahead.
+bool SignatureRootAccepted(MailServices& mail);
+
 std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs);
 
 // Runs the set-up of a modify-settings kind (Outlook Express, Outlook, EarthLink TotalAccess)

@@ -369,6 +369,17 @@ TEST_F(MailWindowsTest, CopySignatureForWebMailPutsTheLiveCardOnTheClipboard) {
   EXPECT_EQ(Page()->Description(), TextOf(form_->Texts(), 3304));
 }
 
+TEST_F(MailWindowsTest, ASignatureOnThisComputerIsCopiedOnlyWhenThePersonAgrees) {
+  DeployedWalk("http://127.0.0.1:8617/");
+  Page()->CopyForWebMailClick();  // no answer: No
+  EXPECT_NE(LastMessage().find("http://127.0.0.1:8617/"), std::string::npos);
+  EXPECT_TRUE(clipboard_.html.isEmpty());
+  EXPECT_TRUE(clipboard_.text.isEmpty());
+  dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+  Page()->CopyForWebMailClick();
+  EXPECT_TRUE(clipboard_.html.contains(QStringLiteral("http://127.0.0.1:8617/?bizcard=JOE")));
+}
+
 TEST(SignatureShowsCardTest, AcceptsTheCardLinksOfTheAccountAtTheRoot) {
   const struct {
     const char* page;
