@@ -4,14 +4,10 @@
 
 #include <vector>
 
+#include "support/color_tally_group.h"
+
 namespace quelda {
 namespace {
-
-ColorTally Group(ColorRef color, std::uint64_t pixels) {
-  ColorTally tally;
-  tally.Add(color, pixels);
-  return tally;
-}
 
 TEST(BoxCutQuantizer, CutsWhereTheLeastErrorRemains) {
   // Ten pixels at red 0, ten at 100 and one at 200. Cutting off the lone pixel leaves 20 * 50^2 =

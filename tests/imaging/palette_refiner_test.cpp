@@ -4,14 +4,10 @@
 
 #include <vector>
 
+#include "support/color_tally_group.h"
+
 namespace quelda {
 namespace {
-
-ColorTally Group(ColorRef color, std::uint64_t pixels) {
-  ColorTally tally;
-  tally.Add(color, pixels);
-  return tally;
-}
 
 TEST(PaletteRefiner, MovesEntriesToTheWeightedMeansOfTheirGroups) {
   // Two clusters; the entries start off-centre, each nearer its own cluster.

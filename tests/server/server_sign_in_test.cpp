@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "server/account_store.h"
 #include "server/memory_failure_store.h"
@@ -94,6 +96,17 @@ class ChecksInFlight : public OnEachStore<ServerFixture> {
   }
 };
 
+// How many of the guesses were checked (answered with the refusal) and how many turned away busy.
+std::pair<int, int> CheckedAndBusy(std::vector<std::unique_ptr<RawConnection>>& guesses) {
+  int checked = 0, busy = 0;
+  for (auto& guess : guesses) {
+    const std::string answer = guess->ReadAnswer(15);
+    if (answer.find("<body>1653</body>") != std::string::npos) ++checked;
+    if (StatusOf(answer) == 503) ++busy;
+  }
+  return {checked, busy};
+}
+
 TEST_P(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
   ASSERT_EQ(Register("ann", "secret7").ProgramText().substr(0, 3), "ANN");
   // Two failures: every further guess waits half a second before it is looked at.
@@ -109,12 +122,7 @@ TEST_P(ChecksInFlight, ParallelGuessesFromOneAddressAreTurnedAway) {
         AccountTarget("opaccnow", "ann" + std::to_string(i), "guess1" + std::to_string(i)) +
         " HTTP/1.1\r\nHost: x\r\n\r\n");
   }
-  int checked = 0, busy = 0;
-  for (auto& guess : guesses) {
-    const std::string answer = guess->ReadAnswer(15);
-    if (answer.find("<body>1653</body>") != std::string::npos) ++checked;
-    if (StatusOf(answer) == 503) ++busy;
-  }
+  const auto [checked, busy] = CheckedAndBusy(guesses);
   EXPECT_EQ(checked, 2);
   EXPECT_EQ(busy, 6);
 }
@@ -139,12 +147,7 @@ TEST_F(SlowedAccount, ParallelGuessesAtASlowedAccountAreTurnedAwayBeforeHashing)
     guesses.back()->Send("GET " + AccountTarget("opaccnow", "ann", "guess1" + std::to_string(i)) +
                          " HTTP/1.1\r\nHost: x\r\n\r\n");
   }
-  int checked = 0, busy = 0;
-  for (auto& guess : guesses) {
-    const std::string answer = guess->ReadAnswer(15);
-    if (answer.find("<body>1653</body>") != std::string::npos) ++checked;
-    if (StatusOf(answer) == 503) ++busy;
-  }
+  const auto [checked, busy] = CheckedAndBusy(guesses);
   EXPECT_EQ(checked, 1);
   EXPECT_EQ(busy, 5);
   EXPECT_EQ(Stats().slowHashes - hashesBefore, 1u);
