@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kFirstHighlightSlots = 14;
 constexpr int kSecondHighlightSlots = 4;
-constexpr int kGaugeStarted = 50;
 constexpr int kTextCardError = 307;
 
 }  // namespace
@@ -67,7 +66,7 @@ void CardDeployChain::UploadHighlight() {
     key = "hlight" + std::to_string(kHighlightKeys[static_cast<std::size_t>(slot - 1)]);
   }
   if (!SlotFilled(static_cast<std::size_t>(slot))) return;
-  channel_.Parts().window.SetSendGauge(kGaugeStarted);
+  channel_.Parts().window.SetSendGauge(RequestWindow::kSendGaugeStarted);
   channel_.Navigate(AwaitedAnswer::kUpload, channel_.Url(key),
                     &channel_.Parts().deploy.highlightImages[static_cast<std::size_t>(slot - 1)]);
 }

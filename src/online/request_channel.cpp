@@ -18,7 +18,6 @@ namespace quelda {
 namespace {
 
 constexpr int kTextUnencryptedRoot = 3260;
-constexpr int kGaugeSent = 100;
 
 }  // namespace
 
@@ -54,7 +53,7 @@ void RequestChannel::Navigate(AwaitedAnswer answer, const std::string& url,
   parts_.browser.Navigate(url, kNavigateWithoutCache,
                           body ? std::optional<std::vector<std::uint8_t>>(*body) : std::nullopt,
                           body ? kPostHeader : "");
-  parts_.window.SetSendGauge(kGaugeSent);
+  parts_.window.SetSendGauge(RequestWindow::kSendGaugeSent);
 }
 
 bool RequestChannel::StampUploadImage() {

@@ -20,6 +20,12 @@ class RequestWindow {
   // and a position of -1 sets it to that maximum.
   virtual void SetSendGauge(int position) = 0;
   virtual void SetReceiveGauge(std::int64_t position, std::int64_t maximum) = 0;
+
+  // The gauge positions the requests use: half way while a request is being prepared, full once
+  // it is sent; the receiving gauge filled to its maximum when the answer is in.
+  static constexpr int kSendGaugeStarted = 50;
+  static constexpr int kSendGaugeSent = 100;
+  static constexpr std::int64_t kReceiveGaugeFull = -1;
 };
 
 // What the request engine tells the rest of the program about the account and the deploy

@@ -8,12 +8,6 @@
 
 namespace quelda {
 
-namespace {
-
-constexpr int kGaugeToMaximum = -1;
-
-}  // namespace
-
 RequestEngine::RequestEngine(Parts parts) : channel_(std::move(parts)) {
   channel_.Parts().browser.SetEvents(
       {[this](const BrowserAnswer& answer) { AnswerArrived(answer); },
@@ -62,7 +56,7 @@ void RequestEngine::SendReminderRequest(int progressKind) {
 
 void RequestEngine::AnswerArrived(const BrowserAnswer& page) {
   if (channel_.Idle()) return;
-  channel_.Parts().window.SetReceiveGauge(kGaugeToMaximum, 0);
+  channel_.Parts().window.SetReceiveGauge(RequestWindow::kReceiveGaugeFull, 0);
   HandAnswerOver(channel_.Awaited(), page.bodyInnerHtml);
 }
 

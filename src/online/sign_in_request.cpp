@@ -15,7 +15,6 @@ namespace quelda {
 
 namespace {
 
-constexpr int kGaugeStarted = 50;
 constexpr int kTextCannotVerify = 990;
 constexpr int kTextCheckConnection = 991;
 constexpr int kTextIncorrect = 300;
@@ -60,7 +59,7 @@ bool SignInRequest::Send(AwaitedAnswer request, const std::string& name,
   if (!channel_.ConfirmCredentialsMayLeave()) return false;
   const bool registration = request == AwaitedAnswer::kRegistration;
   const std::string id = EncodeCredential(Trim(password), normalised);
-  channel_.Parts().window.SetSendGauge(kGaugeStarted);
+  channel_.Parts().window.SetSendGauge(RequestWindow::kSendGaugeStarted);
   channel_.Navigate(registration ? AwaitedAnswer::kRegistration : AwaitedAnswer::kSignIn,
                     RequestUrl(channel_.Parts().serverRoot, registration ? "register" : "opaccnow",
                                normalised, id) +
