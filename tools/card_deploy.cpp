@@ -8,6 +8,8 @@
 #include "card_fonts.h"
 #include "controllers/account_session.h"
 #include "controllers/deploy_progress.h"
+#include "controllers/document_controller.h"
+#include "controllers/document_kind.h"
 #include "document/card_document.h"
 #include "document/deploy_preview.h"
 #include "online/account_answer.h"
@@ -76,6 +78,8 @@ const char* StepName(AwaitedAnswer awaited) {
       return "sign in";
     case AwaitedAnswer::kCardImage:
       return "card image";
+    case AwaitedAnswer::kBannerImage:
+      return "banner image";
     default:
       return "description or highlight image";
   }
@@ -95,6 +99,10 @@ struct PrintingListener final : RequestListener {
   }
   void RegisterAnswer(const std::string& answer) override { registerAnswer = answer; }
   void CardDeployed() override {
+    deployed = true;
+    loop.quit();
+  }
+  void BannerDeployed() override {
     deployed = true;
     loop.quit();
   }
@@ -184,14 +192,21 @@ int DeployCard(const std::vector<std::string>& arguments) {
     return 1;
   }
 
-  engine.UploadCardImage();
+  // A banner file (".ad") becomes the account's banner, as Banner Ad > Deploy does: the picture
+  // without its frame, then the banner's description; a card goes through the card chain.
+  const bool banner = DocumentKindOfFile(parsed->card) == kBannerDocument;
+  if (banner)
+    engine.UploadBannerImage();
+  else
+    engine.UploadCardImage();
   if (engine.Awaited() == AwaitedAnswer::kNothing) {
     PrintMessages(dialogs);
     return 1;
   }
   listener.loop.exec();
   PrintMessages(dialogs);
-  std::puts(listener.deployed ? "card deployed" : "card NOT deployed");
+  const char* what = banner ? "banner" : "card";
+  std::printf("%s %s\n", what, listener.deployed ? "deployed" : "NOT deployed");
   return listener.deployed ? 0 : 1;
 }
 

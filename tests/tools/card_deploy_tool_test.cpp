@@ -95,5 +95,44 @@ TEST(CardDeployTool, RegistersAndDeploysTheCardWithItsHighlights) {
   std::filesystem::remove(card.string() + ".gif");
 }
 
+// A banner file goes to the account's banner, not its card: the server serves the rendered
+// banner without its outer pixel, and the card stays the neutral one.
+TEST(CardDeployTool, DeploysABannerFileAsTheAccountsBanner) {
+  LocalServiceServer server;
+  ASSERT_EQ(server.Error(), "");
+  const std::filesystem::path banner = std::filesystem::temp_directory_path() /
+                                       ("quelda-banner-" + std::to_string(::getpid()) + ".ad");
+  CardDocument info;
+  info.ApplyDefaultLabels();
+  info.BuildDefaultLayout();
+  info.SetObject(1, "Spring sale");
+  info.SetObject(907, "www.example.org/sale");
+  ASSERT_TRUE(info.SaveDocumentFile(banner.string(), false));
+  const QString path = QString::fromStdString(banner.string());
+  const QByteArray neutral = Fetch(server.Root() + "?bizcard=NOBODY");
+
+  const ToolRun run = RunTool({QStringLiteral("deploy"), path, QStringLiteral("--server"),
+                               QString::fromStdString(server.Root()), QStringLiteral("--name"),
+                               QStringLiteral("adrunner"), QStringLiteral("--password"),
+                               QStringLiteral("secret1"), QStringLiteral("--register")});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("?bannerimage"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("?bannerinfo"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("?gifimage"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("banner deployed"), std::string::npos) << run.output;
+
+  const QByteArray served = Fetch(server.Root() + "?banner=ADRUNNER");
+  ASSERT_FALSE(served.isEmpty());
+  const QString rendered = path + QStringLiteral(".gif");
+  ASSERT_EQ(RunTool({QStringLiteral("render"), path, rendered}).exitCode, 0);
+  const QImage servedBanner = QImage::fromData(served, "GIF").convertToFormat(QImage::Format_RGB32);
+  const QImage renderedBanner = QImage(rendered).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(servedBanner.size(), renderedBanner.size() - QSize(2, 2));
+  EXPECT_EQ(servedBanner, renderedBanner.copy(renderedBanner.rect().adjusted(1, 1, -1, -1)));
+  EXPECT_EQ(Fetch(server.Root() + "?bizcard=ADRUNNER"), neutral);
+  std::filesystem::remove(banner);
+  std::filesystem::remove(banner.string() + ".gif");
+}
+
 }  // namespace
 }  // namespace quelda
