@@ -106,7 +106,7 @@ TEST(CardDeployTool, DeploysABannerFileAsTheAccountsBanner) {
   info.ApplyDefaultLabels();
   info.BuildDefaultLayout();
   info.SetObject(1, "Spring sale");
-  info.SetObject(907, "www.example.org/sale");
+  info.SetInfo(907, "www.example.org/sale");
   ASSERT_TRUE(info.SaveDocumentFile(banner.string(), false));
   const QString path = QString::fromStdString(banner.string());
   const QByteArray neutral = Fetch(server.Root() + "?bizcard=NOBODY");
