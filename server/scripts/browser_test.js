@@ -28,7 +28,11 @@ async function check(context, url, width, screenshot) {
   console.log(`${width}px: highlight before hover: ${before}, after hover: ${after}, ` +
               `picture loaded: ${loaded}, area on the card: ${inside} (card ${Math.round(card.width)}px wide)`);
   if (violations.length) console.log('CSP violations:\n' + violations.join('\n'));
-  return before === 'hidden' && after === 'visible' && loaded && inside && !violations.length;
+  const ok = before === 'hidden' && after === 'visible' && loaded && inside && !violations.length;
+  // Where the area sits as a share of the card: the same at every width when it follows the card.
+  const share = [box.x - card.x, box.width].map((v) => v / card.width)
+      .concat([box.y - card.y, box.height].map((v) => v / card.height));
+  return { ok, share };
 }
 
 async function main() {
@@ -40,8 +44,15 @@ async function main() {
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
   let ok = true;
+  let first = null;
   for (const width of widths) {
-    ok = (await check(context, url, width, width === widths[0] ? screenshot : null)) && ok;
+    const result = await check(context, url, width, width === widths[0] ? screenshot : null);
+    ok = result.ok && ok;
+    first = first || result.share;
+    if (result.share.some((v, i) => Math.abs(v - first[i]) > 0.01)) {
+      console.log(`${width}px: the area moved on the card: ${result.share} against ${first}`);
+      ok = false;
+    }
   }
   await context.close();
   if (!ok) process.exit(1);
