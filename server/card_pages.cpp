@@ -25,7 +25,7 @@ constexpr std::string_view kBaseStyles =
     ".button{display:inline-block;padding:.6rem 1.2rem;border-radius:.5rem;background:"
     "var(--button);color:var(--on-button);font-weight:600;text-decoration:none}"
     ".error{color:#b3261e}@media(prefers-color-scheme:dark){.error{color:#f2b8b5}}"
-    "input,button{font:inherit}"
+    "input,button{font:inherit}.single{max-width:26rem}.single .preview{margin:0 0 1rem}"
     // The gallery: a grid of design previews.
     ".grid{list-style:none;padding:0;display:grid;gap:1rem;"
     "grid-template-columns:repeat(auto-fill,minmax(15rem,1fr))}"

@@ -98,7 +98,7 @@ Reply TemplateInfoPage(const std::string& name, bool hasImage, bool hasDescripti
   const std::string who = NameParameter(name);
   std::string body = "<h1>Private design of " + EscapeHtml(name) +
                      "</h1>\n<p class=\"sub\">A design shared by its owner.</p>\n"
-                     "<div class=\"panel\">";
+                     "<div class=\"panel single\">";
   if (hasImage) {
     body += "<p class=\"preview\"><img src=\"?templateimage=" + who +
             "\" alt=\"Preview of the design\"></p>";
