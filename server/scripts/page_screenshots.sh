@@ -8,24 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
 out=${2:-$here/../../docs/screenshots}
 mkdir -p "$out"
-work=$(mktemp -d /tmp/quelda-shots.XXXXXX)
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-root="http://127.0.0.1:${port}/"
-"$build/server/quelda-server" --listen "127.0.0.1:$port" --root "$root" --data "$work/data" \
-  --hash-ops 1 --hash-mem 8192 > "$work/server.log" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do curl -s -o /dev/null "$root?page=1409" && break; sleep 0.1; done
-"$here/deploy_demo.sh" "$root" "$build" "$work/demo" > /dev/null
-# The demonstration card stands in for the gallery's designs; one has no preview.
-mkdir -p "$work/data/templates"
-for design in Blue_Waves Evening_Sky; do
-  cp "$work/demo/card.info" "$work/data/templates/$design.at"
-done
-cp "$work/demo/card.gif" "$work/data/templates/Blue_Waves.gif"
-id=$(cat "$work/demo/id") user=$(cat "$work/demo/name")
-curl -sS -o /dev/null --data-binary "@$work/demo/card.gif" "${root}?tpimage=${user}&id=${id}"
-curl -sS -o /dev/null --data-binary "@$work/demo/card.info" "${root}?tpinfo=${user}&id=${id}"
+source "$here/demo_pages.sh"
 
 pw=${PLAYWRIGHT_DIR:-/tmp/quelda-playwright}
 if [ ! -d "$pw/node_modules/playwright-core" ]; then
