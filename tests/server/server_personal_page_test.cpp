@@ -92,7 +92,8 @@ TEST_P(PersonalPage, AreasAreSharesOfTheCardSoTheyFollowAScaledCard) {
   EXPECT_TRUE(Contains(body, "width=\"336\" height=\"192\" alt=\"Business card of Ann Lee\""));
 }
 
-TEST_P(PersonalPage, HiddenLinesStayOffThePageTheVcardAndTheQrCode) {
+TEST_P(PersonalPage, HiddenLinesStayOffThePageAndTheVcard) {
+  // The QR code is drawn from the vCard, so what the vCard leaves out it leaves out too.
   Deploy(CardDescription([](CardDocument& document) {
     document.SetInfo(45, "555-0199");
     PlaceLine(document, 45, "555-0199", 10, 170, 0);
