@@ -16,6 +16,7 @@ packages=(
   fonts-liberation2 fontconfig
   xvfb xauth imagemagick giflib-tools
   poppler-utils
+  libqrencode-dev zbar-tools librsvg2-bin
   thunderbird python3-gi
 )
 

@@ -26,15 +26,29 @@ struct ClickArea {
 // The areas that the card description marks clickable (click-area index of text lines), within
 // what the owner allowed (object 905); links with unsafe schemes are left out.
 std::vector<ClickArea> ClickAreasOf(const CardDocument& description);
+// What the owner lets a visitor click (object 905); everything when the card does not say.
+struct ClickPermissions {
+  bool mail = true, web = true, street = true, vcard = true;
+};
+ClickPermissions ClickPermissionsOf(const CardDocument& description);
 // Whether the owner allows the vCard download.
 bool VcardAllowed(const CardDocument& description);
 // The street-map search link of street block 1..4, relative to the server root; nothing when
 // the city or the state is missing.
 std::optional<std::string> StreetMapLink(const CardDocument& description, int block);
 
-// "?info=NAME": the card with its clickable areas; hovering an area shows its highlight image.
-// Works without the description (a card deployed without one): the card alone.
-Reply InfoPage(const std::string& name, const CardDocument* description,
-               const std::array<bool, kHighlightSlots>& highlights);
+// What a personal page is made of.
+struct PersonalPageParts {
+  std::string name;                                // the account name
+  const CardDocument* description = nullptr;       // none for a card deployed without one
+  std::array<bool, kHighlightSlots> highlights{};  // which highlight images are stored
+  int cardWidth = 0, cardHeight = 0;               // of the card picture; 0 when unknown
+  std::string publicRoot;                          // for the link preview's absolute addresses
+};
+
+// "?info=NAME": the owner's name, the card with its clickable areas (hovering an area shows its
+// highlight image), the contact details, the vCard and its QR code. Without the description:
+// the card alone.
+Reply InfoPage(const PersonalPageParts& parts);
 
 }  // namespace quelda::server

@@ -10,6 +10,7 @@
 #include "server/card_pages.h"
 #include "server/hex_digest.h"
 #include "server/info_page.h"
+#include "server/qr_code.h"
 #include "server/reset_pages.h"
 #include "server/safe_links.h"
 #include "server/server_limits.h"
@@ -340,6 +341,15 @@ Outcome RequestHandler::VcardPage(const RouteCall& call) {
   return {VcardReply(call.name, readable ? &document : nullptr)};
 }
 
+Outcome RequestHandler::QrCode(const RouteCall& call) {
+  const bool valid = IsValidAccountName(call.name);
+  const auto description =
+      valid ? readStore_->GetFile(call.name, file_kind::kCardDescription) : std::nullopt;
+  CardDocument document;
+  const bool readable = description && ReadUploadedDescription(description->bytes, document);
+  return {QrCodeReply(readable ? &document : nullptr)};
+}
+
 Outcome RequestHandler::CardTest(const RouteCall& call) {
   return {CardTestPage(call.name, call.query.Get("refresh").value_or(""))};
 }
@@ -392,16 +402,24 @@ Reply RequestHandler::RenderPersonalPage(const std::string& name) {
   if (std::optional<Reply> cached = infoPages_.Find(name)) return *cached;
   const std::uint64_t generation = infoPages_.Generation();
   const bool valid = IsValidAccountName(name);
-  if (!valid || !readStore_->GetFile(name, file_kind::kCardImage)) return NoCardPage(name);
+  const auto card = valid ? readStore_->GetFile(name, file_kind::kCardImage) : std::nullopt;
+  if (!card) return NoCardPage(name);
   const auto description = readStore_->GetFile(name, file_kind::kCardDescription);
   CardDocument document;
   const bool readable = description && ReadUploadedDescription(description->bytes, document);
-  std::array<bool, kHighlightSlots> highlights{};
+  PersonalPageParts parts;
+  parts.name = name;
+  parts.description = readable ? &document : nullptr;
   for (int slot = 1; slot <= kHighlightSlots; ++slot) {
-    highlights[slot - 1] = readStore_->GetFile(name, file_kind::Highlight(slot)).has_value();
+    parts.highlights[slot - 1] = readStore_->GetFile(name, file_kind::Highlight(slot)).has_value();
   }
+  if (const std::optional<GifSize> size = GifSizeOf(card->bytes)) {
+    parts.cardWidth = size->width;
+    parts.cardHeight = size->height;
+  }
+  parts.publicRoot = config_.publicRoot;
   // Kept for every visitor, with its style nonce: the page holds no markup from anyone but us.
-  Reply page = InfoPage(name, readable ? &document : nullptr, highlights);
+  Reply page = InfoPage(parts);
   ++infoPagesRendered_;
   infoPages_.Put(name, generation, page);
   return page;

@@ -84,6 +84,7 @@ class RequestHandler {
   Outcome ResetPage(const RouteCall& call);
   Outcome PersonalPage(const RouteCall& call);
   Outcome VcardPage(const RouteCall& call);
+  Outcome QrCode(const RouteCall& call);
   Outcome CardTest(const RouteCall& call);
   Outcome DisplayCard(const RouteCall& call);
   Outcome TemplatePage(const RouteCall& call);

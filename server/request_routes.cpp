@@ -61,6 +61,7 @@ std::vector<Route> MakeRoutes() {
       // Pages.
       Page("info", &H::PersonalPage),
       Page("vcard", &H::VcardPage),
+      Page("qr", &H::QrCode),
       Page("card", &H::CardTest),
       Page("dispcard", &H::DisplayCard),
       Page("templateinfo", &H::TemplatePage),

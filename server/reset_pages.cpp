@@ -27,7 +27,7 @@ Reply ResetFormPage(const std::string& token, std::string_view error) {
           "required></label></p>"
           "<p><button type=\"submit\">Set the password</button></p></form>";
   // The one page with a form: it is sent back here.
-  return PageReply(200, "New password", body, ".error{color:#a00}", {}, {}, FormTarget::kSelf);
+  return PageReply(200, "New password", body, {}, {}, {}, FormTarget::kSelf);
 }
 
 Reply ResetExpiredPage() {

@@ -37,6 +37,12 @@ Reply TemplateDownload(const std::string& fileName, std::string bytes) {
                     {"Cache-Control", "no-cache, max-age=0"}});
 }
 
+// "Blue_Waves" is shown as "Blue Waves".
+std::string DisplayName(std::string name) {
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
 }  // namespace
 
 std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder) {
@@ -56,19 +62,24 @@ std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder)
 
 Reply GalleryPage(const std::vector<PublicTemplate>& templates) {
   std::string body =
-      "<h1>Card templates</h1>\n<p>Choose a design; the program applies it to your card.</p>\n";
-  if (templates.empty()) body += "<p>No templates have been published yet.</p>";
-  body += "<ul class=\"gallery\">";
+      "<h1>Card designs</h1>\n<p class=\"sub\">Choose a design: the program opens it and fills in "
+      "your details.</p>\n";
+  if (templates.empty()) body += "<p>No designs have been published yet.</p>";
+  body += "<ul class=\"grid\">";
   for (const PublicTemplate& entry : templates) {
-    const std::string name = EscapeHtml(entry.name);
-    body += "<li><a href=\"?gallery=" + name + "\" type=\"" + kTemplateType + "\">";
-    body +=
-        entry.hasPreview ? "<img src=\"?galleryimage=" + name + "\" alt=\"" + name + "\"><br>" : "";
-    body += name + "</a></li>";
+    const std::string file = EscapeHtml(entry.name);
+    const std::string title = EscapeHtml(DisplayName(entry.name));
+    body += "<li class=\"panel\"><div class=\"preview\">";
+    body += entry.hasPreview
+                ? "<img src=\"?galleryimage=" + file +
+                      "\" loading=\"lazy\" alt=\"Preview of the design " + title + "\">"
+                : "<span class=\"sub\">No preview</span>";
+    body += "</div><h2>" + title + "</h2><a class=\"button\" href=\"?gallery=" + file +
+            "\" type=\"" + kTemplateType + "\" aria-label=\"Use the design " + title +
+            "\">Use this design</a></li>";
   }
   body += "</ul>";
-  return PageReply(200, "Card templates", body,
-                   ".gallery li{display:inline-block;margin:1em;text-align:center}");
+  return PageReply(200, "Card designs", body);
 }
 
 Reply PublicTemplateReply(const std::filesystem::path& folder, const std::string& name,
@@ -85,13 +96,18 @@ Reply TemplateInfoPage(const std::string& name, bool hasImage, bool hasDescripti
   if (!hasImage && !hasDescription)
     return NotFoundPage("There is no private template for this name.");
   const std::string who = NameParameter(name);
-  std::string body = "<h1>Private template of " + EscapeHtml(name) + "</h1>\n";
-  if (hasImage) body += "<p><img src=\"?templateimage=" + who + "\" alt=\"template preview\"></p>";
-  if (hasDescription) {
-    body += "<p><a href=\"?templatefile=" + who + "\" type=\"" + kTemplateType +
-            "\">Download the template</a></p>";
+  std::string body = "<h1>Private design of " + EscapeHtml(name) +
+                     "</h1>\n<p class=\"sub\">A design shared by its owner.</p>\n"
+                     "<div class=\"panel single\">";
+  if (hasImage) {
+    body += "<p class=\"preview\"><img src=\"?templateimage=" + who +
+            "\" alt=\"Preview of the design\"></p>";
   }
-  return PageReply(200, "Private template", body);
+  if (hasDescription) {
+    body += "<p><a class=\"button\" href=\"?templatefile=" + who + "\" type=\"" + kTemplateType +
+            "\">Use this design</a></p>";
+  }
+  return PageReply(200, "Private design of " + EscapeHtml(name), body + "</div>");
 }
 
 Reply TemplateImageReply(const std::optional<StoredFile>& image, const Request& request) {

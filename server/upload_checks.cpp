@@ -26,6 +26,15 @@ bool ReadDescription(std::string_view bytes, CardDocument& document,
 
 }  // namespace
 
+std::optional<GifSize> GifSizeOf(std::string_view bytes) {
+  if (bytes.size() < 10 || (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a"))
+    return std::nullopt;
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  const GifSize size{byte(6) | byte(7) << 8, byte(8) | byte(9) << 8};
+  if (size.width == 0 || size.height == 0) return std::nullopt;
+  return size;
+}
+
 CheckedPicture CheckGif(std::string_view bytes, const PictureLimits& limits) {
   CheckedPicture result;
   if (bytes.empty()) {

@@ -24,6 +24,13 @@ struct CheckedPicture {
 };
 CheckedPicture CheckGif(std::string_view bytes, const PictureLimits& limits);
 
+// The size a stored GIF declares in its header, without decoding it; nothing for bytes that do
+// not start like a GIF.
+struct GifSize {
+  int width = 0, height = 0;
+};
+std::optional<GifSize> GifSizeOf(std::string_view bytes);
+
 // The upload stamp: the bottom row must carry the account's normalised name and the top row our
 // host name. Returns the error, empty when both match.
 std::string CheckStamp(const Bitmap& image, std::string_view normalisedName,

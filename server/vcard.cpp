@@ -1,12 +1,10 @@
 #include "server/vcard.h"
 
-#include <array>
-
 #include "base/codepage.h"
 #include "document/card_document.h"
-#include "document/click_areas.h"
 #include "document/information_catalogue.h"
 #include "server/card_pages.h"
+#include "server/contact_details.h"
 #include "server/info_page.h"
 #include "server/safe_links.h"
 
@@ -14,38 +12,6 @@ namespace quelda::server {
 namespace {
 
 constexpr std::size_t kFoldWidth = 75;
-
-struct AddressFields {
-  int street, streetSecond, city, state, zip, countryObject;
-  const char* type;
-};
-constexpr std::array<AddressFields, 4> kAddresses = {{
-    {15, 16, 18, 20, 22, 23, "work"},
-    {25, 90, 27, 29, 31, 32, "work"},
-    {92, 93, 95, 97, 99, 100, "home"},
-    {103, 104, 106, 108, 110, 111, "home"},
-}};
-
-struct PhoneLine {
-  int value, label;
-  const char* type;
-};
-constexpr std::array<PhoneLine, 14> kPhones = {{
-    {39, 36, "work"},
-    {45, 42, "work"},
-    {51, 48, "work"},
-    {57, 54, "work"},
-    {63, 60, "work"},
-    {69, 66, "work"},
-    {181, 180, "work"},
-    {116, 113, "home"},
-    {122, 119, "home"},
-    {128, 125, "home"},
-    {134, 131, "home"},
-    {140, 137, "home"},
-    {146, 143, "home"},
-    {185, 184, "home"},
-}};
 
 // Text value escaping of vCard: backslash, comma, semicolon and line breaks. Other control bytes
 // (NUL, escape, form feed...) have no place in a contact and would reach the address book that
@@ -94,69 +60,44 @@ void AppendLine(std::string& card, const std::string& line) {
   }
 }
 
-// The phone label choices: 3 Fax, 4 Cell Phone, 5 Pager; the rest are voice lines.
-std::string PhoneType(const CardDocument& description, const PhoneLine& phone) {
-  switch (description.GetInfoNumber(phone.label)) {
-    case 3:
-      return std::string(phone.type) + ",fax";
-    case 4:
-      return std::string(phone.type) + ",cell";
-    case 5:
-      return std::string(phone.type) + ",pager";
-    default:
-      return std::string(phone.type) + ",voice";
-  }
-}
-
-void AppendAddresses(std::string& card, const CardDocument& description) {
-  for (const AddressFields& address : kAddresses) {
-    const CardObject* countryLine = description.FindObject(address.countryObject);
-    const std::string country = countryLine ? Escape(countryLine->text) : std::string();
-    const std::string street = Escape(description.GetInfo(address.street) + " " +
-                                      description.GetInfo(address.streetSecond));
-    const std::string city = Escape(description.GetInfo(address.city));
-    const std::string state = Escape(description.GetInfo(address.state));
-    const std::string zip = Escape(description.GetInfo(address.zip));
-    if (street.empty() && city.empty() && state.empty() && zip.empty()) continue;
-    AppendLine(card, std::string("ADR;TYPE=") + address.type + ":;;" + street + ";" + city + ";" +
-                         state + ";" + zip + ";" + country);
+void AppendAddresses(std::string& card, const ContactDetails& details) {
+  for (const AddressEntry& address : details.addresses) {
+    AppendLine(card, std::string("ADR;TYPE=") + (address.home ? "home" : "work") + ":;;" +
+                         Escape(address.street) + ";" + Escape(address.city) + ";" +
+                         Escape(address.state) + ";" + Escape(address.zip) + ";" +
+                         Escape(address.country));
   }
 }
 
 }  // namespace
 
 std::string BuildVcard(const CardDocument& description) {
+  const ContactDetails details = ContactDetailsOf(description);
   std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+  // A vCard needs a formatted name: the card's name line, even when the card hides it, else the
+  // organisation.
   std::string fullName = Escape(NameLineText(description));
-  if (fullName.empty()) fullName = Escape(description.GetInfo(7));
+  if (fullName.empty()) fullName = Escape(details.organisation);
   AppendLine(card, "FN:" + fullName);
-  AppendLine(card, "N:" + Escape(description.GetInfo(4)) + ";" + Escape(description.GetInfo(2)) +
-                       ";" + Escape(description.GetInfo(3)) + ";" + Escape(description.GetInfo(1)) +
-                       ";" + Escape(description.GetInfo(5)));
-  if (const std::string org = Escape(description.GetInfo(7)); !org.empty()) {
-    std::string line = "ORG:" + org;
-    for (int division : {9, 11, 13}) {
-      if (const std::string unit = Escape(description.GetInfo(division)); !unit.empty())
-        line += ";" + unit;
-    }
+  AppendLine(card, "N:" + Escape(details.family) + ";" + Escape(details.given) + ";" +
+                       Escape(details.middle) + ";" + Escape(details.prefix) + ";" +
+                       Escape(details.suffix));
+  if (!details.organisation.empty()) {
+    std::string line = "ORG:" + Escape(details.organisation);
+    for (const std::string& unit : details.units) line += ";" + Escape(unit);
     AppendLine(card, line);
   }
-  if (const std::string title = Escape(description.GetInfo(173)); !title.empty())
-    AppendLine(card, "TITLE:" + title);
-  AppendAddresses(card, description);
-  for (const PhoneLine& phone : kPhones) {
-    if (const std::string number = Escape(description.GetInfo(phone.value)); !number.empty()) {
-      AppendLine(card, "TEL;TYPE=\"" + PhoneType(description, phone) + "\":" + number);
-    }
+  if (!details.title.empty()) AppendLine(card, "TITLE:" + Escape(details.title));
+  AppendAddresses(card, details);
+  for (const PhoneEntry& phone : details.phones) {
+    AppendLine(card, std::string("TEL;TYPE=\"") + (phone.home ? "home," : "work,") + phone.kind +
+                         "\":" + Escape(phone.number));
   }
-  for (int item : click_area::kSlotObjects) {
-    const std::string text = description.GetInfo(item);
-    if (Trim(text).empty()) continue;
-    if (text.find('@') != std::string::npos) {
-      if (LooksLikeMailAddress(text)) AppendLine(card, "EMAIL:" + Escape(text));
-    } else if (const auto link = SafeWebLink(text)) {
-      AppendLine(card, "URL:" + *link);
-    }
+  for (const std::string& mail : details.mails) {
+    if (LooksLikeMailAddress(mail)) AppendLine(card, "EMAIL:" + Escape(mail));
+  }
+  for (const std::string& web : details.webs) {
+    if (const auto link = SafeWebLink(web)) AppendLine(card, "URL:" + *link);
   }
   card += "END:VCARD\r\n";
   return card;
