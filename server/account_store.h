@@ -37,6 +37,20 @@ inline constexpr std::string_view kTemplateDescription = "tpinfo";
 std::string Highlight(int slot);
 }  // namespace file_kind
 
+// How often an account's card was seen on one UTC day: fetches of its card image (or icon) by
+// mail readers, visits of its personal page and clicks on its banner. Nothing about who looked.
+struct ViewCounts {
+  std::int64_t cardFetches = 0;
+  std::int64_t pageVisits = 0;
+  std::int64_t bannerClicks = 0;
+  bool operator==(const ViewCounts&) const = default;
+};
+struct DayViewCounts {
+  std::string name;
+  std::int64_t day = 0;  // whole days since 1970-01-01, UTC
+  ViewCounts counts;
+};
+
 // The database cannot be reached (or the connection broke during a request). The request that
 // needed it gets "unavailable" instead of an answer built from missing data; the store connects
 // again by itself on a later call.
@@ -53,12 +67,13 @@ struct QueuedMail {
   std::string body;
 };
 
-// Accounts, their files, reset links, the sign-in failure counts and the password-mail queue, in
-// one database with the same schema whatever holds it: an SQLite file (one server, nothing to set
-// up) or PostgreSQL (any number of replicas sharing it). Every change is one transaction committed
-// before the caller answers, so a crash right after an answer loses nothing. One object is one
-// connection: not thread-safe, one thread owns it. Calls throw StoreUnavailable when the database
-// cannot be reached; other failures are results.
+// Accounts, their files, reset links, the sign-in failure counts, the password-mail queue and the
+// view counts, in one database with the same schema whatever holds it: an SQLite file (one server,
+// nothing to set up) or PostgreSQL (any number of replicas sharing it). Every change is one
+// transaction committed before the caller answers, so a crash right after an answer loses
+// nothing (view counts excepted: they are written a few seconds after they happen). One object is
+// one connection: not thread-safe, one thread owns it. Calls throw StoreUnavailable when the
+// database cannot be reached; other failures are results.
 class AccountStore {
  public:
   virtual ~AccountStore() = default;
@@ -125,6 +140,15 @@ class AccountStore {
   // older than that are purged now and then.
   virtual void AddFailure(std::string_view key, std::int64_t nowMs, std::int64_t memoryMs) = 0;
   virtual void ClearFailures(std::string_view key) = 0;
+
+  // Adds counts to the stored ones in one transaction: stores shared by replicas add up what each
+  // counted. Counts of names without an account are left out. False when nothing was written.
+  virtual bool AddViewCounts(const std::vector<DayViewCounts>& batch) = 0;
+  // The account's counts from `firstDay` on, oldest first; days without counts are missing.
+  virtual std::vector<DayViewCounts> GetViewCounts(std::string_view name,
+                                                   std::int64_t firstDay) = 0;
+  // Forgets the counts of days before `day`.
+  virtual bool PurgeViewCounts(std::int64_t day) = 0;
 
   // The password-mail queue: a mail is queued in the transaction of the request that makes it,
   // and handed to `send` by exactly one replica. Mails `send` accepts leave the queue; the others

@@ -12,6 +12,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <ctime>
 #include <future>
 #include <iterator>
 #include <optional>
@@ -27,6 +28,8 @@
 #include "server/request_handler.h"
 #include "server/request_routes.h"
 #include "server/server_limits.h"
+#include "server/view_count_writer.h"
+#include "server/view_counter.h"
 #include "server/work_queue.h"
 #include "text/credential.h"
 
@@ -160,6 +163,8 @@ class HttpServer::Impl {
         io_(1),
         acceptor_(io_),
         cache_(config_.limits.imageCacheBytes),
+        views_(config_.countViews ? std::make_unique<ViewCounter>(config_.limits.viewCountKeys)
+                                  : nullptr),
         proxies_(config_.trustedProxies),
         credentialQueue_(config_.limits.credentialJobs),
         pageQueue_(config_.limits.pageJobs),
@@ -186,6 +191,8 @@ class HttpServer::Impl {
     credentialQueue_.Join();
     pageQueue_.Join();
     mailQueue_.Join();
+    // Last: page visits are counted on the page thread.
+    if (viewWriter_) viewWriter_->Finish();
   }
   Stats GetStats();
 
@@ -198,6 +205,9 @@ class HttpServer::Impl {
                    std::shared_ptr<Query> query, Done done);
   Reply ImageReply(const Route& route, const AccountImages* images, const Request& request,
                    const Query& query);
+  void CountImageView(const Route& route, const std::string& name, const AccountImages* images,
+                      const Request& request, const Query& query);
+  void WriteViewCounts();
   void RunCredentialWork(const Route& route, std::shared_ptr<Request> request,
                          std::shared_ptr<Query> query, Done done);
   void QueueCredentialWork(const Route& route, std::shared_ptr<Request> request,
@@ -222,6 +232,8 @@ class HttpServer::Impl {
   std::uint16_t port_ = 0;
   std::unique_ptr<RequestHandler> handler_;  // its own threads, see RequestHandler
   ImageCache cache_;                         // network thread
+  std::unique_ptr<ViewCounter> views_;       // null when views are not counted
+  std::optional<asio::steady_timer> viewWrite_;
   TrustedProxies proxies_;
   // Per process by nature: it counts what this process holds for an address.
   LocalAddressCounter credentialChecks_;  // network thread
@@ -230,6 +242,8 @@ class HttpServer::Impl {
   std::optional<asio::steady_timer> recordPurge_;
   // News of other replicas' uploads, posted to the network thread; stopped before the queues.
   std::unique_ptr<ChangeListener> listener_;
+  // Writes the view counts with a connection of its own; finished after the queues that count.
+  std::unique_ptr<ViewCountWriter> viewWriter_;
   // Last, so that they are joined before anything their jobs use goes away.
   BoundedWorkQueue credentialQueue_;
   BoundedWorkQueue pageQueue_;
@@ -501,7 +515,14 @@ std::string HttpServer::Impl::OpenStores() {
   std::unique_ptr<AccountStore> mailStore = OpenAccountStore(location, error);
   if (!mailStore) return error;
   handler_ = std::make_unique<RequestHandler>(config_, std::move(store), std::move(readStore),
-                                              std::move(mailStore));
+                                              std::move(mailStore), views_.get());
+  if (views_) {
+    std::unique_ptr<AccountStore> viewStore = OpenAccountStore(location, error);
+    if (!viewStore) return error;
+    viewWriter_ = std::make_unique<ViewCountWriter>(*views_, std::move(viewStore));
+    viewWrite_.emplace(io_);
+    WriteViewCounts();
+  }
   listener_ = ListenForChanges(location, source, [this](const std::string& name) {
     asio::post(io_, [this, name] { OnChanged(name); });
   });
@@ -625,11 +646,15 @@ void HttpServer::Impl::AnswerImage(const Route& route, std::shared_ptr<Request> 
                                    std::shared_ptr<Query> query, Done done) {
   const std::string name = NormaliseUserName(query->KeyValue());
   if (!IsValidAccountName(name)) return done(ImageReply(route, nullptr, *request, *query));
-  if (const AccountImages* images = cache_.Find(name))
+  if (const AccountImages* images = cache_.Find(name)) {
+    CountImageView(route, name, images, *request, *query);
     return done(ImageReply(route, images, *request, *query));
+  }
   const bool first =
-      cache_.Wait(name, [this, &route, request, query, done](const AccountImages* images) {
-        done(images ? ImageReply(route, images, *request, *query) : UnavailableReply());
+      cache_.Wait(name, [this, &route, name, request, query, done](const AccountImages* images) {
+        if (!images) return done(UnavailableReply());
+        CountImageView(route, name, images, *request, *query);
+        done(ImageReply(route, images, *request, *query));
       });
   if (!first) return;
   const bool queued = pageQueue_.TryPost([this, name] {
@@ -641,6 +666,30 @@ void HttpServer::Impl::AnswerImage(const Route& route, std::shared_ptr<Request> 
     }
   });
   if (!queued) cache_.LoadFailed(name);
+}
+
+// A mail reader showing the card (or the icon a signature may show instead), or a click on the
+// banner, of an account with something deployed. Not counted: HEAD requests (link checkers), and
+// the images of the owner's own test page, whose addresses carry "refresh".
+void HttpServer::Impl::CountImageView(const Route& route, const std::string& name,
+                                      const AccountImages* images, const Request& request,
+                                      const Query& query) {
+  if (!views_ || request.method != Request::Method::kGet || !images) return;
+  const bool card = route.image == ImageKind::kCard || route.image == ImageKind::kIcon;
+  const bool click = route.image == ImageKind::kClick;
+  if (card && images->card && !query.Get("refresh")) {
+    views_->Count(name, ViewKind::kCardFetch, UtcDay(std::time(nullptr)));
+  } else if (click && (images->card || images->banner)) {
+    views_->Count(name, ViewKind::kBannerClick, UtcDay(std::time(nullptr)));
+  }
+}
+
+void HttpServer::Impl::WriteViewCounts() {
+  viewWriter_->Write();
+  viewWrite_->expires_after(config_.limits.viewFlushInterval);
+  viewWrite_->async_wait([this](beast::error_code error) {
+    if (!error) WriteViewCounts();
+  });
 }
 
 void HttpServer::Impl::Dispatch(Request request, Done done) {

@@ -278,4 +278,46 @@ int PostgresAccountStore::DeliverMails(int limit,
   return transaction.Commit() ? sent : 0;
 }
 
+bool PostgresAccountStore::AddViewCounts(const std::vector<DayViewCounts>& batch) {
+  PgTransaction transaction(*db_);
+  if (!transaction.Active()) return false;
+  // Replicas add to the same rows; each writes its batch in the order of name and day (see
+  // ViewCounter::Take), so two flushes never wait for each other's rows in turn.
+  for (const DayViewCounts& row : batch) {
+    const bool added =
+        db_->Run(
+               "INSERT INTO view_counts AS v (name, day, card_fetches, page_visits, banner_clicks) "
+               "SELECT name, $2::bigint, $3::bigint, $4::bigint, $5::bigint FROM accounts "
+               "WHERE name = $1 "
+               "ON CONFLICT (name, day) DO UPDATE SET "
+               "card_fetches = v.card_fetches + EXCLUDED.card_fetches, "
+               "page_visits = v.page_visits + EXCLUDED.page_visits, "
+               "banner_clicks = v.banner_clicks + EXCLUDED.banner_clicks",
+               {row.name, row.day, row.counts.cardFetches, row.counts.pageVisits,
+                row.counts.bannerClicks})
+            .Ok();
+    if (!added) return false;
+  }
+  return transaction.Commit();
+}
+
+std::vector<DayViewCounts> PostgresAccountStore::GetViewCounts(std::string_view name,
+                                                               std::int64_t firstDay) {
+  const PgRows rows = db_->Run(
+      "SELECT day, card_fetches, page_visits, banner_clicks FROM view_counts "
+      "WHERE name = $1 AND day >= $2 ORDER BY day",
+      {name, firstDay});
+  std::vector<DayViewCounts> days;
+  for (int row = 0; row < rows.Count(); ++row) {
+    days.push_back({std::string(name),
+                    rows.Number(row, 0),
+                    {rows.Number(row, 1), rows.Number(row, 2), rows.Number(row, 3)}});
+  }
+  return days;
+}
+
+bool PostgresAccountStore::PurgeViewCounts(std::int64_t day) {
+  return db_->Run("DELETE FROM view_counts WHERE day < $1", {day}).Ok();
+}
+
 }  // namespace quelda::server

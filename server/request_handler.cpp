@@ -64,7 +64,7 @@ bool IsValidAccountName(std::string_view name) {
 
 RequestHandler::RequestHandler(const ServerConfig& config, std::unique_ptr<AccountStore> store,
                                std::unique_ptr<AccountStore> readStore,
-                               std::unique_ptr<AccountStore> mailStore)
+                               std::unique_ptr<AccountStore> mailStore, ViewCounter* views)
     : config_(config),
       hostName_(HostNameOf(config.publicRoot)),
       store_(std::move(store)),
@@ -80,7 +80,8 @@ RequestHandler::RequestHandler(const ServerConfig& config, std::unique_ptr<Accou
                   ? "no-reply@" + (hostName_.empty() ? std::string("localhost") : hostName_)
                   : config.mailFrom,
               MakeRelay(config, hostName_)),
-      infoPages_(config.limits.infoPageCacheBytes) {}
+      infoPages_(config.limits.infoPageCacheBytes),
+      views_(views) {}
 
 std::int64_t RequestHandler::Now() const { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -130,6 +131,7 @@ int RequestHandler::DeliverQueuedMails() {
 
 void RequestHandler::PurgeOldRecords() {
   mailStore_->PurgeResetRequests(Now() - store_schema::kRecordLifetimeSeconds);
+  mailStore_->PurgeViewCounts(UtcDay(Now()) - (kViewCountDays - 1));
 }
 
 void RequestHandler::ForgetPages(const std::string& name) {
@@ -206,6 +208,16 @@ Outcome RequestHandler::StoreReminder(const RouteCall& call) {
   if (LooksLikeMailAddress(address) && store_->SetReminderAddress(call.name, address))
     outcome.reply = ProgramAnswer(call.name);
   return outcome;
+}
+
+// The last kViewCountDays days, today included, oldest first; days without counts as zeros.
+Outcome RequestHandler::ViewCountsAnswer(const RouteCall& call) {
+  if (!CheckCredential(call.name, call.query))
+    return {ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
+  const std::int64_t today = UtcDay(Now());
+  const std::int64_t firstDay = today - (kViewCountDays - 1);
+  const std::vector<DayViewCounts> stored = store_->GetViewCounts(call.name, firstDay);
+  return {ProgramAnswer(ViewCountLines(stored, firstDay, today)), Outcome::Credential::kAccepted};
 }
 
 Outcome RequestHandler::SendPasswordLink(const RouteCall& call) {
@@ -329,7 +341,11 @@ Outcome RequestHandler::Stored(const std::string& name, std::string answer) {
 }
 
 Outcome RequestHandler::PersonalPage(const RouteCall& call) {
-  return {RenderPersonalPage(call.name)};
+  std::optional<Reply> page = RenderPersonalPage(call.name);
+  if (!page) return {NoCardPage(call.name)};
+  if (views_ && call.request.method == Request::Method::kGet)
+    views_->Count(call.name, ViewKind::kPageVisit, UtcDay(Now()));
+  return {std::move(*page)};
 }
 
 Outcome RequestHandler::VcardPage(const RouteCall& call) {
@@ -398,12 +414,12 @@ Outcome RequestHandler::ResetPage(const RouteCall& call) {
   return {owner ? ResetFormPage(token, "") : ResetExpiredPage()};
 }
 
-Reply RequestHandler::RenderPersonalPage(const std::string& name) {
-  if (std::optional<Reply> cached = infoPages_.Find(name)) return *cached;
+std::optional<Reply> RequestHandler::RenderPersonalPage(const std::string& name) {
+  if (std::optional<Reply> cached = infoPages_.Find(name)) return cached;
   const std::uint64_t generation = infoPages_.Generation();
   const bool valid = IsValidAccountName(name);
   const auto card = valid ? readStore_->GetFile(name, file_kind::kCardImage) : std::nullopt;
-  if (!card) return NoCardPage(name);
+  if (!card) return std::nullopt;
   const auto description = readStore_->GetFile(name, file_kind::kCardDescription);
   CardDocument document;
   const bool readable = description && ReadUploadedDescription(description->bytes, document);

@@ -21,6 +21,7 @@
 #include "server/server_config.h"
 #include "server/shared_failure_store.h"
 #include "server/sign_in_throttle.h"
+#include "server/view_counter.h"
 
 namespace quelda::server {
 
@@ -50,11 +51,12 @@ bool IsValidAccountName(std::string_view normalisedName);
 // image loads and sign-in throttle look-ups run on another thread with a reading connection, so
 // a queue of password hashes never holds up a page. Password mails, asked for on the credential
 // thread, are made on a mail thread with a connection of its own. Store calls may throw
-// StoreUnavailable.
+// StoreUnavailable. Visits of personal pages are counted in `views` (when it is given).
 class RequestHandler {
  public:
   RequestHandler(const ServerConfig& config, std::unique_ptr<AccountStore> store,
-                 std::unique_ptr<AccountStore> readStore, std::unique_ptr<AccountStore> mailStore);
+                 std::unique_ptr<AccountStore> readStore, std::unique_ptr<AccountStore> mailStore,
+                 ViewCounter* views = nullptr);
 
   // On the credential thread: the route's handler, then the sign-in throttle's record of it.
   Outcome Handle(const Route& route, const Request& request, const Query& query);
@@ -65,7 +67,8 @@ class RequestHandler {
   std::chrono::milliseconds ThrottleDelay(const std::string& address, const std::string& account);
   // Hands queued password mails to the outbox (mail thread); see AccountStore::DeliverMails.
   int DeliverQueuedMails();
-  // Forgets password-mail requests too old to count (mail thread).
+  // Forgets password-mail requests too old to count, and view counts older than the owner can
+  // ask for (mail thread).
   void PurgeOldRecords();
   // Another replica changed an account (empty: anything may have changed).
   void ForgetPages(const std::string& name);
@@ -79,6 +82,7 @@ class RequestHandler {
   Outcome SignIn(const RouteCall& call);
   Outcome Upload(const RouteCall& call);
   Outcome StoreReminder(const RouteCall& call);
+  Outcome ViewCountsAnswer(const RouteCall& call);
   Outcome SendPasswordLink(const RouteCall& call);
   Outcome ResetPassword(const RouteCall& call);
   Outcome ResetPage(const RouteCall& call);
@@ -98,7 +102,8 @@ class RequestHandler {
   struct Account;
   std::optional<Account> CheckCredential(const std::string& name, const Query& query);
   void MailPasswordLink(const std::string& name, const std::string& address);
-  Reply RenderPersonalPage(const std::string& name);
+  // The account's personal page; nothing when it has no card.
+  std::optional<Reply> RenderPersonalPage(const std::string& name);
   void RecordSignIn(const Request& request, const std::string& name,
                     Outcome::Credential credential);
 
@@ -122,6 +127,7 @@ class RequestHandler {
   PasswordHasher hasher_;
   Outbox outbox_;  // mail thread
   InfoPageCache infoPages_;
+  ViewCounter* views_;  // any thread
   std::atomic<std::uint64_t> infoPagesRendered_{0};
 };
 

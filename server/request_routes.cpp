@@ -47,6 +47,8 @@ std::vector<Route> MakeRoutes() {
       Credential("register", kMaxSmallBodyBytes, &H::Register),
       Credential("opaccnow", kMaxSmallBodyBytes, &H::SignIn),
       Credential("passhelp", kMaxSmallBodyBytes, &H::StoreReminder),
+      // How often the account's card was seen, day by day (quelda-card stats).
+      Credential("stats", kMaxSmallBodyBytes, &H::ViewCountsAnswer),
       Credential("gifimage", kMaxCardImageBytes, &H::Upload),
       Credential("gifinfo", kMaxDescriptionBytes, &H::Upload),
       Credential("bannerimage", kMaxBannerImageBytes, &H::Upload),

@@ -112,7 +112,9 @@ std::string ServerUsage() {
          "                          shared by replicas; default $QUELDA_DATABASE, else the\n"
          "                          SQLite file in the data folder\n"
          "  --trusted-proxy ADDRESS a load balancer whose X-Forwarded-For names the client\n"
-         "                          (may be given more than once)\n";
+         "                          (may be given more than once)\n"
+         "  --view-counts on|off    count card fetches, personal page visits and banner clicks\n"
+         "                          per account and day, nothing about the readers (default on)\n";
 }
 
 ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
@@ -197,6 +199,9 @@ ParsedOptions ParseServerOptions(const std::vector<std::string>& args) {
     } else if (option == "--trusted-proxy") {
       config.trustedProxies.push_back(value);
       if (!AreAddresses({value})) result.error = "bad --trusted-proxy address: " + value;
+    } else if (option == "--view-counts") {
+      if (value != "on" && value != "off") result.error = "bad --view-counts: " + value;
+      config.countViews = value == "on";
     } else if (option == "--hash-mem") {
       if (!ParseWhole(value, number) || number < 8192) result.error = "bad --hash-mem: " + value;
       config.hashLimits.memLimit = static_cast<std::size_t>(number);

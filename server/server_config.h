@@ -35,6 +35,8 @@ struct ServerLimits {
   int registrationsPerAddress = kMaxRegistrationsPerAddressPerDay;
   int resetMailsPerAccount = kMaxResetMailsPerAccount;
   int resetRequestsPerAddress = kMaxResetRequestsPerAddress;
+  std::chrono::milliseconds viewFlushInterval = kViewFlushInterval;
+  std::size_t viewCountKeys = kMaxViewCountKeys;
 };
 
 struct ServerConfig {
@@ -63,6 +65,9 @@ struct ServerConfig {
   // Where accounts and files live: empty for the SQLite file in the data folder, or a PostgreSQL
   // address ("postgresql://user@host:port/name") that several replicas share.
   std::string database;
+  // Whether card fetches, personal page visits and banner clicks are counted per account and day
+  // (off for a server whose operator does not want them, or to measure what counting costs).
+  bool countViews = true;
   // Load balancers whose X-Forwarded-For header names the client (see forwarded_address.h).
   std::vector<std::string> trustedProxies;
 };

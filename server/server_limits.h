@@ -105,6 +105,19 @@ inline constexpr std::size_t kProbePeakResidentBytes = 384 * 1024 * 1024;
 // of names): uploads still writing then read their images again at the next request.
 inline constexpr std::size_t kRememberedChanges = 4096;
 
+// How often each card is seen: card image fetches, personal page visits and banner clicks per
+// account and UTC day, counted in memory on the card path and added to the database by a
+// background flush this often (so a count shows within a few seconds, and the card path never
+// waits for the database).
+inline constexpr std::chrono::milliseconds kViewFlushInterval{2000};
+// Accounts and days counted between two flushes. Only accounts with something deployed are
+// counted, but a flood of fetches over many accounts must not grow the counts without bound nor
+// make one flush write for minutes: beyond it the fetches of further accounts go uncounted until
+// the next flush (a few megabytes of counts, a few seconds of writing).
+inline constexpr std::size_t kMaxViewCountKeys = 65536;
+// The days an account's owner can read back, today included; older counts are deleted.
+inline constexpr int kViewCountDays = 90;
+
 // Storage of one account: every picture, description and template together. A card of the
 // usual size with all its highlight images and a banner needs well under 2 MB.
 inline constexpr std::size_t kAccountStorageQuota = 8 * 1024 * 1024;

@@ -357,4 +357,47 @@ int SqliteAccountStore::DeliverMails(int limit,
   return transaction.Commit() ? sent : 0;
 }
 
+bool SqliteAccountStore::AddViewCounts(const std::vector<DayViewCounts>& batch) {
+  Transaction transaction(db_);
+  if (!transaction.Active()) return false;
+  for (const DayViewCounts& row : batch) {
+    // Through the accounts table: a name without an account adds no row.
+    Statement add(db_,
+                  "INSERT INTO view_counts (name, day, card_fetches, page_visits, banner_clicks) "
+                  "SELECT name, ?2, ?3, ?4, ?5 FROM accounts WHERE name = ?1 "
+                  "ON CONFLICT (name, day) DO UPDATE SET "
+                  "card_fetches = card_fetches + excluded.card_fetches, "
+                  "page_visits = page_visits + excluded.page_visits, "
+                  "banner_clicks = banner_clicks + excluded.banner_clicks");
+    add.Bind(1, row.name)
+        .Bind(2, row.day)
+        .Bind(3, row.counts.cardFetches)
+        .Bind(4, row.counts.pageVisits)
+        .Bind(5, row.counts.bannerClicks);
+    if (!add.Run()) return false;
+  }
+  return transaction.Commit();
+}
+
+std::vector<DayViewCounts> SqliteAccountStore::GetViewCounts(std::string_view name,
+                                                             std::int64_t firstDay) {
+  Statement select(db_,
+                   "SELECT day, card_fetches, page_visits, banner_clicks FROM view_counts "
+                   "WHERE name = ? AND day >= ? ORDER BY day");
+  select.Bind(1, name).Bind(2, firstDay);
+  std::vector<DayViewCounts> days;
+  while (select.Step() == SQLITE_ROW) {
+    days.push_back({std::string(name),
+                    select.Number(0),
+                    {select.Number(1), select.Number(2), select.Number(3)}});
+  }
+  return days;
+}
+
+bool SqliteAccountStore::PurgeViewCounts(std::int64_t day) {
+  Statement forget(db_, "DELETE FROM view_counts WHERE day < ?");
+  forget.Bind(1, day);
+  return forget.Run();
+}
+
 }  // namespace quelda::server

@@ -45,6 +45,9 @@ class SqliteAccountStore final : public AccountStore {
   Failures GetFailures(std::string_view key) override;
   void AddFailure(std::string_view key, std::int64_t nowMs, std::int64_t memoryMs) override;
   void ClearFailures(std::string_view key) override;
+  bool AddViewCounts(const std::vector<DayViewCounts>& batch) override;
+  std::vector<DayViewCounts> GetViewCounts(std::string_view name, std::int64_t firstDay) override;
+  bool PurgeViewCounts(std::int64_t day) override;
   bool QueueMail(std::string_view to, std::string_view subject, std::string_view body,
                  std::int64_t now) override;
   int DeliverMails(int limit, const std::function<bool(const QueuedMail&)>& send) override;

@@ -10,7 +10,7 @@ namespace quelda::server::store_schema {
 
 // Version 1 is the schema of the first servers, before versions were kept: every statement says
 // IF NOT EXISTS, so such a database takes the version without change.
-inline constexpr std::array<const char*, 3> kSqliteMigrations = {
+inline constexpr std::array<const char*, 4> kSqliteMigrations = {
     R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   name TEXT PRIMARY KEY,
@@ -62,9 +62,20 @@ CREATE TABLE mail_queue (
     R"sql(
 CREATE INDEX reset_requests_by_time ON reset_requests (time);
 )sql",
+    R"sql(
+CREATE TABLE view_counts (
+  name TEXT NOT NULL,
+  day INTEGER NOT NULL,
+  card_fetches INTEGER NOT NULL,
+  page_visits INTEGER NOT NULL,
+  banner_clicks INTEGER NOT NULL,
+  PRIMARY KEY (name, day)
+);
+CREATE INDEX view_counts_by_day ON view_counts (day);
+)sql",
 };
 
-inline constexpr std::array<const char*, 3> kPostgresMigrations = {
+inline constexpr std::array<const char*, 4> kPostgresMigrations = {
     R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   name TEXT PRIMARY KEY,
@@ -115,6 +126,17 @@ CREATE TABLE mail_queue (
 )sql",
     R"sql(
 CREATE INDEX reset_requests_by_time ON reset_requests (time);
+)sql",
+    R"sql(
+CREATE TABLE view_counts (
+  name TEXT NOT NULL,
+  day BIGINT NOT NULL,
+  card_fetches BIGINT NOT NULL,
+  page_visits BIGINT NOT NULL,
+  banner_clicks BIGINT NOT NULL,
+  PRIMARY KEY (name, day)
+);
+CREATE INDEX view_counts_by_day ON view_counts (day);
 )sql",
 };
 

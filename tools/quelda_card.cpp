@@ -11,6 +11,7 @@
 #include "card_fonts.h"
 #include "card_mail.h"
 #include "card_print.h"
+#include "card_stats.h"
 #include "codecs/picture_file.h"
 #include "document/card_document.h"
 #include "document/card_export.h"
@@ -49,6 +50,7 @@ int Usage() {
       "       quelda-card rescale IN OUT WIDTH HEIGHT METHOD\n"
       "       quelda-card deploy CARD.ac|BANNER.ad --server URL --name NAME --password PASSWORD "
       "[--register]\n"
+      "       quelda-card stats --server URL --name NAME --password PASSWORD [--allow-http]\n"
       "       quelda-card signature NAME [--html|--text] [--replies] [--server URL]\n"
       "                             [--display-name TEXT] [--icon]\n"
       "       quelda-card setup-mail thunderbird|evolution --name NAME [--profile DIR]\n"
@@ -239,5 +241,7 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && args[0] == "deploy")
     return quelda::DeployCard(std::vector<std::string>(args.begin() + 1, args.end()));
+  if (!args.empty() && args[0] == "stats")
+    return quelda::PrintViewCounts(std::vector<std::string>(args.begin() + 1, args.end()));
   return Usage();
 }
