@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "document/information_catalogue.h"
+#include "editor/canvas/canvas_tool_bar.h"
+#include "editor/canvas/canvas_tools.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/information/address_page.h"
 #include "editor/information/information_navigation.h"
@@ -19,6 +21,7 @@
 #include "editor/information/text_box.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
+#include "editor/picture/insert_picture_panel.h"
 #include "editor/style/style_bar_widget.h"
 #include "qt_support/main_window_fixture.h"
 
@@ -247,6 +250,48 @@ TEST_F(InformationPaneTest, TheLineBeingTypedIsSelectedWithItsStyleInTheStyleBar
   ASSERT_TRUE(Object(1).font);
   EXPECT_TRUE(bar->FontSizes().isEnabled());
   EXPECT_EQ(bar->FontSizes().currentText(), QString::number(Object(1).font->Size()));
+}
+
+// The focus that comes back with the main window is no choice of the person: after Insert the new
+// picture stays selected, the style bar shows its picture bar, and Solid / Transparent acts on it.
+// A box the person clicks selects its line again, and the bar follows that selection.
+TEST_F(InformationPaneTest, FocusReturningWithTheWindowLeavesAnInsertedPictureSelected) {
+  CardCanvas* canvas = FindCanvas(form_->Services());
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->CurrentStyleBar());
+  ASSERT_NE(bar, nullptr);
+  LinePage& page = LinePageOn(1);
+  TextBox* box = page.RowAt(2)->text;
+  QTest::keyClicks(box, QStringLiteral("Jo"));
+  ASSERT_EQ(canvas->SelectedId(), 1);
+  const std::optional<Brush> lineBrush = Object(1).brush;
+
+  form_->PictureSource() = Bitmap(30, 20, MakeColorRef(0, 90, 200));
+  form_->ShowPanel(60);
+  auto* panel = dynamic_cast<InsertPicturePanel*>(popup_->CurrentPanel());
+  ASSERT_NE(panel, nullptr);
+  panel->InsertClick();
+  const std::int32_t picture = panel->InsertedId();
+  ASSERT_NE(picture, 0);
+  ASSERT_EQ(canvas->SelectedId(), picture);
+  ASSERT_TRUE(bar->PictureBarShown());
+
+  const auto focus = [box](Qt::FocusReason reason) {
+    QFocusEvent event(QEvent::FocusIn, reason);
+    QApplication::sendEvent(box, &event);
+  };
+  focus(Qt::ActiveWindowFocusReason);
+  EXPECT_EQ(canvas->SelectedId(), picture) << "the returning window took the selection";
+  EXPECT_TRUE(bar->PictureBarShown());
+
+  const bool wasTransparent = Object(picture).picture->transparent;
+  QTest::mouseClick(canvas->ToolBar().Button(canvas_tool::kSolidOrTransparent), Qt::LeftButton);
+  EXPECT_NE(Object(picture).picture->transparent, wasTransparent) << "the picture was not toggled";
+  EXPECT_EQ(Object(1).brush, lineBrush) << "the line was toggled instead of the picture";
+
+  focus(Qt::MouseFocusReason);
+  EXPECT_EQ(canvas->SelectedId(), 1);
+  EXPECT_FALSE(bar->PictureBarShown()) << "the picture bar stays for a picture not selected";
 }
 
 TEST_F(InformationPaneTest, SalutationPicksItsTextAndShowsNoEntry) {

@@ -90,6 +90,7 @@ void CanvasEditor::DocumentChanged(const DocumentChange& change) {
       surface_.Exclude({});
       RepaintCard();
       view_.PaneChanged();
+      ShowSelectedStyle();
       return;
     case DocumentChangeKind::kCardSize:
     case DocumentChangeKind::kBackground:
@@ -99,15 +100,15 @@ void CanvasEditor::DocumentChanged(const DocumentChange& change) {
     default:
       Changed(surface_.Refresh(change.id));
       // The information pages select the line being typed: the style bar shows its style too.
-      if (const std::int32_t selected = SelectedId();
-          selected != shownStyleId_ && (change.id == selected || change.id == shownStyleId_))
-        ShowStyle(selected);
+      if (SelectedId() != shownStyleId_) ShowSelectedStyle();
   }
 }
 
-void CanvasEditor::ShowStyle(std::int32_t id) {
-  shownStyleId_ = id;
-  view_.ShowStyleOf(id);
+// The one place that fills the style bar: it always shows the selected object (the picture bar
+// for a picture), so that what the bar changes is what the card shows selected.
+void CanvasEditor::ShowSelectedStyle() {
+  shownStyleId_ = SelectedId();
+  view_.ShowStyleOf(shownStyleId_);
 }
 
 void CanvasEditor::MarkModified() { services_.SetDocumentState(true, true); }
@@ -140,6 +141,7 @@ void CanvasEditor::SelectCardObject(std::int32_t id) {
   }
   // The selection frame is drawn around the object, one pixel out.
   Changed(Inflated(dirty, 1));
+  ShowSelectedStyle();
 }
 
 // ---- Status bar ----
@@ -189,7 +191,6 @@ void CanvasEditor::ClickTool(int code) {
   switch (code) {
     case canvas_tool::kMove:
       SelectCardObject(0);
-      ShowStyle(0);
       SetMode(canvas_tool::kMove);
       return;
     case canvas_tool::kRepaint:
@@ -261,7 +262,6 @@ void CanvasEditor::Press(CardPoint at) {
   if (mode_ == canvas_tool::kMove) {
     if (hit == 0) {
       SelectCardObject(0);
-      ShowStyle(0);
       ShowStatus({});
       return;
     }
@@ -339,7 +339,6 @@ bool CanvasEditor::Undo() {
   if (!services_.Document().Undo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
-  ShowStyle(0);
   MarkModified();
   return true;
 }
@@ -349,7 +348,6 @@ bool CanvasEditor::Redo() {
   if (!services_.Document().Redo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
-  ShowStyle(0);
   MarkModified();
   return true;
 }

@@ -22,7 +22,6 @@ constexpr int kMovingHint = 3;
 
 void CanvasEditor::StartMove(std::int32_t id, CardPoint at) {
   SelectCardObject(id);
-  ShowStyle(id);
   const CardObject& object = *Info().FindObject(id);
   const Rect area = surface_.CurrentArea(object);
   ObjectMove move{id, ObjectDrag(area, at), area, surface_.ObjectImage(id), 0, {}, {}, {}};

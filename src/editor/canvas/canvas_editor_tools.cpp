@@ -38,7 +38,8 @@ void CanvasEditor::ChooseFont(std::int32_t id) {
   if (!chosen) return;
   services_.Document().SetObjectFont(id, *chosen);
   MarkModified();
-  ShowStyle(id);
+  // The bar keeps showing the selection, with the new font when the line is the selected one.
+  ShowSelectedStyle();
 }
 
 void CanvasEditor::ToggleSolid(std::int32_t id) {
@@ -95,8 +96,7 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
       edit.Changed(DocumentChangeKind::kObjectRemoved, id);
       edit.Changed(DocumentChangeKind::kObjectRemoved, copyId);
     }
-    view_.HidePictureBar();
-    ShowStyle(0);
+    ShowSelectedStyle();
     MarkModified();
     return;
   }
