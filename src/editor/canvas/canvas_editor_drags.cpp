@@ -64,7 +64,7 @@ void CanvasEditor::FinishMove(CardPoint at) {
   // The drop is announced after the canvas has put the moved objects back into its picture.
   std::optional<DocumentController::Edit> edit;
   if (dx != 0 || dy != 0) {
-    edit.emplace(services_.Document().BeginEdit());
+    edit.emplace(services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Move"));
     edit->Card().MoveObject(move.id, dropped.left, dropped.top);
     edit->Changed(DocumentChangeKind::kObjectChanged, move.id);
     // A tag moves with its line, shown or not, so that it is beside the line when shown.
@@ -115,7 +115,8 @@ void CanvasEditor::FinishFrameMove(CardPoint at) {
   if (changed) {
     services_.Document().SetCardGeometry(
         std::to_string(outline.left) + "," + std::to_string(outline.top) + "," +
-        std::to_string(WidthOf(outline)) + "," + std::to_string(HeightOf(outline)));
+            std::to_string(WidthOf(outline)) + "," + std::to_string(HeightOf(outline)),
+        sized ? "Card Size" : "Card Position");
     MarkModified();
   } else {
     view_.PaneChanged();

@@ -44,7 +44,8 @@ void CanvasEditor::ChooseFont(std::int32_t id) {
 
 void CanvasEditor::ToggleSolid(std::int32_t id) {
   if (!Info().FindObject(id)) return;
-  DocumentController::Edit edit = services_.Document().BeginEdit();
+  DocumentController::Edit edit =
+      services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Solid / Transparent");
   CardObject* object = edit.Card().FindObject(id);
   if (object->picture) {
     // Pictures are shared between snapshots and objects, so the toggled one is a new picture.
@@ -90,7 +91,8 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
     }
     const std::int32_t copyId = id + object_id::kFullSizeCopyOffset;
     {
-      DocumentController::Edit edit = services_.Document().BeginEdit();
+      DocumentController::Edit edit =
+          services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Erase Picture");
       edit.Card().RemoveObject(id);
       edit.Card().RemoveObject(copyId);
       edit.Changed(DocumentChangeKind::kObjectRemoved, id);
@@ -105,7 +107,8 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
     return;
   }
   {
-    DocumentController::Edit edit = services_.Document().BeginEdit();
+    DocumentController::Edit edit =
+        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Lock text");
     edit.Card().SetHidden(id, true);
     edit.Changed(DocumentChangeKind::kObjectChanged, id);
     const std::int32_t tagId = TagOf(id);
@@ -120,7 +123,8 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
 
 void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
   {
-    DocumentController::Edit edit = services_.Document().BeginEdit();
+    DocumentController::Edit edit =
+        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Tag Show / Hide");
     edit.Card().SetTagShown(lineId, false);
     edit.Card().SetHidden(tagId, true);
     edit.Changed(DocumentChangeKind::kObjectChanged, tagId);
@@ -132,7 +136,8 @@ void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
 void CanvasEditor::ShowTag(std::int32_t lineId, std::int32_t tagId) {
   const bool existed = Info().FindObject(tagId) != nullptr;
   {
-    DocumentController::Edit edit = services_.Document().BeginEdit();
+    DocumentController::Edit edit =
+        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Tag Show / Hide");
     CardDocument& info = edit.Card();
     info.SetTagShown(lineId, true);
     CardObject* tag = info.SetObject(tagId, info.TagText(tagId));

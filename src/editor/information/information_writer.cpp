@@ -35,8 +35,9 @@ InformationWriter::InformationWriter(DocumentController& document) : document_(d
 void InformationWriter::Begin(std::int32_t typingKey) {
   if (depth_++ > 0) return;
   const bool typingOn = typingKey != 0 && typingKey == typingKey_;
-  edit_.emplace(document_.BeginEdit(typingOn ? DocumentController::UndoStep::kJoinPrevious
-                                             : DocumentController::UndoStep::kNew));
+  edit_.emplace(document_.BeginEdit(
+      typingOn ? DocumentController::UndoStep::kJoinPrevious : DocumentController::UndoStep::kNew,
+      "Typing"));
   typingKey_ = typingKey;
   changes_.clear();
 }

@@ -43,7 +43,8 @@ void StoreFullSizeCopy(CardDocument& info, std::int32_t id, const PictureToInser
 
 std::int32_t InsertBackground(DocumentController& document, const PictureToInsert& picture,
                               const InsertOptions& options) {
-  DocumentController::Edit edit = document.BeginEdit();
+  DocumentController::Edit edit =
+      document.BeginEdit(DocumentController::UndoStep::kNew, "Insert Background");
   CardDocument& info = edit.Card();
   StorePicture(info, object_id::kBackgroundPicture, picture.result, picture.fileName);
   StoreFullSizeCopy(info, object_id::kBackgroundFullSize, picture, options);
@@ -67,7 +68,8 @@ std::int32_t InsertAsPicture(DocumentController& document, const PictureToInsert
                              const InsertOptions& options) {
   const std::int32_t id = LowestFreePictureId(document.Info());
   if (id == 0) return 0;
-  DocumentController::Edit edit = document.BeginEdit();
+  DocumentController::Edit edit =
+      document.BeginEdit(DocumentController::UndoStep::kNew, "Insert Picture");
   CardDocument& info = edit.Card();
   const bool cardGrew = options.adjustCardSize && AdjustCardSize(info, picture.result);
   const Bitmap shown =

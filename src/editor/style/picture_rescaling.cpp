@@ -82,7 +82,8 @@ bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
   const bool transparent = existing->picture->transparent;
   const std::string fileName = existing->text;
 
-  DocumentController::Edit edit = document.BeginEdit();
+  DocumentController::Edit edit =
+      document.BeginEdit(DocumentController::UndoStep::kNew, "Scale Picture");
   CardDocument& info = edit.Card();
   const Picture shown = MakePicture(
       PaddedForCard(result, info.CardWidth() - kCardMargin, info.CardHeight() - kCardMargin),
