@@ -11,6 +11,7 @@
 #include "document/card_renderer.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
+#include "document/tag_placement.h"
 #include "editor/canvas/canvas_hint_panel.h"
 #include "editor/canvas/canvas_tool_bar.h"
 #include "editor/canvas/canvas_tools.h"
@@ -267,6 +268,30 @@ TEST_F(CanvasTest, ShowingATagThatNeverExistedPlacesItLeftOfTheLine) {
   EXPECT_EQ(tag->top, line.top);
   EXPECT_EQ(tag->left + tag->width + line.height, line.left);
   ExpectCardMatchesDocument();
+}
+
+// A line near the card's left edge makes way for its new tag, as on the information pages: the
+// tag stays on the card and keeps its distance from the line.
+TEST_F(CanvasTest, ATagShownForALineNearTheLeftEdgeStaysOnTheCard) {
+  for (const int lineLeft : {2, 20}) {
+    form_->Info().RemoveObject(TagOf(kPhoneLine));
+    form_->Info().SetTagShown(kPhoneLine, false);
+    form_->Info().MoveObject(kPhoneLine, lineLeft, 120);
+    canvas_->RepaintCard();
+    canvas_->SelectCardObject(kPhoneLine);
+    ClickTool(canvas_tool::kTagShowOrHide);
+    const CardObject* tag = form_->Info().FindObject(TagOf(kPhoneLine));
+    ASSERT_NE(tag, nullptr);
+    const CardObject& line = Object(kPhoneLine);
+    EXPECT_EQ(tag->left, kTagMinimumLeft) << "line at " << lineLeft;
+    EXPECT_EQ(tag->left + tag->width + line.height, line.left) << "line at " << lineLeft;
+    EXPECT_EQ(tag->top, line.top);
+    ExpectCardMatchesDocument();
+    // One step takes back the tag and the line's move together.
+    ASSERT_TRUE(Editor().Undo());
+    EXPECT_EQ(Object(kPhoneLine).left, lineLeft);
+    EXPECT_EQ(form_->Info().FindObject(TagOf(kPhoneLine)), nullptr);
+  }
 }
 
 TEST_F(CanvasTest, ErasingAPictureAsksAndTakesItsFullSizeCopyAlong) {

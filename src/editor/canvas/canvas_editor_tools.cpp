@@ -4,6 +4,7 @@
 #include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
+#include "document/tag_placement.h"
 #include "editor/canvas/canvas_editor.h"
 #include "editor/information/notepad.h"
 #include "editor/information/notepad_rows.h"
@@ -18,6 +19,8 @@ namespace quelda {
 namespace {
 
 constexpr int kTextEraseQuestion = 134;
+// A tag shown with the tool is the line's height from it, with no further gap.
+constexpr int kTagGapOnCanvas = 0;
 
 bool IsPictureId(std::int32_t id) {
   return id >= object_id::kFirstPicture && id < object_id::kFirstFullSizeCopy;
@@ -143,15 +146,18 @@ void CanvasEditor::ShowTag(std::int32_t lineId, std::int32_t tagId) {
     CardObject* tag = info.SetObject(tagId, info.TagText(tagId));
     tag->hidden = false;
     if (!existed) {
-      // A tag shown for the first time sits left of its line, one line height away.
-      const CardObject& line = *info.FindObject(lineId);
+      // A tag shown for the first time sits left of its line, one line height away; a line near
+      // the card's left edge makes way for it.
+      const CardObject line = *info.FindObject(lineId);
       tag->font = line.font;
       tag->brush = line.brush;
       const Font font = tag->font ? *tag->font : DefaultLineFont();
       const int lineHeight = surface_.CurrentArea(line).bottom - line.top;
-      tag->left = line.left - lineHeight - info.MeasureText(font, tag->text).width;
-      tag->top = line.top;
-      tag->placed = true;
+      const TagPlacement place = PlaceTagLeftOfLine(
+          line.left, lineHeight, info.MeasureText(font, tag->text).width, kTagGapOnCanvas);
+      if (place.lineLeft != line.left) info.MoveObject(lineId, place.lineLeft, line.top);
+      info.MoveObject(tagId, place.tagLeft, line.top);
+      info.FindObject(tagId)->placed = true;
     }
     edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
                  tagId);

@@ -6,6 +6,7 @@
 #include "controllers/document_controller.h"
 #include "document/card_document.h"
 #include "document/information_catalogue.h"
+#include "document/tag_placement.h"
 #include "editor/information/information_rows.h"
 
 namespace quelda {
@@ -14,8 +15,6 @@ namespace {
 
 // Space between a new tag and its line, besides the line's height.
 constexpr std::int32_t kTagGap = 6;
-// Where a tag goes when there is no room left of its line.
-constexpr std::int32_t kTagMinimumLeft = 4;
 
 }  // namespace
 
@@ -105,13 +104,9 @@ void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
   tag.font = line.font;
   tag.brush = line.brush;
   MeasureObject(tagId);
-  std::int32_t left = line.left - line.height - tag.width - kTagGap;
-  if (left < 0) {
-    // No room on the card's left: the tag starts near the edge and the line makes way for it.
-    info.MoveObject(lineId, line.left - left + kTagMinimumLeft, line.top);
-    left = kTagMinimumLeft;
-  }
-  info.MoveObject(tagId, left, line.top);
+  const TagPlacement place = PlaceTagLeftOfLine(line.left, line.height, tag.width, kTagGap);
+  if (place.lineLeft != line.left) info.MoveObject(lineId, place.lineLeft, line.top);
+  info.MoveObject(tagId, place.tagLeft, line.top);
 }
 
 void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag) {
