@@ -1,5 +1,6 @@
 // Inserting pictures: the model edit, reading picture files of every imported type, the
 // insert-picture panel, and exporting the card.
+#include <QApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -327,6 +328,47 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
     form_->ShowPanel(60);
     Panel()->grab().save(QString::fromUtf8(folder) + QStringLiteral("/insert_picture_panel.png"));
   }
+}
+
+// The background's scale is the background's: a card picture copied into the panel (Copy... of
+// the picture bar) starts at its own size, while Resize of the background still takes its scale.
+TEST_F(InsertPictureTest, ACopiedPictureDoesNotTakeTheBackgroundsScale) {
+  const Bitmap tile = Stripes(40, 20);
+  form_->Document().Reopen().SetSlot(0, "tile.bmp");
+  ApplyInsertedPicture(form_->Document(), {tile, Stripes(20, 10), "tile.bmp"},
+                       {.asBackground = true, .method = 4, .percentage = 50});
+  const Bitmap logo = Stripes(30, 16);
+  OpenPictureAsBackground(form_->Services(), logo, "logo.bmp");
+  InsertPicturePanel* panel = Panel();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->PercentageText().toStdString(), "100%");
+  EXPECT_EQ(panel->State().Method(), 0);
+  EXPECT_EQ(panel->State().Result(), logo);
+  panel->CancelClick();
+
+  form_->Documents().ResizeBackground();
+  ASSERT_TRUE(Panel());
+  EXPECT_EQ(Panel()->PercentageText().toStdString(), "50%");
+}
+
+// The window can be enlarged for a large photo, and the preview takes the room it gains.
+TEST_F(InsertPictureTest, ThePanelsWindowGrowsAndThePreviewFillsItsColumn) {
+  form_->show();
+  form_->PictureSource() = Stripes(1200, 900);
+  form_->ShowPanel(60);
+  InsertPicturePanel* panel = Panel();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(popup_->isVisible());
+  EXPECT_TRUE(popup_->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const QSize start = popup_->size();
+  const int previewWidth = panel->PreviewImage().width();
+  EXPECT_GT(popup_->maximumWidth(), start.width()) << "the window cannot be enlarged";
+  popup_->resize(start.width() + 300, start.height() + 200);
+  QApplication::processEvents();
+  EXPECT_EQ(panel->size(), popup_->centralWidget()->size());
+  EXPECT_GE(panel->PreviewImage().width(), previewWidth + 250) << "the preview kept its width";
+  EXPECT_GE(panel->PreviewImage().height(), 300);
+  panel->CancelClick();
 }
 
 TEST_F(InsertPictureTest, ExportWritesEveryTypeThatReadsBack) {

@@ -190,23 +190,41 @@ QWidget* InsertPicturePanel::BuildScaleArea(QWidget* parent) {
 }
 
 // The buttons are as wide as the wider caption in bold plus 32 pixels; the strip is 16 pixels
-// higher than they are.
+// higher than they are. The panel starts at its designed size and may grow (its window has a
+// maximise button): the preview column takes the extra room, so a large photo shows more of itself.
 void InsertPicturePanel::LayoutButtons() {
   QFont bold = insert_->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
-  const int width = std::max(metrics.horizontalAdvance(insert_->Caption()),
-                             metrics.horizontalAdvance(cancel_->Caption())) +
-                    kButtonPadding;
-  const int height = metrics.height() + kButtonExtraHeight;
-  const int stripHeight = height + kBottomStripExtra;
+  buttonWidth_ = std::max(metrics.horizontalAdvance(insert_->Caption()),
+                          metrics.horizontalAdvance(cancel_->Caption())) +
+                 kButtonPadding;
+  buttonHeight_ = metrics.height() + kButtonExtraHeight;
   const int panelWidth = kPreviewWidth + kOptionsWidth + kHintWidth + 2 * splitter_->handleWidth();
-  splitter_->setGeometry(0, 0, panelWidth, kPanelHeight);
-  bottomStrip_->setGeometry(0, kPanelHeight, panelWidth, stripHeight);
-  const int left = (panelWidth - 2 * width - kButtonSpacing) / 2;
-  insert_->setGeometry(left, (stripHeight - height) / 2, width, height);
-  cancel_->setGeometry(left + width + kButtonSpacing, (stripHeight - height) / 2, width, height);
-  setFixedSize(panelWidth, kPanelHeight + stripHeight);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setStretchFactor(2, 0);
+  setMinimumSize(panelWidth, kPanelHeight + buttonHeight_ + kBottomStripExtra);
+  resize(minimumSize());
+  PlaceParts();
+}
+
+void InsertPicturePanel::PlaceParts() {
+  const int stripHeight = buttonHeight_ + kBottomStripExtra;
+  const int panelHeight = height() - stripHeight;
+  splitter_->setGeometry(0, 0, width(), panelHeight);
+  bottomStrip_->setGeometry(0, panelHeight, width(), stripHeight);
+  const int left = (width() - 2 * buttonWidth_ - kButtonSpacing) / 2;
+  const int top = (stripHeight - buttonHeight_) / 2;
+  insert_->setGeometry(left, top, buttonWidth_, buttonHeight_);
+  cancel_->setGeometry(left + buttonWidth_ + kButtonSpacing, top, buttonWidth_, buttonHeight_);
+}
+
+QSize InsertPicturePanel::sizeHint() const { return minimumSize(); }
+
+void InsertPicturePanel::resizeEvent(QResizeEvent* event) {
+  HostedPanel::resizeEvent(event);
+  PlaceParts();
 }
 
 void InsertPicturePanel::InitialisePanel(int kind) {

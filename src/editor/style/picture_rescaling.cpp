@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kCardMargin = 2;
 
-bool IsStoredPercent(int value) { return value >= kMinPercent && value <= kMaxPercent; }
+// The arrows double past what a person may type (kMaxPercent): a stored percentage is kept as it
+// is, as long as it is one.
+bool IsStoredPercent(int value) { return value >= kMinPercent; }
 
 bool IsMethodIndex(int value) { return value >= 0 && value < kRescaleMethodCount; }
 
