@@ -22,6 +22,7 @@
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
+#include "platform/dialogs.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -51,6 +52,10 @@ constexpr int kTextCancel = 394;
 constexpr int kTextScale = 2500;
 constexpr int kTextResizeMethod = 2501;
 constexpr int kTextFirstMethod = 2502;
+
+constexpr const char* kTransparentLinesQuestion =
+    "The text lines have boxes in the card color that hide the background picture. Make the "
+    "text lines transparent?";
 
 void SetCheckedQuietly(QCheckBox& box, bool checked) {
   const QSignalBlocker blocker(box);
@@ -285,7 +290,22 @@ void InsertPicturePanel::InsertClick() {
     canvas->SelectCardObject(insertedId_);
     canvas->RefreshObject(insertedId_, true);
   }
+  const bool background = insertedId_ != 0 && state_.AsBackground();
+  MainWindowServices& services = services_;
+  // The window goes first: the question is not to open behind it.
   close_();
+  if (background) OfferTransparentTextLines(services);
+}
+
+// Text lines keep a box of the card colour, which hides the new background around every line, on
+// screen and in the exported, served and printed card alike. Making them transparent is offered
+// once, as a step of its own that Undo takes back.
+void OfferTransparentTextLines(MainWindowServices& services) {
+  if (!HasOpaqueTextLines(services.Info())) return;
+  const DialogAnswer answer = services.GetDialogs().Ask(
+      MessageKind::kQuestion, MessageButtons::kYesNo, kTransparentLinesQuestion);
+  if (answer != DialogAnswer::kYes) return;
+  if (MakeTextLinesTransparent(services.Document()) > 0) services.SetDocumentState(true, true);
 }
 
 void InsertPicturePanel::CancelClick() { close_(); }

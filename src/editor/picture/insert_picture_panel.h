@@ -105,4 +105,8 @@ class InsertPicturePanel final : public HostedPanel {
   int buttonHeight_ = 0;
 };
 
+// After a background went in: when text lines are drawn with opaque boxes, asks whether to make
+// them transparent, and does so as one undoable step on Yes.
+void OfferTransparentTextLines(MainWindowServices& services);
+
 }  // namespace quelda
