@@ -294,6 +294,35 @@ TEST_F(CanvasTest, ATagShownForALineNearTheLeftEdgeStaysOnTheCard) {
   }
 }
 
+// A line the card's right or bottom edge cuts off is marked on the edge while editing; the mark is
+// no part of the card itself, so the exported, served and printed card never shows it.
+TEST_F(CanvasTest, ALineCutByTheCardsEdgeIsMarkedOnTheCanvasOnly) {
+  EXPECT_TRUE(Editor().CutMarks().empty());
+  const CardObject& name = Object(object_id::kNameLine);
+  const int width = Editor().Surface().Width();
+  const int height = Editor().Surface().Height();
+  Place(kPhoneLine, "555 0100 0101 0102 0103 0104 0105 0106", width - 40, height - 6);
+  form_->Info().SetTagShown(kPhoneLine, false);
+  form_->Info().FindObject(TagOf(kPhoneLine))->hidden = true;
+  canvas_->RepaintCard();
+  const std::vector<Rect> marks = Editor().CutMarks();
+  ASSERT_EQ(marks.size(), 2u) << "one mark on the right edge and one on the bottom";
+  EXPECT_EQ(marks[0].right, width);
+  EXPECT_EQ(marks[0].top, height - 6);
+  EXPECT_EQ(marks[1].bottom, height);
+  EXPECT_EQ(marks[1].left, width - 40);
+
+  const QImage shown = canvas_->View().grab().toImage();
+  const QPoint markPixel = canvas_->View().CardOrigin() + QPoint(width - 1, height - 3);
+  EXPECT_EQ(shown.pixelColor(markPixel), QColor(Qt::red));
+  const Bitmap rendered = RenderCardImage(form_->Info());
+  EXPECT_NE(rendered.Pixel(width - 1, height - 3), MakeColorRef(255, 0, 0));
+  ExpectCardMatchesDocument();
+  // Back inside the card, the mark goes.
+  form_->Document().MoveObject(kPhoneLine, name.left, name.top + 60);
+  EXPECT_TRUE(Editor().CutMarks().empty());
+}
+
 TEST_F(CanvasTest, ErasingAPictureAsksAndTakesItsFullSizeCopyAlong) {
   form_->Info().SetObject(kLogo + object_id::kFullSizeCopyOffset, "logo.bmp", &picture_);
   canvas_->SelectCardObject(kLogo);

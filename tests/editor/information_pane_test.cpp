@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "document/free_place.h"
 #include "document/information_catalogue.h"
 #include "editor/canvas/canvas_tool_bar.h"
 #include "editor/canvas/canvas_tools.h"
@@ -195,6 +196,39 @@ TEST_F(InformationPaneTest, ThirdBusinessPhoneCreatesItsLineWithTheTagToItsLeft)
   ClearBox(*row.text);
   EXPECT_EQ(Info().GetInfo(51), "");
   EXPECT_TRUE(Object(48).hidden);
+}
+
+// A line the card does not have yet goes to free space: inside the card, over nothing drawn (the
+// name and company lines included), with room for its tag.
+TEST_F(InformationPaneTest, ANewLineGoesWhereItMeetsNothingOnTheCard) {
+  // The name line, long, just where a line without a place of its own would land.
+  QTest::keyClicks(LinePageOn(1).RowAt(2)->text, QStringLiteral("Jo"));
+  Info().FindObject(1)->text = "A company name long enough to meet";
+  Info().MoveObject(1, 1, 1);
+  constexpr std::int32_t kProbe = 800;  // no line of the card
+  const int defaultPlace = Info().SetObject(kProbe, "probe")->left;
+  Info().RemoveObject(kProbe);
+  Info().MoveObject(1, defaultPlace - 5, defaultPlace);
+  const LinePage::Row& row = *LinePageOn(4).RowAt(3);
+  ChooseEntry(*row.label, IndexOf(*row.label, "Cell Phone"));
+  QTest::keyClicks(row.text, QStringLiteral("555 0134"));
+  const Rect line = ObjectArea(Info(), Object(51));
+  const Rect tag = ObjectArea(Info(), Object(48));
+  const auto meets = [](const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (const Rect& placed : {line, tag}) {
+    EXPECT_GE(placed.left, 0);
+    EXPECT_GE(placed.top, 0);
+    EXPECT_LE(placed.right, Info().CardWidth());
+    EXPECT_LE(placed.bottom, Info().CardHeight());
+    for (const CardObject& other : Info().Objects()) {
+      if (other.id == 51 || other.id == 48) continue;
+      const Rect area = ObjectArea(Info(), other);
+      EXPECT_FALSE(meets(placed, area)) << "over object " << other.id << " (" << other.text << ")";
+    }
+  }
+  EXPECT_EQ(Object(48).left + Object(48).width, Object(51).left - Object(51).height - 6);
 }
 
 TEST_F(InformationPaneTest, NotApplicableEmptiesThePhoneLineAndItsTag) {

@@ -1,9 +1,11 @@
 #include "editor/canvas/canvas_editor.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "controllers/document_controller.h"
 #include "document/card_document.h"
+#include "document/free_place.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
 #include "editor/canvas/canvas_tools.h"
@@ -68,6 +70,28 @@ std::optional<Rect> CanvasEditor::CardOutline() const {
 std::optional<CardFrameDrag::Kind> CanvasEditor::CardDragKind() const {
   if (!frame_) return std::nullopt;
   return frame_->drag.GetKind();
+}
+
+std::vector<Rect> CanvasEditor::CutMarks() const {
+  const CardDocument& info = services_.Info();
+  const int width = surface_.Width();
+  const int height = surface_.Height();
+  std::vector<Rect> marks;
+  for (const CardObject& object : info.Objects()) {
+    const Rect area = ObjectArea(info, object);
+    if (area.right <= area.left || area.bottom <= area.top) continue;
+    const int top = std::max(area.top, 0);
+    const int bottom = std::min(area.bottom, height);
+    const int left = std::max(area.left, 0);
+    const int right = std::min(area.right, width);
+    if (area.right > width && bottom > top)
+      marks.push_back({width - kCutMarkWidth, top, width, bottom});
+    if (area.left < 0 && bottom > top) marks.push_back({0, top, kCutMarkWidth, bottom});
+    if (area.bottom > height && right > left)
+      marks.push_back({left, height - kCutMarkWidth, right, height});
+    if (area.top < 0 && right > left) marks.push_back({left, 0, right, kCutMarkWidth});
+  }
+  return marks;
 }
 
 void CanvasEditor::SetPaneSize(int width, int height) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "controllers/document_change.h"
 #include "editor/canvas/card_surface.h"
@@ -60,6 +61,11 @@ class CanvasEditor : private DocumentListener {
   };
   std::optional<MovingImage> MovingObject() const;
   std::optional<MovingImage> MovingTag() const;
+  // Where the card's edge cuts an object off: for each object that reaches past an edge, a strip
+  // along that edge beside the part cut off. The view marks them over the card while editing;
+  // they are never part of the card picture, so no exported, served or printed card shows them.
+  std::vector<Rect> CutMarks() const;
+  static constexpr int kCutMarkWidth = 3;
   // While the card is sized or placed: the card's rectangle in pane coordinates.
   std::optional<Rect> CardOutline() const;
   std::optional<CardFrameDrag::Kind> CardDragKind() const;

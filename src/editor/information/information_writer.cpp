@@ -5,6 +5,7 @@
 #include "base/trim.h"
 #include "controllers/document_controller.h"
 #include "document/card_document.h"
+#include "document/free_place.h"
 #include "document/information_catalogue.h"
 #include "document/tag_placement.h"
 #include "editor/information/information_rows.h"
@@ -109,6 +110,29 @@ void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
   info.MoveObject(tagId, place.tagLeft, line.top);
 }
 
+// A new line goes where it meets nothing: the first free place from the card's top-left with room
+// for its tag on its left, and preferably room to grow while it is typed. Where the card has no
+// such place the line keeps its default place.
+void InformationWriter::PlaceInFreeSpace(std::int32_t lineId, bool withTag) {
+  CardDocument& info = Card();
+  const CardObject& line = *info.FindObject(lineId);
+  const std::int32_t tagId = withTag ? TagOf(lineId) : 0;
+  std::int32_t tagRoom = 0;
+  if (tagId != 0 && !info.FindObject(tagId)) {
+    const Font font = line.font ? *line.font : DefaultLineFont();
+    tagRoom = info.MeasureText(font, info.TagText(tagId)).width + line.height + kTagGap;
+  }
+  const std::vector<std::int32_t> ignored{lineId, tagId};
+  const std::int32_t growing = std::max(line.width, info.CardWidth() / 2 - kTagMinimumLeft);
+  for (const std::int32_t width : {growing, line.width}) {
+    const std::optional<FreePlace> place =
+        FindFreePlace(info, tagRoom + width, line.height, kTagMinimumLeft, ignored);
+    if (!place) continue;
+    info.MoveObject(lineId, place->left + tagRoom, place->top);
+    return;
+  }
+}
+
 void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag) {
   CardDocument& info = Card();
   if (info.FindObject(lineId)) {
@@ -119,6 +143,7 @@ void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, L
     if (Trim(text).empty()) return;
     info.SetObject(lineId, text);
     MeasureObject(lineId);
+    PlaceInFreeSpace(lineId, tag == LineTag::kCreate);
     Changed(DocumentChangeKind::kObjectAdded, lineId);
     if (tag == LineTag::kCreate) ShowTagOfNewLine(lineId);
   }
