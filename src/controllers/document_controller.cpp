@@ -119,8 +119,8 @@ bool DocumentController::Save(const std::string& path) {
 
 CardObject* DocumentController::SetObject(std::int32_t id, std::string_view text,
                                           const Picture* picture) {
-  Checkpoint();
   const bool existed = info_.FindObject(id) != nullptr;
+  Checkpoint(existed ? "Change" : "Insert");
   CardObject* object = info_.SetObject(id, text, picture);
   Announce({ObjectChangeKind(id, existed ? DocumentChangeKind::kObjectChanged
                                          : DocumentChangeKind::kObjectAdded),
@@ -130,48 +130,76 @@ CardObject* DocumentController::SetObject(std::int32_t id, std::string_view text
 
 void DocumentController::RemoveObject(std::int32_t id) {
   if (!info_.FindObject(id)) return;
-  Checkpoint();
+  Checkpoint("Erase");
   info_.RemoveObject(id);
   Announce({ObjectChangeKind(id, DocumentChangeKind::kObjectRemoved), id});
 }
 
 void DocumentController::BringToFront(std::int32_t id) {
-  Checkpoint();
+  Checkpoint("Bring To Front");
   info_.BringToFront(id);
   Announce({DocumentChangeKind::kObjectsReordered, id});
 }
 
 void DocumentController::SendToBack(std::int32_t id) {
-  Checkpoint();
+  Checkpoint("Send To Back");
   info_.SendToBack(id);
   Announce({DocumentChangeKind::kObjectsReordered, id});
 }
 
-void DocumentController::SetCardGeometry(std::string_view geometry) {
-  Checkpoint();
+void DocumentController::SetCardGeometry(std::string_view geometry, std::string_view name) {
+  Checkpoint(name);
   info_.SetObject(object_id::kCardGeometry, geometry);
   Announce({DocumentChangeKind::kCardSize, object_id::kCardGeometry});
 }
 
 void DocumentController::SetBackgroundColour(ColorRef colour) {
-  Checkpoint();
+  Checkpoint("Background Color");
   info_.SetBackgroundColour(colour);
   Announce({DocumentChangeKind::kBackground, object_id::kBackgroundColour});
 }
 
 void DocumentController::SetInfo(std::int32_t id, std::string_view text) {
-  Checkpoint();
+  Checkpoint("Typing");
   info_.SetInfo(id, text);
   Announce({DocumentChangeKind::kInformationItem, id});
 }
 
 DocumentController::Edit::Edit(Edit&& other) noexcept
-    : controller_(other.controller_), changes_(std::move(other.changes_)) {
+    : controller_(other.controller_),
+      changes_(std::move(other.changes_)),
+      namesItsStep_(other.namesItsStep_) {
   other.controller_ = nullptr;
 }
 
+namespace {
+
+// What an unnamed edit is called in the Undo and Redo captions: its first change says it.
+std::string_view NameOfChanges(const std::vector<DocumentChange>& changes) {
+  if (changes.empty()) return {};
+  switch (changes.front().kind) {
+    case DocumentChangeKind::kObjectAdded:
+      return "Insert";
+    case DocumentChangeKind::kObjectRemoved:
+      return "Erase";
+    case DocumentChangeKind::kObjectsReordered:
+      return "Order";
+    case DocumentChangeKind::kCardSize:
+      return "Card Size";
+    case DocumentChangeKind::kBackground:
+      return "Background";
+    case DocumentChangeKind::kInformationItem:
+      return "Typing";
+    default:
+      return "Change";
+  }
+}
+
+}  // namespace
+
 DocumentController::Edit::~Edit() {
   if (!controller_) return;
+  if (namesItsStep_) controller_->undo_.NameNewest(std::string(NameOfChanges(changes_)));
   for (const DocumentChange& change : changes_) controller_->Announce(change);
 }
 
@@ -179,35 +207,37 @@ void DocumentController::Edit::Changed(DocumentChangeKind kind, std::int32_t id)
   changes_.push_back({kind, id});
 }
 
-DocumentController::Edit DocumentController::BeginEdit(UndoStep step) {
-  if (step == UndoStep::kNew || (step == UndoStep::kJoinPrevious && !undo_.CanUndo())) Checkpoint();
-  return Edit(*this);
+DocumentController::Edit DocumentController::BeginEdit(UndoStep step, std::string_view name) {
+  Edit edit(*this);
+  if (step == UndoStep::kNew || (step == UndoStep::kJoinPrevious && !undo_.CanUndo()))
+    edit.namesItsStep_ = Checkpoint(name) && name.empty();
+  return edit;
 }
 
 void DocumentController::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {
   if (!info_.FindObject(id)) return;
-  Edit edit = BeginEdit();
+  Edit edit = BeginEdit(UndoStep::kNew, "Move");
   info_.MoveObject(id, left, top);
   edit.Changed(DocumentChangeKind::kObjectChanged, id);
 }
 
 void DocumentController::SetObjectFont(std::int32_t id, const Font& font) {
   if (!info_.FindObject(id)) return;
-  Edit edit = BeginEdit();
+  Edit edit = BeginEdit(UndoStep::kNew, "Font");
   info_.FindObject(id)->font = font;
   edit.Changed(DocumentChangeKind::kObjectChanged, id);
 }
 
 void DocumentController::SetHidden(std::int32_t id, bool hidden) {
   if (!info_.FindObject(id)) return;
-  Edit edit = BeginEdit();
+  Edit edit = BeginEdit(UndoStep::kNew, "Lock text");
   info_.SetHidden(id, hidden);
   edit.Changed(DocumentChangeKind::kObjectChanged, id);
 }
 
 void DocumentController::SetClickOptions(const DeployOptions& options) {
   const bool existed = info_.FindObject(object_id::kClickOptions) != nullptr;
-  Edit edit = BeginEdit();
+  Edit edit = BeginEdit(UndoStep::kNew, "Deploy Options");
   info_.SetDeployOptions(options);
   WriteClickOptions(info_, options);
   edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
@@ -218,7 +248,7 @@ void DocumentController::ReadDeployOptionsFromCard() { info_.RestoreOptionsFromD
 
 void DocumentController::SetSearchOptions(const DeployOptions& options, UndoStep step) {
   const bool existed = info_.FindObject(object_id::kSearchOptions) != nullptr;
-  Edit edit = BeginEdit(step);
+  Edit edit = BeginEdit(step, "Deploy Options");
   info_.SetDeployOptions(options);
   WriteSearchOptions(info_, options);
   edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
@@ -227,7 +257,7 @@ void DocumentController::SetSearchOptions(const DeployOptions& options, UndoStep
 
 void DocumentController::SetHighlightColour(ColorRef colour) {
   const bool existed = info_.FindObject(object_id::kHighlightColour) != nullptr;
-  Edit edit = BeginEdit();
+  Edit edit = BeginEdit(UndoStep::kNew, "Highlight Color");
   WriteHighlightColour(info_, colour);
   edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
                object_id::kHighlightColour);
@@ -255,7 +285,9 @@ void DocumentController::Restore(const std::vector<std::uint8_t>& snapshot) {
   Announce({DocumentChangeKind::kFileState});
 }
 
-void DocumentController::Checkpoint() { undo_.Push(Snapshot()); }
+bool DocumentController::Checkpoint(std::string_view name) {
+  return undo_.Push(Snapshot(), std::string(name));
+}
 
 bool DocumentController::Undo() {
   std::optional<UndoStack::Snapshot> previous = undo_.Undo(Snapshot());

@@ -70,7 +70,8 @@ class DocumentController {
   void RemoveObject(std::int32_t id);
   void BringToFront(std::int32_t id);
   void SendToBack(std::int32_t id);
-  void SetCardGeometry(std::string_view geometry);
+  // `name` tells the undo step whether the card was sized or placed.
+  void SetCardGeometry(std::string_view geometry, std::string_view name = "Card Size");
   void SetBackgroundColour(ColorRef colour);
   void SetInfo(std::int32_t id, std::string_view text);
 
@@ -80,7 +81,8 @@ class DocumentController {
 
   // An edit of several parts, as a small command object: beginning it records the card for undo,
   // Card() gives the card to change, Changed() lists what changed, and the end of its life
-  // announces the list in order.
+  // announces the list in order. The undo step takes the name given to BeginEdit ("Move"); an
+  // edit begun without one is named after the first change it lists ("Insert", "Erase").
   class Edit {
    public:
     Edit(Edit&& other) noexcept;
@@ -94,8 +96,10 @@ class DocumentController {
     explicit Edit(DocumentController& controller) : controller_(&controller) {}
     DocumentController* controller_;
     std::vector<DocumentChange> changes_;
+    // The edit began an undo step without a name.
+    bool namesItsStep_ = false;
   };
-  Edit BeginEdit(UndoStep step = UndoStep::kNew);
+  Edit BeginEdit(UndoStep step = UndoStep::kNew, std::string_view name = {});
 
   // Commands of the pages and panels.
   void MoveObject(std::int32_t id, std::int32_t left, std::int32_t top);
@@ -120,7 +124,8 @@ class DocumentController {
   const UndoStack& History() const { return undo_; }
 
  private:
-  void Checkpoint();
+  // Records the card for undo as the step `name`; false when the snapshot could not be kept.
+  bool Checkpoint(std::string_view name);
   void Announce(const DocumentChange& change);
   std::vector<std::uint8_t> Snapshot() const;
   void Restore(const std::vector<std::uint8_t>& snapshot);

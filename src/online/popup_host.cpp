@@ -191,7 +191,15 @@ void PopupHost::PlaceAndShow(int kind, HostedPanel& panel) {
   setWindowFlags(FlagsFor(*info));
   const QSize panelSize = panel.size().isEmpty() ? panel.sizeHint() : panel.size();
   const int menuHeight = fileMenu ? menuBar()->sizeHint().height() : 0;
-  setFixedSize(QSize(panelSize.width(), panelSize.height() + menuHeight));
+  const QSize windowSize(panelSize.width(), panelSize.height() + menuHeight);
+  if (info->maximiseBox) {
+    // A window with a maximise button can be enlarged; it never gets smaller than its panel.
+    setMinimumSize(windowSize);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(windowSize);
+  } else {
+    setFixedSize(windowSize);
+  }
   if (info->besideMainWindow) move(services_.MainWidget()->pos() + kBesideMainWindow);
   // Every kind ends centred on the screen.
   const QScreen* screen = services_.MainWidget()->screen();

@@ -32,6 +32,7 @@ MainMenuBar::MainMenuBar(QMenuBar& bar, MenuCommands& commands) : bar_(bar), com
   // Export is enabled by the first change.
   items_.exportCard->setEnabled(false);
   items_.showHints->setChecked(true);
+  ShowUndoState(false, {}, false, {});
   // The development menu stays out of sight.
   items_.development->menuAction()->setVisible(false);
 }
@@ -63,7 +64,8 @@ QAction* MainMenuBar::AddItem(const MenuRow& row) {
   if (row.item) items_.*row.item = item;
   if (row.list) (items_.*row.list)[static_cast<std::size_t>(row.listIndex)] = item;
   item->setCheckable(row.checkable);
-  if (row.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+  if (row.shortcut)
+    item->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row.shortcut)));
   MenuCommands* commands = &commands_;
   if (row.command)
     QObject::connect(item, &QAction::triggered, item,
@@ -148,6 +150,18 @@ void MainMenuBar::SetDocumentState(bool modified, bool saveAsEnabled, bool hasBa
 void MainMenuBar::EnableBackgroundCommands(bool enabled) {
   for (QAction* item : {items_.backgroundClear, items_.backgroundResize, items_.newBackground})
     item->setEnabled(enabled);
+}
+
+void MainMenuBar::ShowUndoState(bool canUndo, const std::string& undoName, bool canRedo,
+                                const std::string& redoName) {
+  const auto caption = [](const char* command, bool can, const std::string& name) {
+    return can && !name.empty() ? QString::fromLatin1(command) + QLatin1Char(' ') + MenuText(name)
+                                : QString::fromLatin1(command);
+  };
+  items_.undo->setText(caption("Undo", canUndo, undoName));
+  items_.undo->setEnabled(canUndo);
+  items_.redo->setText(caption("Redo", canRedo, redoName));
+  items_.redo->setEnabled(canRedo);
 }
 
 void MainMenuBar::ShowReopenList(const std::vector<ReopenList::MenuItem>& items) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "controllers/reopen_list.h"
@@ -37,7 +38,7 @@ struct MenuRow {
   int argument = 0;
   bool padded = false;  // a blank on each side of the caption
   bool checkable = false;
-  const char* shortcut = nullptr;
+  const char* shortcut = nullptr;  // several are separated by "; "
 };
 
 // The rows of the main window's menu bar, in the order they appear (main_menu_table.cpp).
@@ -55,6 +56,9 @@ class MainMenuBar {
   void SetSignedIn(bool signedIn, const TextTable& texts);
   void SetDocumentState(bool modified, bool saveAsEnabled, bool hasBackground);
   void EnableBackgroundCommands(bool enabled);
+  // Undo and Redo: enabled while there is a step, captioned with the step's name ("Undo Move").
+  void ShowUndoState(bool canUndo, const std::string& undoName, bool canRedo,
+                     const std::string& redoName);
   void ShowReopenList(const std::vector<ReopenList::MenuItem>& items);
   void CheckTextSize(int size);
   void CheckUnits(bool millimetres);

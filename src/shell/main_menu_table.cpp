@@ -81,6 +81,12 @@ constexpr Row kRows[] = {
     Separator(&M::file),
     Item(&M::file, &M::exit, 159 /* Exit */, &C::Exit),
 
+    // Edit (captions not in the text table; Undo and Redo name the edit they take back or do
+    // again, MainMenuBar::ShowUndoState)
+    FixedTop(&M::edit, " Edit "),
+    Shortcut(Fixed(&M::edit, &M::undo, "Undo", &C::Undo), "Ctrl+Z"),
+    Shortcut(Fixed(&M::edit, &M::redo, "Redo", &C::Redo), "Ctrl+Shift+Z; Ctrl+Y"),
+
     // Template
     Top(&M::templates, 160 /* Template */),
     Item(&M::templates, &M::templateOpen, 161 /* Open */, nullptr),

@@ -29,6 +29,10 @@ struct MainMenus {
   QAction* exportCard = nullptr;
   QAction* exit = nullptr;
 
+  QMenu* edit = nullptr;
+  QAction* undo = nullptr;
+  QAction* redo = nullptr;
+
   QMenu* templates = nullptr;
   QAction* templateOpen = nullptr;
   QAction* templateSave = nullptr;

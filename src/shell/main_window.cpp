@@ -223,6 +223,10 @@ void MainWindow::BuildNavigation() {
 }
 
 void MainWindow::DocumentChanged(const DocumentChange& change) {
+  // Every edit, undo and new document announces itself: Undo and Redo follow the history.
+  const UndoStack& history = document_->History();
+  menuBar_->ShowUndoState(history.CanUndo(), history.UndoName(), history.CanRedo(),
+                          history.RedoName());
   if (change.kind == DocumentChangeKind::kFileState) {
     UpdateTitle();
     RebuildReopenMenu();

@@ -140,6 +140,22 @@ void MenuCommands::ShowHints() {
   if (CardCanvas* canvas = FindCanvas(window_.Services())) canvas->UpdateHintPanel();
 }
 
+void MenuCommands::Undo() {
+  if (CardCanvas* canvas = FindCanvas(window_.Services())) {
+    canvas->Editor().Undo();
+    return;
+  }
+  if (window_.Document().Undo()) window_.Documents().SetDocumentState(true, true);
+}
+
+void MenuCommands::Redo() {
+  if (CardCanvas* canvas = FindCanvas(window_.Services())) {
+    canvas->Editor().Redo();
+    return;
+  }
+  if (window_.Document().Redo()) window_.Documents().SetDocumentState(true, true);
+}
+
 void MenuCommands::Snap() {
   const TextTable& texts = window_.Texts();
   CardDocument& info = window_.Info();

@@ -27,6 +27,11 @@ class MenuCommands {
   void ResizeBackground();
   void ExportCard();
   void Exit();
+
+  // Edit: the card's undo history, through the canvas while it is shown (it ends a drag first
+  // and shows the card as the step left it).
+  void Undo();
+  void Redo();
   // Any item that shows a panel of the pop-up host by its kind.
   void ShowPanel(int kind);
 

@@ -44,6 +44,25 @@ TEST(UndoStack, StaysWithinItsBudgetDroppingTheOldestStepsFirst) {
   EXPECT_EQ(stack.Bytes(), 0u);
 }
 
+TEST(UndoStack, StepNamesTravelBetweenUndoAndRedo) {
+  UndoStack stack(100);
+  stack.Push(Bytes(30, 1), "Move");
+  stack.Push(Bytes(30, 2), "Font");
+  EXPECT_EQ(stack.UndoName(), "Font");
+  ASSERT_TRUE(stack.Undo(Bytes(30, 3)));
+  EXPECT_EQ(stack.UndoName(), "Move");
+  EXPECT_EQ(stack.RedoName(), "Font");
+  ASSERT_TRUE(stack.Undo(Bytes(30, 2)));
+  EXPECT_EQ(stack.UndoName(), "");
+  EXPECT_EQ(stack.RedoName(), "Move");
+  ASSERT_TRUE(stack.Redo(Bytes(30, 1)));
+  EXPECT_EQ(stack.UndoName(), "Move");
+  EXPECT_EQ(stack.RedoName(), "Font");
+  // A step too large to keep is reported, so that nobody names the step before it instead.
+  EXPECT_FALSE(stack.Push(Bytes(101, 4), "Insert Picture"));
+  EXPECT_EQ(stack.UndoName(), "Move");
+}
+
 class RecordingListener final : public DocumentListener {
  public:
   void DocumentChanged(const DocumentChange& change) override { changes.push_back(change); }
@@ -105,27 +124,46 @@ TEST_F(DocumentControllerTest, EveryCommandIsOneUndoStepAndAnnouncesItsChange) {
     const char* command;
     std::function<void(DocumentController&)> run;
     DocumentChange announced;
+    // The step's name in the Undo and Redo captions.
+    const char* stepName;
   } cases[] = {
-      {"move", [](auto& c) { c.MoveObject(1, 40, 30); }, {Kind::kObjectChanged, 1}},
-      {"font", [](auto& c) { c.SetObjectFont(1, Font{}); }, {Kind::kObjectChanged, 1}},
-      {"hide", [](auto& c) { c.SetHidden(1, true); }, {Kind::kObjectChanged, 1}},
-      {"information", [](auto& c) { c.SetInfo(4, "Jo"); }, {Kind::kInformationItem, 4}},
+      {"move", [](auto& c) { c.MoveObject(1, 40, 30); }, {Kind::kObjectChanged, 1}, "Move"},
+      {"font", [](auto& c) { c.SetObjectFont(1, Font{}); }, {Kind::kObjectChanged, 1}, "Font"},
+      {"hide", [](auto& c) { c.SetHidden(1, true); }, {Kind::kObjectChanged, 1}, "Lock text"},
+      {"information", [](auto& c) { c.SetInfo(4, "Jo"); }, {Kind::kInformationItem, 4}, "Typing"},
+      {"card size",
+       [](auto& c) { c.SetCardGeometry("12,10,300,180"); },
+       {Kind::kCardSize, object_id::kCardGeometry},
+       "Card Size"},
       {"click options",
        [&](auto& c) { c.SetClickOptions(noVCard); },
-       {Kind::kObjectAdded, object_id::kClickOptions}},
+       {Kind::kObjectAdded, object_id::kClickOptions},
+       "Deploy Options"},
       {"search options",
        [&](auto& c) { c.SetSearchOptions(keywords, DocumentController::UndoStep::kNew); },
-       {Kind::kObjectAdded, object_id::kSearchOptions}},
+       {Kind::kObjectAdded, object_id::kSearchOptions},
+       "Deploy Options"},
       {"highlight",
        [](auto& c) { c.SetHighlightColour(0x00FF00); },
-       {Kind::kObjectAdded, object_id::kHighlightColour}},
-      {"edit",
+       {Kind::kObjectAdded, object_id::kHighlightColour},
+       "Highlight Color"},
+      {"unnamed edit",
        [](auto& c) {
          DocumentController::Edit edit = c.BeginEdit();
          edit.Card().SetObject(2, "Tag");
          edit.Changed(Kind::kObjectAdded, 2);
        },
-       {Kind::kObjectAdded, 2}},
+       {Kind::kObjectAdded, 2},
+       "Insert"},
+      {"named edit",
+       [](auto& c) {
+         DocumentController::Edit edit =
+             c.BeginEdit(DocumentController::UndoStep::kNew, "Tag Show / Hide");
+         edit.Card().SetObject(2, "Tag");
+         edit.Changed(Kind::kObjectAdded, 2);
+       },
+       {Kind::kObjectAdded, 2},
+       "Tag Show / Hide"},
   };
   for (const auto& c : cases) {
     controller_.Reset();
@@ -140,9 +178,15 @@ TEST_F(DocumentControllerTest, EveryCommandIsOneUndoStepAndAnnouncesItsChange) {
     EXPECT_EQ(listener_.changes[0].id, c.announced.id) << c.command;
     EXPECT_NE(info_.WriteDocument(false), before) << c.command;
     EXPECT_EQ(controller_.History().UndoSteps(), 1u) << c.command;
+    EXPECT_EQ(controller_.History().UndoName(), c.stepName) << c.command;
     ASSERT_TRUE(controller_.Undo()) << c.command;
     EXPECT_EQ(info_.WriteDocument(false), before) << c.command;
     EXPECT_EQ(info_.GetDeployOptions(), optionsBefore) << c.command;
+    // The undone step keeps its name as the step to redo, and back again.
+    EXPECT_EQ(controller_.History().RedoName(), c.stepName) << c.command;
+    ASSERT_TRUE(controller_.Redo()) << c.command;
+    EXPECT_EQ(controller_.History().UndoName(), c.stepName) << c.command;
+    ASSERT_TRUE(controller_.Undo()) << c.command;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "document/card_renderer.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
+#include "document/tag_placement.h"
 #include "editor/canvas/canvas_hint_panel.h"
 #include "editor/canvas/canvas_tool_bar.h"
 #include "editor/canvas/canvas_tools.h"
@@ -267,6 +268,59 @@ TEST_F(CanvasTest, ShowingATagThatNeverExistedPlacesItLeftOfTheLine) {
   EXPECT_EQ(tag->top, line.top);
   EXPECT_EQ(tag->left + tag->width + line.height, line.left);
   ExpectCardMatchesDocument();
+}
+
+// A line near the card's left edge makes way for its new tag, as on the information pages: the
+// tag stays on the card and keeps its distance from the line.
+TEST_F(CanvasTest, ATagShownForALineNearTheLeftEdgeStaysOnTheCard) {
+  for (const int lineLeft : {2, 20}) {
+    form_->Info().RemoveObject(TagOf(kPhoneLine));
+    form_->Info().SetTagShown(kPhoneLine, false);
+    form_->Info().MoveObject(kPhoneLine, lineLeft, 120);
+    canvas_->RepaintCard();
+    canvas_->SelectCardObject(kPhoneLine);
+    ClickTool(canvas_tool::kTagShowOrHide);
+    const CardObject* tag = form_->Info().FindObject(TagOf(kPhoneLine));
+    ASSERT_NE(tag, nullptr);
+    const CardObject& line = Object(kPhoneLine);
+    EXPECT_EQ(tag->left, kTagMinimumLeft) << "line at " << lineLeft;
+    EXPECT_EQ(tag->left + tag->width + line.height, line.left) << "line at " << lineLeft;
+    EXPECT_EQ(tag->top, line.top);
+    ExpectCardMatchesDocument();
+    // One step takes back the tag and the line's move together.
+    ASSERT_TRUE(Editor().Undo());
+    EXPECT_EQ(Object(kPhoneLine).left, lineLeft);
+    EXPECT_EQ(form_->Info().FindObject(TagOf(kPhoneLine)), nullptr);
+  }
+}
+
+// A line the card's right or bottom edge cuts off is marked on the edge while editing; the mark is
+// no part of the card itself, so the exported, served and printed card never shows it.
+TEST_F(CanvasTest, ALineCutByTheCardsEdgeIsMarkedOnTheCanvasOnly) {
+  EXPECT_TRUE(Editor().CutMarks().empty());
+  const CardObject& name = Object(object_id::kNameLine);
+  const int width = Editor().Surface().Width();
+  const int height = Editor().Surface().Height();
+  Place(kPhoneLine, "555 0100 0101 0102 0103 0104 0105 0106", width - 40, height - 6);
+  form_->Info().SetTagShown(kPhoneLine, false);
+  form_->Info().FindObject(TagOf(kPhoneLine))->hidden = true;
+  canvas_->RepaintCard();
+  const std::vector<Rect> marks = Editor().CutMarks();
+  ASSERT_EQ(marks.size(), 2u) << "one mark on the right edge and one on the bottom";
+  EXPECT_EQ(marks[0].right, width);
+  EXPECT_EQ(marks[0].top, height - 6);
+  EXPECT_EQ(marks[1].bottom, height);
+  EXPECT_EQ(marks[1].left, width - 40);
+
+  const QImage shown = canvas_->View().grab().toImage();
+  const QPoint markPixel = canvas_->View().CardOrigin() + QPoint(width - 1, height - 3);
+  EXPECT_EQ(shown.pixelColor(markPixel), QColor(Qt::red));
+  const Bitmap rendered = RenderCardImage(form_->Info());
+  EXPECT_NE(rendered.Pixel(width - 1, height - 3), MakeColorRef(255, 0, 0));
+  ExpectCardMatchesDocument();
+  // Back inside the card, the mark goes.
+  form_->Document().MoveObject(kPhoneLine, name.left, name.top + 60);
+  EXPECT_TRUE(Editor().CutMarks().empty());
 }
 
 TEST_F(CanvasTest, ErasingAPictureAsksAndTakesItsFullSizeCopyAlong) {

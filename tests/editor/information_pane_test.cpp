@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "document/free_place.h"
 #include "document/information_catalogue.h"
+#include "editor/canvas/canvas_tool_bar.h"
+#include "editor/canvas/canvas_tools.h"
 #include "editor/canvas/card_canvas.h"
 #include "editor/information/address_page.h"
 #include "editor/information/information_navigation.h"
@@ -19,6 +22,7 @@
 #include "editor/information/text_box.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
+#include "editor/picture/insert_picture_panel.h"
 #include "editor/style/style_bar_widget.h"
 #include "qt_support/main_window_fixture.h"
 
@@ -194,6 +198,39 @@ TEST_F(InformationPaneTest, ThirdBusinessPhoneCreatesItsLineWithTheTagToItsLeft)
   EXPECT_TRUE(Object(48).hidden);
 }
 
+// A line the card does not have yet goes to free space: inside the card, over nothing drawn (the
+// name and company lines included), with room for its tag.
+TEST_F(InformationPaneTest, ANewLineGoesWhereItMeetsNothingOnTheCard) {
+  // The name line, long, just where a line without a place of its own would land.
+  QTest::keyClicks(LinePageOn(1).RowAt(2)->text, QStringLiteral("Jo"));
+  Info().FindObject(1)->text = "A company name long enough to meet";
+  Info().MoveObject(1, 1, 1);
+  constexpr std::int32_t kProbe = 800;  // no line of the card
+  const int defaultPlace = Info().SetObject(kProbe, "probe")->left;
+  Info().RemoveObject(kProbe);
+  Info().MoveObject(1, defaultPlace - 5, defaultPlace);
+  const LinePage::Row& row = *LinePageOn(4).RowAt(3);
+  ChooseEntry(*row.label, IndexOf(*row.label, "Cell Phone"));
+  QTest::keyClicks(row.text, QStringLiteral("555 0134"));
+  const Rect line = ObjectArea(Info(), Object(51));
+  const Rect tag = ObjectArea(Info(), Object(48));
+  const auto meets = [](const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (const Rect& placed : {line, tag}) {
+    EXPECT_GE(placed.left, 0);
+    EXPECT_GE(placed.top, 0);
+    EXPECT_LE(placed.right, Info().CardWidth());
+    EXPECT_LE(placed.bottom, Info().CardHeight());
+    for (const CardObject& other : Info().Objects()) {
+      if (other.id == 51 || other.id == 48) continue;
+      const Rect area = ObjectArea(Info(), other);
+      EXPECT_FALSE(meets(placed, area)) << "over object " << other.id << " (" << other.text << ")";
+    }
+  }
+  EXPECT_EQ(Object(48).left + Object(48).width, Object(51).left - Object(51).height - 6);
+}
+
 TEST_F(InformationPaneTest, NotApplicableEmptiesThePhoneLineAndItsTag) {
   const LinePage::Row& row = *LinePageOn(4).RowAt(1);
   QTest::keyClicks(row.text, QStringLiteral("555 0100"));
@@ -247,6 +284,48 @@ TEST_F(InformationPaneTest, TheLineBeingTypedIsSelectedWithItsStyleInTheStyleBar
   ASSERT_TRUE(Object(1).font);
   EXPECT_TRUE(bar->FontSizes().isEnabled());
   EXPECT_EQ(bar->FontSizes().currentText(), QString::number(Object(1).font->Size()));
+}
+
+// The focus that comes back with the main window is no choice of the person: after Insert the new
+// picture stays selected, the style bar shows its picture bar, and Solid / Transparent acts on it.
+// A box the person clicks selects its line again, and the bar follows that selection.
+TEST_F(InformationPaneTest, FocusReturningWithTheWindowLeavesAnInsertedPictureSelected) {
+  CardCanvas* canvas = FindCanvas(form_->Services());
+  ASSERT_NE(canvas, nullptr);
+  auto* bar = dynamic_cast<StyleBarWidget*>(canvas->CurrentStyleBar());
+  ASSERT_NE(bar, nullptr);
+  LinePage& page = LinePageOn(1);
+  TextBox* box = page.RowAt(2)->text;
+  QTest::keyClicks(box, QStringLiteral("Jo"));
+  ASSERT_EQ(canvas->SelectedId(), 1);
+  const std::optional<Brush> lineBrush = Object(1).brush;
+
+  form_->PictureSource() = Bitmap(30, 20, MakeColorRef(0, 90, 200));
+  form_->ShowPanel(60);
+  auto* panel = dynamic_cast<InsertPicturePanel*>(popup_->CurrentPanel());
+  ASSERT_NE(panel, nullptr);
+  panel->InsertClick();
+  const std::int32_t picture = panel->InsertedId();
+  ASSERT_NE(picture, 0);
+  ASSERT_EQ(canvas->SelectedId(), picture);
+  ASSERT_TRUE(bar->PictureBarShown());
+
+  const auto focus = [box](Qt::FocusReason reason) {
+    QFocusEvent event(QEvent::FocusIn, reason);
+    QApplication::sendEvent(box, &event);
+  };
+  focus(Qt::ActiveWindowFocusReason);
+  EXPECT_EQ(canvas->SelectedId(), picture) << "the returning window took the selection";
+  EXPECT_TRUE(bar->PictureBarShown());
+
+  const bool wasTransparent = Object(picture).picture->transparent;
+  QTest::mouseClick(canvas->ToolBar().Button(canvas_tool::kSolidOrTransparent), Qt::LeftButton);
+  EXPECT_NE(Object(picture).picture->transparent, wasTransparent) << "the picture was not toggled";
+  EXPECT_EQ(Object(1).brush, lineBrush) << "the line was toggled instead of the picture";
+
+  focus(Qt::MouseFocusReason);
+  EXPECT_EQ(canvas->SelectedId(), 1);
+  EXPECT_FALSE(bar->PictureBarShown()) << "the picture bar stays for a picture not selected";
 }
 
 TEST_F(InformationPaneTest, SalutationPicksItsTextAndShowsNoEntry) {

@@ -1,5 +1,6 @@
 // Inserting pictures: the model edit, reading picture files of every imported type, the
 // insert-picture panel, and exporting the card.
+#include <QApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -327,6 +328,98 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
     form_->ShowPanel(60);
     Panel()->grab().save(QString::fromUtf8(folder) + QStringLiteral("/insert_picture_panel.png"));
   }
+}
+
+// The background's scale is the background's: a card picture copied into the panel (Copy... of
+// the picture bar) starts at its own size, while Resize of the background still takes its scale.
+TEST_F(InsertPictureTest, ACopiedPictureDoesNotTakeTheBackgroundsScale) {
+  const Bitmap tile = Stripes(40, 20);
+  form_->Document().Reopen().SetSlot(0, "tile.bmp");
+  ApplyInsertedPicture(form_->Document(), {tile, Stripes(20, 10), "tile.bmp"},
+                       {.asBackground = true, .method = 4, .percentage = 50});
+  const Bitmap logo = Stripes(30, 16);
+  OpenPictureAsBackground(form_->Services(), logo, "logo.bmp");
+  InsertPicturePanel* panel = Panel();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->PercentageText().toStdString(), "100%");
+  EXPECT_EQ(panel->State().Method(), 0);
+  EXPECT_EQ(panel->State().Result(), logo);
+  panel->CancelClick();
+
+  form_->Documents().ResizeBackground();
+  ASSERT_TRUE(Panel());
+  EXPECT_EQ(Panel()->PercentageText().toStdString(), "50%");
+}
+
+// Over a new background, opaque text lines would show as boxes of the card colour everywhere the
+// card goes: one question offers to make them transparent, and Yes is one step that Undo takes
+// back, leaving the background. A picture inserted as a picture asks nothing.
+TEST_F(InsertPictureTest, ABackgroundOffersToMakeTheTextLinesTransparent) {
+  const struct {
+    const char* name;
+    bool asBackground;
+    DialogAnswer answer;  // to the question, when it is asked
+    bool asked;
+    bool transparent;
+  } cases[] = {
+      {"background, yes", true, DialogAnswer::kYes, true, true},
+      {"background, no", true, DialogAnswer::kNo, true, false},
+      {"picture", false, DialogAnswer::kNo, false, false},
+  };
+  for (const auto& c : cases) {
+    Start();
+    form_->Info().SetObject(object_id::kCardGeometry, "12,10,336,192");
+    form_->Info().SetObject(1, "Jo Smith");
+    form_->Info().FindObject(1)->hidden = false;
+    form_->Info().SetObject(2, "Sales")->brush = Brush{kCardColour, BrushStyle::kSolid};
+    form_->Info().FindObject(2)->hidden = false;
+    form_->Document().ClearUndo();
+    dialogs_.messages.clear();
+    if (c.asked) dialogs_.QueueMessageAnswer(c.answer);
+
+    form_->PictureSource() = Stripes(40, 20);
+    form_->ShowPanel(61);
+    ASSERT_TRUE(Panel()) << c.name;
+    Panel()->BackgroundCheckClick(c.asBackground);
+    Panel()->InsertClick();
+
+    ASSERT_EQ(dialogs_.messages.size(), c.asked ? 1u : 0u) << c.name;
+    if (c.asked) EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kYesNo) << c.name;
+    for (const std::int32_t id : {1, 2}) {
+      const CardObject& line = *form_->Info().FindObject(id);
+      const bool clear = line.brush && line.brush->style == BrushStyle::kClear;
+      EXPECT_EQ(clear, c.transparent) << c.name << ", line " << id;
+    }
+    EXPECT_EQ(form_->Document().History().UndoSteps(), c.transparent ? 2u : 1u) << c.name;
+    if (c.transparent) {
+      ASSERT_TRUE(form_->Document().Undo());
+      EXPECT_FALSE(form_->Info().FindObject(1)->brush &&
+                   form_->Info().FindObject(1)->brush->style == BrushStyle::kClear);
+      EXPECT_NE(form_->Info().FindObject(object_id::kBackgroundPicture), nullptr);
+      ASSERT_TRUE(form_->Document().Undo());
+      EXPECT_EQ(form_->Info().FindObject(object_id::kBackgroundPicture), nullptr) << c.name;
+    }
+  }
+}
+
+// The window can be enlarged for a large photo, and the preview takes the room it gains.
+TEST_F(InsertPictureTest, ThePanelsWindowGrowsAndThePreviewFillsItsColumn) {
+  form_->show();
+  form_->PictureSource() = Stripes(1200, 900);
+  form_->ShowPanel(60);
+  InsertPicturePanel* panel = Panel();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(popup_->isVisible());
+  EXPECT_TRUE(popup_->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const QSize start = popup_->size();
+  const int previewWidth = panel->PreviewImage().width();
+  EXPECT_GT(popup_->maximumWidth(), start.width()) << "the window cannot be enlarged";
+  popup_->resize(start.width() + 300, start.height() + 200);
+  QApplication::processEvents();
+  EXPECT_EQ(panel->size(), popup_->centralWidget()->size());
+  EXPECT_GE(panel->PreviewImage().width(), previewWidth + 250) << "the preview kept its width";
+  EXPECT_GE(panel->PreviewImage().height(), 300);
+  panel->CancelClick();
 }
 
 TEST_F(InsertPictureTest, ExportWritesEveryTypeThatReadsBack) {

@@ -369,6 +369,19 @@ TEST_F(StyleBarTest, APictureWithoutAFullSizeCopyGetsOneOnItsFirstRescale) {
   EXPECT_EQ(Info().FindObject(id)->text, "old.bmp");
 }
 
+// The arrows double past the 100000 a person may type; selecting the picture again shows the
+// percentage it has, and halving goes on from there.
+TEST_F(StyleBarTest, AStoredPercentageAboveWhatCanBeTypedIsKeptWhenSelectedAgain) {
+  const std::int32_t id = InsertPicture(Gradient(2, 2));
+  Info().FindObject(id + object_id::kFullSizeCopyOffset)->left = 160000;
+  Select(id);
+  EXPECT_EQ(BoxText(), "160000%");
+  QTest::mouseClick(&Bar().DownArrow(), Qt::LeftButton);
+  EXPECT_EQ(BoxText(), "80000%");
+  EXPECT_EQ(FullSizeCopy(id).left, 80000);
+  EXPECT_EQ(ShownBitmap(id).Width(), std::min(1600, Info().CardWidth() - 2) + 1);
+}
+
 TEST_F(StyleBarTest, WithAPictureSelectedTheStyleListsLeaveItAloneAndCopyHandsItOver) {
   const Bitmap source = Gradient(40, 30);
   const std::int32_t id = InsertPicture(source);

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTest>
 #include <fstream>
 #include <sstream>
 
@@ -146,6 +147,60 @@ TEST_F(MainWindowTest, CaptionsComeFromTheTextTableAndTheEditionHidesItems) {
     EXPECT_FALSE(hidden->isVisible());
   EXPECT_TRUE(form_->Menus().showHints->isChecked());
   EXPECT_TRUE(form_->Menus().positionCoordinates->isChecked());
+}
+
+// Undo and Redo are in the Edit menu, name the step they take back or do again, are enabled only
+// while there is one, and answer the usual keys: Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.
+TEST_F(MainWindowTest, TheEditMenuUndoesAndRedoesNamedStepsWithTheUsualKeys) {
+  Start();
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  const MainMenus& m = form_->Menus();
+  EXPECT_EQ(m.edit->title(), QStringLiteral(" Edit "));
+  ASSERT_EQ(m.edit->actions(), (QList<QAction*>{m.undo, m.redo}));
+  EXPECT_FALSE(m.undo->isEnabled());
+  EXPECT_FALSE(m.redo->isEnabled());
+
+  const std::string first = form_->Info().FindObject(1) ? form_->Info().FindObject(1)->text : "";
+  const std::string firstStep = form_->Info().FindObject(1) ? "Undo Change" : "Undo Insert";
+  form_->Document().SetObject(1, "Jo Smith");
+  const int left = form_->Info().FindObject(1)->left;
+  form_->Document().MoveObject(1, left + 40, 30);
+  EXPECT_TRUE(m.undo->isEnabled());
+  EXPECT_EQ(m.undo->text(), QStringLiteral("Undo Move"));
+  EXPECT_FALSE(m.redo->isEnabled());
+
+  const auto moved = [this, left] { return form_->Info().FindObject(1)->left == left + 40; };
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool movedAfter;
+  } keys[] = {
+      {Qt::Key_Z, Qt::ControlModifier, false},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, true},
+      {Qt::Key_Z, Qt::ControlModifier, false},
+      {Qt::Key_Y, Qt::ControlModifier, true},
+  };
+  for (const auto& k : keys) {
+    QTest::keyClick(form_.get(), k.key, k.modifiers);
+    EXPECT_EQ(moved(), k.movedAfter) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    EXPECT_EQ(m.undo->text(), QString::fromStdString(k.movedAfter ? "Undo Move" : firstStep));
+    EXPECT_EQ(m.redo->isEnabled(), !k.movedAfter);
+    if (!k.movedAfter) EXPECT_EQ(m.redo->text(), QStringLiteral("Redo Move"));
+  }
+  EXPECT_TRUE(form_->Document().Modified());
+  EXPECT_TRUE(m.save->isEnabled()) << "an undone step is a change to save";
+
+  // The menu items do the same; the last step undone leaves Undo disabled.
+  m.undo->trigger();
+  m.undo->trigger();
+  const CardObject* line = form_->Info().FindObject(1);
+  EXPECT_EQ(line ? line->text : "", first);
+  EXPECT_FALSE(m.undo->isEnabled());
+  EXPECT_EQ(m.undo->text(), QStringLiteral("Undo"));
+  m.redo->trigger();
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "Jo Smith");
 }
 
 TEST_F(MainWindowTest, AnAmpersandInAReopenedFileNameIsShownNotAMnemonic) {

@@ -1,9 +1,11 @@
 #include "editor/canvas/canvas_editor.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "controllers/document_controller.h"
 #include "document/card_document.h"
+#include "document/free_place.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
 #include "editor/canvas/canvas_tools.h"
@@ -70,6 +72,28 @@ std::optional<CardFrameDrag::Kind> CanvasEditor::CardDragKind() const {
   return frame_->drag.GetKind();
 }
 
+std::vector<Rect> CanvasEditor::CutMarks() const {
+  const CardDocument& info = services_.Info();
+  const int width = surface_.Width();
+  const int height = surface_.Height();
+  std::vector<Rect> marks;
+  for (const CardObject& object : info.Objects()) {
+    const Rect area = ObjectArea(info, object);
+    if (area.right <= area.left || area.bottom <= area.top) continue;
+    const int top = std::max(area.top, 0);
+    const int bottom = std::min(area.bottom, height);
+    const int left = std::max(area.left, 0);
+    const int right = std::min(area.right, width);
+    if (area.right > width && bottom > top)
+      marks.push_back({width - kCutMarkWidth, top, width, bottom});
+    if (area.left < 0 && bottom > top) marks.push_back({0, top, kCutMarkWidth, bottom});
+    if (area.bottom > height && right > left)
+      marks.push_back({left, height - kCutMarkWidth, right, height});
+    if (area.top < 0 && right > left) marks.push_back({left, 0, right, kCutMarkWidth});
+  }
+  return marks;
+}
+
 void CanvasEditor::SetPaneSize(int width, int height) {
   paneWidth_ = width;
   paneHeight_ = height;
@@ -90,6 +114,7 @@ void CanvasEditor::DocumentChanged(const DocumentChange& change) {
       surface_.Exclude({});
       RepaintCard();
       view_.PaneChanged();
+      ShowSelectedStyle();
       return;
     case DocumentChangeKind::kCardSize:
     case DocumentChangeKind::kBackground:
@@ -99,15 +124,15 @@ void CanvasEditor::DocumentChanged(const DocumentChange& change) {
     default:
       Changed(surface_.Refresh(change.id));
       // The information pages select the line being typed: the style bar shows its style too.
-      if (const std::int32_t selected = SelectedId();
-          selected != shownStyleId_ && (change.id == selected || change.id == shownStyleId_))
-        ShowStyle(selected);
+      if (SelectedId() != shownStyleId_) ShowSelectedStyle();
   }
 }
 
-void CanvasEditor::ShowStyle(std::int32_t id) {
-  shownStyleId_ = id;
-  view_.ShowStyleOf(id);
+// The one place that fills the style bar: it always shows the selected object (the picture bar
+// for a picture), so that what the bar changes is what the card shows selected.
+void CanvasEditor::ShowSelectedStyle() {
+  shownStyleId_ = SelectedId();
+  view_.ShowStyleOf(shownStyleId_);
 }
 
 void CanvasEditor::MarkModified() { services_.SetDocumentState(true, true); }
@@ -140,6 +165,7 @@ void CanvasEditor::SelectCardObject(std::int32_t id) {
   }
   // The selection frame is drawn around the object, one pixel out.
   Changed(Inflated(dirty, 1));
+  ShowSelectedStyle();
 }
 
 // ---- Status bar ----
@@ -189,7 +215,6 @@ void CanvasEditor::ClickTool(int code) {
   switch (code) {
     case canvas_tool::kMove:
       SelectCardObject(0);
-      ShowStyle(0);
       SetMode(canvas_tool::kMove);
       return;
     case canvas_tool::kRepaint:
@@ -261,7 +286,6 @@ void CanvasEditor::Press(CardPoint at) {
   if (mode_ == canvas_tool::kMove) {
     if (hit == 0) {
       SelectCardObject(0);
-      ShowStyle(0);
       ShowStatus({});
       return;
     }
@@ -339,7 +363,6 @@ bool CanvasEditor::Undo() {
   if (!services_.Document().Undo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
-  ShowStyle(0);
   MarkModified();
   return true;
 }
@@ -349,7 +372,6 @@ bool CanvasEditor::Redo() {
   if (!services_.Document().Redo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
-  ShowStyle(0);
   MarkModified();
   return true;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "controllers/document_change.h"
 #include "editor/canvas/card_surface.h"
@@ -24,9 +25,8 @@ class CanvasEditorView {
   // The card's size or place, or a card frame drag's outline, changed.
   virtual void PaneChanged() = 0;
   virtual void ShowHint(int code) = 0;
-  // Shows the object in the style bar; 0 clears the bar.
+  // Shows the object in the style bar (the picture bar for a picture); 0 clears the bar.
   virtual void ShowStyleOf(std::int32_t id) = 0;
-  virtual void HidePictureBar() = 0;
   virtual void ModeChanged(int mode) = 0;
   virtual void SetHintPanelHidden(bool hidden) = 0;
   // The Insert Picture tool: the picture dialog and the insert-picture panel.
@@ -61,6 +61,11 @@ class CanvasEditor : private DocumentListener {
   };
   std::optional<MovingImage> MovingObject() const;
   std::optional<MovingImage> MovingTag() const;
+  // Where the card's edge cuts an object off: for each object that reaches past an edge, a strip
+  // along that edge beside the part cut off. The view marks them over the card while editing;
+  // they are never part of the card picture, so no exported, served or printed card shows them.
+  std::vector<Rect> CutMarks() const;
+  static constexpr int kCutMarkWidth = 3;
   // While the card is sized or placed: the card's rectangle in pane coordinates.
   std::optional<Rect> CardOutline() const;
   std::optional<CardFrameDrag::Kind> CardDragKind() const;
@@ -78,7 +83,10 @@ class CanvasEditor : private DocumentListener {
   bool Cancel();
 
   void RepaintCard();
+  // Selects an object (0: none) and shows it in the style bar.
   void SelectCardObject(std::int32_t id);
+  // Shows the selected object in the style bar, whoever changed the selection or its style.
+  void ShowSelectedStyle();
   void RedrawObject(std::int32_t id);
   void EraseObject(std::int32_t id);
 
@@ -126,8 +134,6 @@ class CanvasEditor : private DocumentListener {
   void ShowStatus(const std::string& text);
   void ShowCoordinates(const Rect& area);
   void BringPageForward(std::int32_t id, bool force);
-  // Shows the object's style in the style bar (0: nothing selected) and remembers which it is.
-  void ShowStyle(std::int32_t id);
   void ApplyModeTool(std::int32_t id);
 
   void StartMove(std::int32_t id, CardPoint at);

@@ -22,7 +22,6 @@ constexpr int kMovingHint = 3;
 
 void CanvasEditor::StartMove(std::int32_t id, CardPoint at) {
   SelectCardObject(id);
-  ShowStyle(id);
   const CardObject& object = *Info().FindObject(id);
   const Rect area = surface_.CurrentArea(object);
   ObjectMove move{id, ObjectDrag(area, at), area, surface_.ObjectImage(id), 0, {}, {}, {}};
@@ -65,7 +64,7 @@ void CanvasEditor::FinishMove(CardPoint at) {
   // The drop is announced after the canvas has put the moved objects back into its picture.
   std::optional<DocumentController::Edit> edit;
   if (dx != 0 || dy != 0) {
-    edit.emplace(services_.Document().BeginEdit());
+    edit.emplace(services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Move"));
     edit->Card().MoveObject(move.id, dropped.left, dropped.top);
     edit->Changed(DocumentChangeKind::kObjectChanged, move.id);
     // A tag moves with its line, shown or not, so that it is beside the line when shown.
@@ -116,7 +115,8 @@ void CanvasEditor::FinishFrameMove(CardPoint at) {
   if (changed) {
     services_.Document().SetCardGeometry(
         std::to_string(outline.left) + "," + std::to_string(outline.top) + "," +
-        std::to_string(WidthOf(outline)) + "," + std::to_string(HeightOf(outline)));
+            std::to_string(WidthOf(outline)) + "," + std::to_string(HeightOf(outline)),
+        sized ? "Card Size" : "Card Position");
     MarkModified();
   } else {
     view_.PaneChanged();

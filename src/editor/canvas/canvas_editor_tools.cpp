@@ -4,6 +4,7 @@
 #include "document/card_document.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
+#include "document/tag_placement.h"
 #include "editor/canvas/canvas_editor.h"
 #include "editor/information/notepad.h"
 #include "editor/information/notepad_rows.h"
@@ -18,6 +19,8 @@ namespace quelda {
 namespace {
 
 constexpr int kTextEraseQuestion = 134;
+// A tag shown with the tool is the line's height from it, with no further gap.
+constexpr int kTagGapOnCanvas = 0;
 
 bool IsPictureId(std::int32_t id) {
   return id >= object_id::kFirstPicture && id < object_id::kFirstFullSizeCopy;
@@ -38,12 +41,14 @@ void CanvasEditor::ChooseFont(std::int32_t id) {
   if (!chosen) return;
   services_.Document().SetObjectFont(id, *chosen);
   MarkModified();
-  ShowStyle(id);
+  // The bar keeps showing the selection, with the new font when the line is the selected one.
+  ShowSelectedStyle();
 }
 
 void CanvasEditor::ToggleSolid(std::int32_t id) {
   if (!Info().FindObject(id)) return;
-  DocumentController::Edit edit = services_.Document().BeginEdit();
+  DocumentController::Edit edit =
+      services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Solid / Transparent");
   CardObject* object = edit.Card().FindObject(id);
   if (object->picture) {
     // Pictures are shared between snapshots and objects, so the toggled one is a new picture.
@@ -89,14 +94,14 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
     }
     const std::int32_t copyId = id + object_id::kFullSizeCopyOffset;
     {
-      DocumentController::Edit edit = services_.Document().BeginEdit();
+      DocumentController::Edit edit =
+          services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Erase Picture");
       edit.Card().RemoveObject(id);
       edit.Card().RemoveObject(copyId);
       edit.Changed(DocumentChangeKind::kObjectRemoved, id);
       edit.Changed(DocumentChangeKind::kObjectRemoved, copyId);
     }
-    view_.HidePictureBar();
-    ShowStyle(0);
+    ShowSelectedStyle();
     MarkModified();
     return;
   }
@@ -105,7 +110,8 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
     return;
   }
   {
-    DocumentController::Edit edit = services_.Document().BeginEdit();
+    DocumentController::Edit edit =
+        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Lock text");
     edit.Card().SetHidden(id, true);
     edit.Changed(DocumentChangeKind::kObjectChanged, id);
     const std::int32_t tagId = TagOf(id);
@@ -120,7 +126,8 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
 
 void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
   {
-    DocumentController::Edit edit = services_.Document().BeginEdit();
+    DocumentController::Edit edit =
+        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Tag Show / Hide");
     edit.Card().SetTagShown(lineId, false);
     edit.Card().SetHidden(tagId, true);
     edit.Changed(DocumentChangeKind::kObjectChanged, tagId);
@@ -132,21 +139,25 @@ void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
 void CanvasEditor::ShowTag(std::int32_t lineId, std::int32_t tagId) {
   const bool existed = Info().FindObject(tagId) != nullptr;
   {
-    DocumentController::Edit edit = services_.Document().BeginEdit();
+    DocumentController::Edit edit =
+        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Tag Show / Hide");
     CardDocument& info = edit.Card();
     info.SetTagShown(lineId, true);
     CardObject* tag = info.SetObject(tagId, info.TagText(tagId));
     tag->hidden = false;
     if (!existed) {
-      // A tag shown for the first time sits left of its line, one line height away.
-      const CardObject& line = *info.FindObject(lineId);
+      // A tag shown for the first time sits left of its line, one line height away; a line near
+      // the card's left edge makes way for it.
+      const CardObject line = *info.FindObject(lineId);
       tag->font = line.font;
       tag->brush = line.brush;
       const Font font = tag->font ? *tag->font : DefaultLineFont();
       const int lineHeight = surface_.CurrentArea(line).bottom - line.top;
-      tag->left = line.left - lineHeight - info.MeasureText(font, tag->text).width;
-      tag->top = line.top;
-      tag->placed = true;
+      const TagPlacement place = PlaceTagLeftOfLine(
+          line.left, lineHeight, info.MeasureText(font, tag->text).width, kTagGapOnCanvas);
+      if (place.lineLeft != line.left) info.MoveObject(lineId, place.lineLeft, line.top);
+      info.MoveObject(tagId, place.tagLeft, line.top);
+      info.FindObject(tagId)->placed = true;
     }
     edit.Changed(existed ? DocumentChangeKind::kObjectChanged : DocumentChangeKind::kObjectAdded,
                  tagId);

@@ -147,7 +147,7 @@ void CardCanvas::EraseObject(int id) { editor_->EraseObject(id); }
 void CardCanvas::RefreshObject(int id, bool updateStyleBar) {
   services_.SetDocumentState(true, true);
   editor_->RedrawObject(id);
-  if (updateStyleBar) ShowStyleOf(id);
+  if (updateStyleBar) editor_->ShowSelectedStyle();
 }
 
 void CardCanvas::ShowHintText(int code) { hintPanel_->ShowHintText(code); }
@@ -211,10 +211,6 @@ void CardCanvas::ShowHint(int code) { ShowHintText(code); }
 
 void CardCanvas::ShowStyleOf(std::int32_t id) {
   if (styleBar_) styleBar_->ShowStyleOf(id ? services_.Info().FindObject(id) : nullptr);
-}
-
-void CardCanvas::HidePictureBar() {
-  if (styleBar_) styleBar_->HidePictureBar();
 }
 
 void CardCanvas::ModeChanged(int mode) { toolBar_->ShowMode(mode); }

@@ -44,7 +44,8 @@ class CardCanvas final : public QWidget, private CanvasEditorView, private Style
   void RedrawObject(int id);
   // Takes one object out of the picture (the objects around it stay).
   void EraseObject(int id);
-  // Marks the document modified, redraws the object and optionally shows it in the style bar.
+  // Marks the document modified, redraws the object and optionally brings the style bar up to
+  // date; the bar shows the selected object, so the caller selects the object first.
   void RefreshObject(int id, bool updateStyleBar);
   // 0 does nothing, a negative code shows the current hint again, another code becomes current.
   void ShowHintText(int code) override;
@@ -82,7 +83,6 @@ class CardCanvas final : public QWidget, private CanvasEditorView, private Style
   void PaneChanged() override;
   void ShowHint(int code) override;
   void ShowStyleOf(std::int32_t id) override;
-  void HidePictureBar() override;
   void ModeChanged(int mode) override;
   void SetHintPanelHidden(bool hidden) override;
   void ImportPicture() override;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kPaneColour = colour_slot::kPane;
 constexpr int kOutlineColour = 125;
+constexpr Qt::GlobalColor kCutMarkColour = Qt::red;
 // Room kept right of and below the card, so that the card can be made larger.
 constexpr int kRoomAroundCard = 3;
 
@@ -106,6 +107,8 @@ void CardView::PaintOverlays(QPainter& painter) {
   }
   if (editor_.PressedId() != 0) drawFramed(editor_.Surface().DrawnArea(editor_.PressedId()));
   if (const int selected = editor_.SelectedId()) drawFramed(editor_.Surface().DrawnArea(selected));
+  // Lines the card's edge cuts off: a red strip on the edge where the text goes on.
+  for (const Rect& mark : editor_.CutMarks()) painter.fillRect(ToQRect(mark), kCutMarkColour);
 }
 
 // While the card is sized or placed, the pane shows the card's outline and the card as it was.

@@ -5,7 +5,9 @@
 #include "base/trim.h"
 #include "controllers/document_controller.h"
 #include "document/card_document.h"
+#include "document/free_place.h"
 #include "document/information_catalogue.h"
+#include "document/tag_placement.h"
 #include "editor/information/information_rows.h"
 
 namespace quelda {
@@ -14,8 +16,6 @@ namespace {
 
 // Space between a new tag and its line, besides the line's height.
 constexpr std::int32_t kTagGap = 6;
-// Where a tag goes when there is no room left of its line.
-constexpr std::int32_t kTagMinimumLeft = 4;
 
 }  // namespace
 
@@ -35,8 +35,9 @@ InformationWriter::InformationWriter(DocumentController& document) : document_(d
 void InformationWriter::Begin(std::int32_t typingKey) {
   if (depth_++ > 0) return;
   const bool typingOn = typingKey != 0 && typingKey == typingKey_;
-  edit_.emplace(document_.BeginEdit(typingOn ? DocumentController::UndoStep::kJoinPrevious
-                                             : DocumentController::UndoStep::kNew));
+  edit_.emplace(document_.BeginEdit(
+      typingOn ? DocumentController::UndoStep::kJoinPrevious : DocumentController::UndoStep::kNew,
+      "Typing"));
   typingKey_ = typingKey;
   changes_.clear();
 }
@@ -104,13 +105,32 @@ void InformationWriter::ShowTagOfNewLine(std::int32_t lineId) {
   tag.font = line.font;
   tag.brush = line.brush;
   MeasureObject(tagId);
-  std::int32_t left = line.left - line.height - tag.width - kTagGap;
-  if (left < 0) {
-    // No room on the card's left: the tag starts near the edge and the line makes way for it.
-    info.MoveObject(lineId, line.left - left + kTagMinimumLeft, line.top);
-    left = kTagMinimumLeft;
+  const TagPlacement place = PlaceTagLeftOfLine(line.left, line.height, tag.width, kTagGap);
+  if (place.lineLeft != line.left) info.MoveObject(lineId, place.lineLeft, line.top);
+  info.MoveObject(tagId, place.tagLeft, line.top);
+}
+
+// A new line goes where it meets nothing: the first free place from the card's top-left with room
+// for its tag on its left, and preferably room to grow while it is typed. Where the card has no
+// such place the line keeps its default place.
+void InformationWriter::PlaceInFreeSpace(std::int32_t lineId, bool withTag) {
+  CardDocument& info = Card();
+  const CardObject& line = *info.FindObject(lineId);
+  const std::int32_t tagId = withTag ? TagOf(lineId) : 0;
+  std::int32_t tagRoom = 0;
+  if (tagId != 0 && !info.FindObject(tagId)) {
+    const Font font = line.font ? *line.font : DefaultLineFont();
+    tagRoom = info.MeasureText(font, info.TagText(tagId)).width + line.height + kTagGap;
   }
-  info.MoveObject(tagId, left, line.top);
+  const std::vector<std::int32_t> ignored{lineId, tagId};
+  const std::int32_t growing = std::max(line.width, info.CardWidth() / 2 - kTagMinimumLeft);
+  for (const std::int32_t width : {growing, line.width}) {
+    const std::optional<FreePlace> place =
+        FindFreePlace(info, tagRoom + width, line.height, kTagMinimumLeft, ignored);
+    if (!place) continue;
+    info.MoveObject(lineId, place->left + tagRoom, place->top);
+    return;
+  }
 }
 
 void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag) {
@@ -123,6 +143,7 @@ void InformationWriter::UpdateLine(std::int32_t lineId, std::string_view text, L
     if (Trim(text).empty()) return;
     info.SetObject(lineId, text);
     MeasureObject(lineId);
+    PlaceInFreeSpace(lineId, tag == LineTag::kCreate);
     Changed(DocumentChangeKind::kObjectAdded, lineId);
     if (tag == LineTag::kCreate) ShowTagOfNewLine(lineId);
   }

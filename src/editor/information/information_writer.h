@@ -84,6 +84,7 @@ class InformationWriter {
   void UpdateLine(std::int32_t lineId, std::string_view text, LineTag tag);
   void ShowTagOfNewLine(std::int32_t lineId);
   void Select(std::int32_t objectId);
+  void PlaceInFreeSpace(std::int32_t lineId, bool withTag);
   void MeasureObject(std::int32_t id);
 
   DocumentController& document_;

@@ -12,6 +12,7 @@
 #include "editor/information/information_context.h"
 #include "editor/information/information_writer.h"
 #include "editor/information/lock_button.h"
+#include "editor/information/text_box.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 
@@ -31,7 +32,7 @@ constexpr int kRowGap = 1;
 
 void NotepadRowBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (onFocusIn) onFocusIn();
+  if (onFocusIn && ChosenFocus(*event)) onFocusIn();
 }
 
 void NotepadRowBox::keyPressEvent(QKeyEvent* event) {

@@ -56,8 +56,11 @@ void InsertPanelState::Open(int kind, const Bitmap& source, const CardDocument& 
   adjust_ = false;
   method_ = 0;
   int percent = 100;
+  // The background's scale belongs to the background: a card picture copied into the panel (the
+  // same kind) starts at its own size.
   const CardObject* fullSize = info.FindObject(object_id::kBackgroundFullSize);
-  if (kind == panel_kind::kResizeBackground && fullSize && fullSize->picture) {
+  if (kind == panel_kind::kResizeBackground && fullSize && fullSize->picture &&
+      fullSize->picture->bitmap == source) {
     percent = fullSize->left;
     method_ = fullSize->top >= 0 && fullSize->top < kRescaleMethodCount ? fullSize->top : 0;
   }

@@ -33,8 +33,8 @@ bool FitsCard(const Bitmap& picture, int cardWidth, int cardHeight);
 // that scale, and the hint shown.
 class InsertPanelState {
  public:
-  // Prepares the panel for a kind. Kind 77 starts as background and takes the percentage and
-  // method of the background's full-size copy (object 906) when it holds a picture.
+  // Prepares the panel for a kind. Kind 77 starts as background; when the source is the
+  // background's own full-size picture (object 906) it takes that object's percentage and method.
   void Open(int kind, const Bitmap& source, const CardDocument& info);
 
   bool AsPicture() const { return asPicture_; }

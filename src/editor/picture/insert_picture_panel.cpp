@@ -22,6 +22,7 @@
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
+#include "platform/dialogs.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -51,6 +52,10 @@ constexpr int kTextCancel = 394;
 constexpr int kTextScale = 2500;
 constexpr int kTextResizeMethod = 2501;
 constexpr int kTextFirstMethod = 2502;
+
+constexpr const char* kTransparentLinesQuestion =
+    "The text lines have boxes in the card color that hide the background picture. Make the "
+    "text lines transparent?";
 
 void SetCheckedQuietly(QCheckBox& box, bool checked) {
   const QSignalBlocker blocker(box);
@@ -190,23 +195,41 @@ QWidget* InsertPicturePanel::BuildScaleArea(QWidget* parent) {
 }
 
 // The buttons are as wide as the wider caption in bold plus 32 pixels; the strip is 16 pixels
-// higher than they are.
+// higher than they are. The panel starts at its designed size and may grow (its window has a
+// maximise button): the preview column takes the extra room, so a large photo shows more of itself.
 void InsertPicturePanel::LayoutButtons() {
   QFont bold = insert_->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
-  const int width = std::max(metrics.horizontalAdvance(insert_->Caption()),
-                             metrics.horizontalAdvance(cancel_->Caption())) +
-                    kButtonPadding;
-  const int height = metrics.height() + kButtonExtraHeight;
-  const int stripHeight = height + kBottomStripExtra;
+  buttonWidth_ = std::max(metrics.horizontalAdvance(insert_->Caption()),
+                          metrics.horizontalAdvance(cancel_->Caption())) +
+                 kButtonPadding;
+  buttonHeight_ = metrics.height() + kButtonExtraHeight;
   const int panelWidth = kPreviewWidth + kOptionsWidth + kHintWidth + 2 * splitter_->handleWidth();
-  splitter_->setGeometry(0, 0, panelWidth, kPanelHeight);
-  bottomStrip_->setGeometry(0, kPanelHeight, panelWidth, stripHeight);
-  const int left = (panelWidth - 2 * width - kButtonSpacing) / 2;
-  insert_->setGeometry(left, (stripHeight - height) / 2, width, height);
-  cancel_->setGeometry(left + width + kButtonSpacing, (stripHeight - height) / 2, width, height);
-  setFixedSize(panelWidth, kPanelHeight + stripHeight);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setStretchFactor(2, 0);
+  setMinimumSize(panelWidth, kPanelHeight + buttonHeight_ + kBottomStripExtra);
+  resize(minimumSize());
+  PlaceParts();
+}
+
+void InsertPicturePanel::PlaceParts() {
+  const int stripHeight = buttonHeight_ + kBottomStripExtra;
+  const int panelHeight = height() - stripHeight;
+  splitter_->setGeometry(0, 0, width(), panelHeight);
+  bottomStrip_->setGeometry(0, panelHeight, width(), stripHeight);
+  const int left = (width() - 2 * buttonWidth_ - kButtonSpacing) / 2;
+  const int top = (stripHeight - buttonHeight_) / 2;
+  insert_->setGeometry(left, top, buttonWidth_, buttonHeight_);
+  cancel_->setGeometry(left + buttonWidth_ + kButtonSpacing, top, buttonWidth_, buttonHeight_);
+}
+
+QSize InsertPicturePanel::sizeHint() const { return minimumSize(); }
+
+void InsertPicturePanel::resizeEvent(QResizeEvent* event) {
+  HostedPanel::resizeEvent(event);
+  PlaceParts();
 }
 
 void InsertPicturePanel::InitialisePanel(int kind) {
@@ -267,7 +290,22 @@ void InsertPicturePanel::InsertClick() {
     canvas->SelectCardObject(insertedId_);
     canvas->RefreshObject(insertedId_, true);
   }
+  const bool background = insertedId_ != 0 && state_.AsBackground();
+  MainWindowServices& services = services_;
+  // The window goes first: the question is not to open behind it.
   close_();
+  if (background) OfferTransparentTextLines(services);
+}
+
+// Text lines keep a box of the card colour, which hides the new background around every line, on
+// screen and in the exported, served and printed card alike. Making them transparent is offered
+// once, as a step of its own that Undo takes back.
+void OfferTransparentTextLines(MainWindowServices& services) {
+  if (!HasOpaqueTextLines(services.Info())) return;
+  const DialogAnswer answer = services.GetDialogs().Ask(
+      MessageKind::kQuestion, MessageButtons::kYesNo, kTransparentLinesQuestion);
+  if (answer != DialogAnswer::kYes) return;
+  if (MakeTextLinesTransparent(services.Document()) > 0) services.SetDocumentState(true, true);
 }
 
 void InsertPicturePanel::CancelClick() { close_(); }

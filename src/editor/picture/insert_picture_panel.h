@@ -33,6 +33,8 @@ class InsertPicturePanel final : public HostedPanel {
 
   void InitialisePanel(int kind) override;
   void CleanUp() override;
+  // Its designed size, which is also the least it takes.
+  QSize sizeHint() const override;
 
   // The buttons and controls, as a person's clicks reach them.
   void InsertClick();
@@ -61,11 +63,14 @@ class InsertPicturePanel final : public HostedPanel {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildWidgets();
   QWidget* BuildScaleArea(QWidget* parent);
   void LayoutButtons();
+  // The splitter above the bottom strip, both as wide as the panel; the buttons centred.
+  void PlaceParts();
   void ShowState();
   void Preview();
   void ResampleTo(std::optional<int> percent);
@@ -96,6 +101,12 @@ class InsertPicturePanel final : public HostedPanel {
   PanelButton* insert_ = nullptr;
   PanelButton* cancel_ = nullptr;
   ButtonLooks looks_;
+  int buttonWidth_ = 0;
+  int buttonHeight_ = 0;
 };
+
+// After a background went in: when text lines are drawn with opaque boxes, asks whether to make
+// them transparent, and does so as one undoable step on Yes.
+void OfferTransparentTextLines(MainWindowServices& services);
 
 }  // namespace quelda

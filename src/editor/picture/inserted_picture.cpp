@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/trim.h"
 #include "controllers/document_controller.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
@@ -43,7 +44,8 @@ void StoreFullSizeCopy(CardDocument& info, std::int32_t id, const PictureToInser
 
 std::int32_t InsertBackground(DocumentController& document, const PictureToInsert& picture,
                               const InsertOptions& options) {
-  DocumentController::Edit edit = document.BeginEdit();
+  DocumentController::Edit edit =
+      document.BeginEdit(DocumentController::UndoStep::kNew, "Insert Background");
   CardDocument& info = edit.Card();
   StorePicture(info, object_id::kBackgroundPicture, picture.result, picture.fileName);
   StoreFullSizeCopy(info, object_id::kBackgroundFullSize, picture, options);
@@ -67,7 +69,8 @@ std::int32_t InsertAsPicture(DocumentController& document, const PictureToInsert
                              const InsertOptions& options) {
   const std::int32_t id = LowestFreePictureId(document.Info());
   if (id == 0) return 0;
-  DocumentController::Edit edit = document.BeginEdit();
+  DocumentController::Edit edit =
+      document.BeginEdit(DocumentController::UndoStep::kNew, "Insert Picture");
   CardDocument& info = edit.Card();
   const bool cardGrew = options.adjustCardSize && AdjustCardSize(info, picture.result);
   const Bitmap shown =
@@ -95,6 +98,46 @@ std::int32_t ApplyInsertedPicture(DocumentController& document, const PictureToI
                                                : InsertAsPicture(document, picture, options);
   if (id != 0) document.SetModified(true);
   return id;
+}
+
+}  // namespace quelda
+
+namespace quelda {
+
+namespace {
+
+// A line of text drawn on the card with a box of the card colour behind it.
+bool IsOpaqueTextLine(const CardObject& object) {
+  if (object.picture || object.hidden || IsSystemObject(object.id)) return false;
+  if (Trim(object.text).empty()) return false;
+  return !object.brush || object.brush->style != BrushStyle::kClear;
+}
+
+}  // namespace
+
+bool HasOpaqueTextLines(const CardDocument& info) {
+  for (const CardObject& object : info.Objects())
+    if (IsOpaqueTextLine(object)) return true;
+  return false;
+}
+
+int MakeTextLinesTransparent(DocumentController& document) {
+  if (!HasOpaqueTextLines(document.Info())) return 0;
+  int changed = 0;
+  DocumentController::Edit edit =
+      document.BeginEdit(DocumentController::UndoStep::kNew, "Transparent Text Lines");
+  CardDocument& info = edit.Card();
+  const ColorRef cardColour = info.GetBackgroundColour();
+  for (const CardObject& listed : info.Objects()) {
+    if (!IsOpaqueTextLine(listed)) continue;
+    CardObject& line = *info.FindObject(listed.id);
+    // As Solid / Transparent does: a line without a brush gets a clear one.
+    if (!line.brush) line.brush = Brush{cardColour, BrushStyle::kClear};
+    line.brush->style = BrushStyle::kClear;
+    edit.Changed(DocumentChangeKind::kObjectChanged, line.id);
+    ++changed;
+  }
+  return changed;
 }
 
 }  // namespace quelda

@@ -39,4 +39,12 @@ struct PictureToInsert {
 std::int32_t ApplyInsertedPicture(DocumentController& document, const PictureToInsert& picture,
                                   const InsertOptions& options);
 
+class CardDocument;
+
+// The text lines drawn with an opaque box in the card colour (a solid brush, or none): over a
+// background picture each shows as a block of card colour, on screen and in every image made.
+bool HasOpaqueTextLines(const CardDocument& info);
+// Gives every such line a clear brush, as one undoable edit; the number of lines changed.
+int MakeTextLinesTransparent(DocumentController& document);
+
 }  // namespace quelda

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kCardMargin = 2;
 
-bool IsStoredPercent(int value) { return value >= kMinPercent && value <= kMaxPercent; }
+// The arrows double past what a person may type (kMaxPercent): a stored percentage is kept as it
+// is, as long as it is one.
+bool IsStoredPercent(int value) { return value >= kMinPercent; }
 
 bool IsMethodIndex(int value) { return value >= 0 && value < kRescaleMethodCount; }
 
@@ -82,7 +84,8 @@ bool ApplyRescaledPicture(DocumentController& document, std::int32_t pictureId,
   const bool transparent = existing->picture->transparent;
   const std::string fileName = existing->text;
 
-  DocumentController::Edit edit = document.BeginEdit();
+  DocumentController::Edit edit =
+      document.BeginEdit(DocumentController::UndoStep::kNew, "Scale Picture");
   CardDocument& info = edit.Card();
   const Picture shown = MakePicture(
       PaddedForCard(result, info.CardWidth() - kCardMargin, info.CardHeight() - kCardMargin),

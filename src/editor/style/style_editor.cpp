@@ -17,7 +17,8 @@ bool StyleEditor::ChangeLineFont(std::int32_t id, const std::function<void(Font&
 
 void StyleEditor::SetDefaultStyle(const CurrentStyle& style) {
   const bool existed = document_.Info().FindObject(object_id::kDefaultStyle) != nullptr;
-  DocumentController::Edit edit = document_.BeginEdit();
+  DocumentController::Edit edit =
+      document_.BeginEdit(DocumentController::UndoStep::kNew, "Default Font");
   CardObject* defaultStyle = edit.Card().SetObject(object_id::kDefaultStyle, "default");
   defaultStyle->font = DefaultStyleFont(style);
   defaultStyle->brush = Brush{0xFFFFFF, BrushStyle::kClear};
