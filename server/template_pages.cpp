@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "server/builtin_gallery.h"
 #include "server/card_pages.h"
 #include "server/image_cache.h"
 #include "server/safe_links.h"
@@ -43,9 +44,8 @@ std::string DisplayName(std::string name) {
   return name;
 }
 
-}  // namespace
-
-std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder) {
+// The operator's own templates in the folder.
+std::vector<PublicTemplate> FolderTemplates(const std::filesystem::path& folder) {
   std::vector<PublicTemplate> templates;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -57,6 +57,22 @@ std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder)
   }
   std::sort(templates.begin(), templates.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
+  return templates;
+}
+
+std::optional<std::string> BuiltInFile(const std::string& name, bool preview) {
+  for (const BuiltInTemplate& design : BuiltInGallery())
+    if (design.name == name) return std::string(preview ? design.preview : design.design);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<PublicTemplate> PublicTemplates(const std::filesystem::path& folder) {
+  std::vector<PublicTemplate> templates = FolderTemplates(folder);
+  if (!templates.empty()) return templates;
+  for (const BuiltInTemplate& design : BuiltInGallery())
+    templates.push_back({std::string(design.name), !design.preview.empty()});
   return templates;
 }
 
@@ -85,8 +101,10 @@ Reply GalleryPage(const std::vector<PublicTemplate>& templates) {
 Reply PublicTemplateReply(const std::filesystem::path& folder, const std::string& name,
                           bool preview, const Request& request) {
   if (!IsSafeFileName(name)) return NotFoundPage("There is no such template.");
+  // The built-in designs stand in for the folder's only while it has none of its own.
   const std::optional<std::string> bytes =
-      ReadSmallFile(folder / (name + (preview ? ".gif" : ".at")));
+      FolderTemplates(folder).empty() ? BuiltInFile(name, preview)
+                                      : ReadSmallFile(folder / (name + (preview ? ".gif" : ".at")));
   if (!bytes) return NotFoundPage("There is no such template.");
   if (preview) return ServeImage(*CachedImage::Make(*bytes, 946684800), request);
   return TemplateDownload(name, *bytes);

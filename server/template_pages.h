@@ -9,7 +9,8 @@
 #include "server/http_reply.h"
 
 // Templates: the public gallery (files an operator puts into DATA/templates: NAME.at with an
-// optional preview NAME.gif) and each account's private template.
+// optional preview NAME.gif; while that folder holds none, the built-in designs) and each
+// account's private template.
 namespace quelda::server {
 
 struct PublicTemplate {

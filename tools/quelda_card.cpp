@@ -10,6 +10,7 @@
 #include "card_dump.h"
 #include "card_fonts.h"
 #include "card_mail.h"
+#include "card_merge.h"
 #include "card_print.h"
 #include "card_stats.h"
 #include "codecs/picture_file.h"
@@ -55,7 +56,8 @@ int Usage() {
       "                             [--display-name TEXT] [--icon]\n"
       "       quelda-card setup-mail thunderbird|evolution --name NAME [--profile DIR]\n"
       "                              [--no-replies] [--server URL] [--display-name TEXT] [--icon]\n"
-      "       quelda-card setup-mail thunderbird|evolution --remove [--profile DIR]\n",
+      "       quelda-card setup-mail thunderbird|evolution --remove [--profile DIR]\n"
+      "       quelda-card merge TEMPLATE.at PEOPLE.csv OUTDIR [--render gif|png] [--lossy]\n",
       stderr);
   return 2;
 }
@@ -238,6 +240,11 @@ int main(int argc, char** argv) {
     const int status =
         args[0] == "signature" ? quelda::PrintSignature(rest) : quelda::SetUpMailProgram(rest);
     return status == 2 ? Usage() : status;
+  }
+  if (!args.empty() && args[0] == "merge") {
+    const int status =
+        quelda::MergeCardsCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+    return status == quelda::kMergeUsageError ? Usage() : status;
   }
   if (!args.empty() && args[0] == "deploy")
     return quelda::DeployCard(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -91,6 +91,18 @@ std::string Windows1252ToUtf8(std::string_view windows1252) {
   return out;
 }
 
+std::optional<Utf8Misfit> FindWindows1252Misfit(std::string_view utf8) {
+  std::size_t offset = 0;
+  while (offset < utf8.size()) {
+    char32_t code_point = 0;
+    const std::size_t taken = DecodeUtf8(utf8.substr(offset), code_point);
+    if (taken == 0) return Utf8Misfit{offset, 0, false};
+    if (!CodePointToWindows1252(code_point)) return Utf8Misfit{offset, code_point, true};
+    offset += taken;
+  }
+  return std::nullopt;
+}
+
 std::string Utf8ToWindows1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ void AppendUtf8(std::string& out, char32_t code_point);
 
 // Windows-1252 bytes to UTF-8. Never fails: every byte has a character.
 std::string Windows1252ToUtf8(std::string_view windows1252);
+
+// The first character of UTF-8 text that Windows-1252 cannot hold, found before converting when
+// such a character must be refused rather than replaced.
+struct Utf8Misfit {
+  std::size_t offset = 0;  // of its first byte
+  char32_t codePoint = 0;  // 0 when the bytes there are not well-formed UTF-8
+  bool wellFormed = false;
+};
+std::optional<Utf8Misfit> FindWindows1252Misfit(std::string_view utf8);
 
 // UTF-8 to Windows-1252. A character that Windows-1252 cannot hold becomes "?", and so does each
 // byte that is not part of a well-formed UTF-8 sequence.

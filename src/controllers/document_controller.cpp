@@ -8,6 +8,7 @@
 #include "document/card_document.h"
 #include "document/deploy_option_objects.h"
 #include "document/object_ids.h"
+#include "document/template_fill.h"
 #include "platform/file_io.h"
 
 namespace quelda {
@@ -27,6 +28,14 @@ DocumentChangeKind ObjectChangeKind(std::int32_t id, DocumentChangeKind otherwis
     default:
       return otherwise;
   }
+}
+
+// The bytes of a file to open: kMissing when there is no regular file, kUnreadable when it cannot
+// be read whole.
+OpenResult ReadFileOf(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return OpenResult::kMissing;
+  return ReadWholeFile(path, bytes) ? OpenResult::kOpened : OpenResult::kUnreadable;
 }
 
 }  // namespace
@@ -90,22 +99,32 @@ void DocumentController::Reset() {
 }
 
 OpenResult DocumentController::Open(const std::string& path, OpenMode mode) {
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return OpenResult::kMissing;
+  if (mode == OpenMode::kTemplate) return ApplyTemplate(path, CardPlacement{});
   std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return OpenResult::kUnreadable;
-  const bool asTemplate = mode == OpenMode::kTemplate;
+  if (const OpenResult read = ReadFileOf(path, bytes); read != OpenResult::kOpened) return read;
   // The reader empties what it reads into before it knows the file is whole, so it first reads
   // into a document of its own.
   CardDocument fresh;
-  if (!fresh.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
-  if (!info_.ReadDocument(bytes.data(), bytes.size(), asTemplate)) return OpenResult::kUnreadable;
+  if (!fresh.ReadDocument(bytes.data(), bytes.size(), false)) return OpenResult::kUnreadable;
+  if (!info_.ReadDocument(bytes.data(), bytes.size(), false)) return OpenResult::kUnreadable;
   undo_.Clear();
-  if (!asTemplate) {
-    kind_ = DocumentKindOfFile(path);
-    currentFile_ = path;
-    modified_ = false;
-  }
+  kind_ = DocumentKindOfFile(path);
+  currentFile_ = path;
+  modified_ = false;
+  Announce({DocumentChangeKind::kDocumentReplaced});
+  Announce({DocumentChangeKind::kFileState});
+  return OpenResult::kOpened;
+}
+
+OpenResult DocumentController::ApplyTemplate(const std::string& path,
+                                             const CardPlacement& canvasPlacement) {
+  std::vector<std::uint8_t> bytes;
+  if (const OpenResult read = ReadFileOf(path, bytes); read != OpenResult::kOpened) return read;
+  CardDocument design;
+  if (!ReadTemplateDesign(bytes.data(), bytes.size(), design)) return OpenResult::kUnreadable;
+  Checkpoint("Template");
+  ApplyTemplateDesign(info_, design, canvasPlacement);
+  modified_ = true;
   Announce({DocumentChangeKind::kDocumentReplaced});
   Announce({DocumentChangeKind::kFileState});
   return OpenResult::kOpened;

@@ -11,6 +11,7 @@
 #include "controllers/undo_stack.h"
 #include "document/card_object.h"
 #include "document/deploy_options.h"
+#include "document/template_fill.h"
 
 namespace quelda {
 
@@ -59,8 +60,14 @@ class DocumentController {
   // An empty card with the default labels and layout, unmodified, with no undo history.
   void Reset();
   // Reads a file. As a document it becomes the open file (kind from its extension, current
-  // file, unmodified, no undo history); as a template its design replaces the card's design.
+  // file, unmodified, no undo history); as a template it is applied as by ApplyTemplate, with no
+  // canvas placement.
   OpenResult Open(const std::string& path, OpenMode mode);
+  // Applies a template file: its design replaces the card's design and is filled with the
+  // card's information; a variable-size template takes the card placement the canvas has. The
+  // card is left exactly as it was when the file cannot be read whole. Applying is one undo step
+  // and leaves the document modified; the file state (kind, current file) stays.
+  OpenResult ApplyTemplate(const std::string& path, const CardPlacement& canvasPlacement);
   // Writes the card file; false when it could not be written. A written file leaves the
   // document unmodified.
   bool Save(const std::string& path);

@@ -308,6 +308,11 @@ void CardDocument::ClearObjects() {
   objectIndex_.Clear();
 }
 
+void CardDocument::ReplaceObjects(std::vector<CardObject> objects) {
+  objects_ = std::move(objects);
+  RebuildIndex();
+}
+
 void CardDocument::ClearDocument() {
   infoItems_.clear();
   ClearObjects();

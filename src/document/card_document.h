@@ -84,6 +84,8 @@ class CardDocument {
   std::string ComposeLineText(std::int32_t id, std::string_view text) const;
   void ClearObjects();
   void ClearDocument();
+  // Replaces every card object at once, as a template's design does; the items stay.
+  void ReplaceObjects(std::vector<CardObject> objects);
 
   // Card settings kept in system objects.
   void SetBackgroundColour(ColorRef colour);

@@ -227,6 +227,11 @@ std::int32_t LineOf(std::int32_t tagId) {
 
 bool IsLabelId(std::int32_t id) { return LineOfLabel(id) != nullptr; }
 
+std::int32_t ValueOfLabel(std::int32_t labelId) {
+  const Line* line = LineOfLabel(labelId);
+  return line ? line->value : 0;
+}
+
 bool IsPersonal(std::int32_t id) {
   const Line* line = LineOfValue(id);
   return line && line->personal;

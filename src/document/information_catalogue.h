@@ -19,6 +19,8 @@ std::int32_t TagOf(std::int32_t valueId);
 // Value line of a tag (or of any label id of a city, state and zip line), 0 when none.
 std::int32_t LineOf(std::int32_t tagId);
 bool IsLabelId(std::int32_t id);
+// The value item whose label a label id holds (20 for the state label 19), 0 for other ids.
+std::int32_t ValueOfLabel(std::int32_t labelId);
 // Whether an id holds what a person types about themselves; such items stay out of templates.
 bool IsPersonal(std::int32_t id);
 // Card object that shows a value id (the five name parts share line 1, city, state and zip share

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace quelda {
@@ -78,6 +79,35 @@ TEST(CodePage, UnmappableAndInvalidInputBecomesQuestionMarks) {
   for (const auto& [utf8, windows1252] : cases) {
     SCOPED_TRACE(utf8);
     EXPECT_EQ(Utf8ToWindows1252(utf8), windows1252);
+  }
+}
+
+// The merge refuses a value with a character the card cannot hold; it has to find which one.
+TEST(CodePage, FindsTheFirstCharacterWindows1252CannotHold) {
+  struct Case {
+    const char* utf8;
+    std::optional<Utf8Misfit> misfit;
+  };
+  const Case cases[] = {
+      {"", std::nullopt},
+      {"Jos\xC3\xA9 \xE2\x82\xAC \xC5\x92", std::nullopt},  // é, €, Œ
+      {"ab\xCE\xA9"
+       "c",
+       Utf8Misfit{2, 0x3A9, true}},                        // Ω
+      {"\xF0\x9F\x98\x80", Utf8Misfit{0, 0x1F600, true}},  // an emoji
+      {"\xC2\x81", std::nullopt},                          // U+0081 is byte 0x81
+      {"ok\xE9", Utf8Misfit{2, 0, false}},                 // a Latin-1 byte
+      {"\xC3", Utf8Misfit{0, 0, false}},                   // cut short
+      {"\xED\xA0\x80", Utf8Misfit{0, 0, false}},           // a surrogate
+      {"\xC0\xAF", Utf8Misfit{0, 0, false}},               // overlong
+  };
+  for (const Case& c : cases) {
+    const std::optional<Utf8Misfit> found = FindWindows1252Misfit(c.utf8);
+    ASSERT_EQ(found.has_value(), c.misfit.has_value()) << c.utf8;
+    if (!found) continue;
+    EXPECT_EQ(found->offset, c.misfit->offset) << c.utf8;
+    EXPECT_EQ(found->codePoint, c.misfit->codePoint) << c.utf8;
+    EXPECT_EQ(found->wellFormed, c.misfit->wellFormed) << c.utf8;
   }
 }
 

@@ -291,6 +291,63 @@ TEST_F(DocumentControllerTest, OpenReplacesTheDocumentOnlyWhenTheWholeFileReads)
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(DocumentControllerTest, ATemplateIsAppliedWholeOrNotAtAll) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quelda-template-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  controller_.SetInfo(4, "Smith");
+  controller_.SetInfo(2, "Jo");
+  controller_.SetObject(1, "Jo Smith");
+  controller_.SetCurrentFile("/x/Mine.ac");
+  controller_.SetModified(false);
+  controller_.ClearUndo();
+
+  CardDocument designer;
+  designer.SetInfo(4, "Designer");
+  designer.SetObject(object_id::kSizeMode, "1601");
+  designer.SetObject(1, "Dana Designer")->left = 150;
+  designer.SetObject(10000, "logo.bmp");
+  const std::vector<std::uint8_t> bytes = designer.WriteDocument(true);
+  const auto write = [&](const char* name, std::size_t size) {
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return path;
+  };
+
+  // A damaged template changes nothing at all: not the card, not its file state.
+  const std::vector<std::uint8_t> before = info_.WriteDocument(false);
+  listener_.changes.clear();
+  EXPECT_EQ(controller_.ApplyTemplate(write("cut.at", bytes.size() - 4), {}),
+            OpenResult::kUnreadable);
+  EXPECT_EQ(controller_.ApplyTemplate((folder / "none.at").string(), {}), OpenResult::kMissing);
+  EXPECT_EQ(info_.WriteDocument(false), before);
+  EXPECT_FALSE(controller_.Modified());
+  EXPECT_FALSE(controller_.History().CanUndo());
+  EXPECT_TRUE(listener_.changes.empty());
+
+  // A whole one brings its design, filled with the card's own name; the card stays the open
+  // file, now modified, and one undo brings the old design back.
+  const std::string good = write("Design.at", bytes.size());
+  EXPECT_EQ(controller_.ApplyTemplate(good, {14, 12, 300, 180}), OpenResult::kOpened);
+  EXPECT_EQ(info_.FindObject(1)->text, "Jo Smith");
+  EXPECT_EQ(info_.FindObject(1)->left, 150);
+  EXPECT_TRUE(info_.FindObject(10000));
+  EXPECT_EQ(info_.FindObject(object_id::kCardGeometry)->text, "14,12,300,180");
+  EXPECT_EQ(info_.GetInfo(4), "Smith");
+  EXPECT_TRUE(controller_.Modified());
+  EXPECT_EQ(controller_.CurrentFile(), "/x/Mine.ac");
+  EXPECT_EQ(listener_.changes.front().kind, DocumentChangeKind::kDocumentReplaced);
+  ASSERT_TRUE(controller_.Undo());
+  EXPECT_EQ(info_.WriteDocument(false), before);
+
+  // Opening in template mode is the same application, without a canvas to take a size from.
+  EXPECT_EQ(controller_.Open(good, OpenMode::kTemplate), OpenResult::kOpened);
+  EXPECT_EQ(info_.FindObject(1)->text, "Jo Smith");
+  EXPECT_EQ(info_.FindObject(object_id::kCardGeometry)->text, "12,10,336,192");
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(DocumentControllerTest, SavingClearsTheModifiedFlagOnlyWhenTheFileIsWritten) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("quelda-save-" + std::to_string(::getpid()));

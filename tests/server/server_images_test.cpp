@@ -6,6 +6,7 @@
 
 #include "codecs/gif_decoder.h"
 #include "document/card_document.h"
+#include "document/template_fill.h"
 #include "server/card_description.h"
 #include "server/server_fixture.h"
 
@@ -150,6 +151,34 @@ TEST_P(Images, TemplatesPrivateAndPublic) {
   EXPECT_EQ(download.body, design);
   EXPECT_EQ(Get("/?gallery=..%2Fquelda-server.sqlite3").status, 404);
   EXPECT_EQ(Get("/?page=1409").status, 200);
+}
+
+// A server whose data folder holds no templates offers the built-in designs: the gallery page
+// lists them, and each comes down as a template the program reads, with a GIF preview. The first
+// template the operator adds replaces them all.
+TEST_P(Images, AFreshServerOffersTheBuiltInDesigns) {
+  const std::vector<std::string> designs = {"classic",     "colour-band",    "dark",
+                                            "logo-right",  "millimetre",     "photo-left",
+                                            "two-columns", "vertical-accent"};
+  const HttpAnswer gallery = Get("/?page=1200");
+  for (const std::string& name : designs) {
+    EXPECT_NE(gallery.body.find("href=\"?gallery=" + name + "\""), std::string::npos) << name;
+    const HttpAnswer download = Get("/?gallery=" + name);
+    EXPECT_EQ(download.Header("content-type"), "application/x-quelda-template") << name;
+    CardDocument design;
+    EXPECT_TRUE(ReadTemplateDesign(reinterpret_cast<const std::uint8_t*>(download.body.data()),
+                                   download.body.size(), design))
+        << name;
+    EXPECT_TRUE(design.FindObject(1)) << name;  // the name line is part of every design
+    EXPECT_GT(WidthOf(Get("/?galleryimage=" + name).body), 300) << name;
+  }
+  EXPECT_EQ(Get("/?gallery=unknown").status, 404);
+
+  std::filesystem::create_directories(dataFolder_ / "templates");
+  std::ofstream(dataFolder_ / "templates" / "Own.at", std::ios::binary) << CardDescription();
+  EXPECT_EQ(Get("/?page=1200").body.find("?gallery=classic"), std::string::npos);
+  EXPECT_EQ(Get("/?gallery=classic").status, 404);
+  EXPECT_EQ(Get("/?gallery=Own").status, 200);
 }
 
 TEST_P(Images, MalformedRequestsGetClearAnswers) {
