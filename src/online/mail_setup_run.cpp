@@ -6,6 +6,7 @@
 #include "mailsetup/express_setup.h"
 #include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/outlook_setup.h"
+#include "mailsetup/program_files.h"
 #include "online/mail_services.h"
 #include "online/request_url.h"
 #include "panels/main_window_services.h"
@@ -44,7 +45,8 @@ std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
   request.options.pathMustExist = true;
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return std::nullopt;
-  return chosen->path;
+  // A name the signature settings cannot hold counts as cancelled: the page is reported unwritten.
+  return ProgramPathOfHost(chosen->path);
 }
 
 MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,

@@ -21,7 +21,6 @@
 #include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
-#include "platform/paths.h"
 #include "text/credential.h"
 #include "text/lang.h"
 
@@ -160,20 +159,28 @@ void SignatureTemplatePanel::SaveAsClick() {
   request.mode = FileDialogRequest::Mode::kSave;
   request.filter = "HTML|*.html";
   request.defaultExtension = "html";
-  request.initialFolder = HostPath(FolderOf(path)).string();
-  request.fileName = std::string(FileNameOf(path));
+  // The dialog speaks host paths (UTF-8); the signature settings keep program paths.
+  request.initialFolder = ProgramHostPath(FolderOf(path)).string();
+  request.fileName = Windows1252ToUtf8(FileNameOf(path));
   request.options.overwritePrompt = true;
   request.options.pathMustExist = true;
-  const std::optional<FileDialogResult> chosen = mail_.Main().GetDialogs().ChooseFile(request);
+  Dialogs& dialogs = mail_.Main().GetDialogs();
+  const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
+  const std::optional<std::string> chosenPath = ProgramPathOfHost(chosen->path);
+  if (!chosenPath) {
+    dialogs.Error(mail_.Main().Texts().LookupText(kTextCannotCreate) + " " +
+                  Utf8ToWindows1252(chosen->path));
+    return;
+  }
   if (Express()) {
     signature.ExpressSignatureText = PaneText();
-    signature.ExpressSignaturePath = chosen->path;
+    signature.ExpressSignaturePath = *chosenPath;
     WriteSignature(false);
     UpdateOwnExpressSignatureFile(mail_.GetRegistry(), signature);
   } else {
     signature.OutlookSignatureText = PaneText();
-    signature.OutlookSignaturePath = chosen->path;
+    signature.OutlookSignaturePath = *chosenPath;
   }
   mail_.Popup().hide();
   ShowAgain();
