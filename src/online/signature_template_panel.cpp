@@ -136,9 +136,24 @@ void SignatureTemplatePanel::ShowAgain() {
   popup.StartActionTimer(Kind());
 }
 
+// The pane's text becomes the kind's signature text; unless it is the page a set-up would write
+// anyway, it is the person's own, which a set-up must not replace without asking.
+void SignatureTemplatePanel::KeepPaneText() {
+  SignatureSettings& signature = mail_.Signature();
+  const std::string text = PaneText();
+  const bool edited = text != RenderCurrentSignature(mail_);
+  if (Express()) {
+    signature.ExpressSignatureText = text;
+    signature.ExpressTextEdited = edited;
+  } else {
+    signature.OutlookSignatureText = text;
+    signature.OutlookTextEdited = edited;
+  }
+}
+
 void SignatureTemplatePanel::SaveClick() {
   SignatureSettings& signature = mail_.Signature();
-  (Express() ? signature.ExpressSignatureText : signature.OutlookSignatureText) = PaneText();
+  KeepPaneText();
   mail_.Popup().hide();
   bool ours = true;
   if (Express()) {
@@ -173,13 +188,12 @@ void SignatureTemplatePanel::SaveAsClick() {
                   Utf8ToWindows1252(chosen->path));
     return;
   }
+  KeepPaneText();
   if (Express()) {
-    signature.ExpressSignatureText = PaneText();
     signature.ExpressSignaturePath = *chosenPath;
     WriteSignature(false);
     UpdateOwnExpressSignatureFile(mail_.GetRegistry(), signature);
   } else {
-    signature.OutlookSignatureText = PaneText();
     signature.OutlookSignaturePath = *chosenPath;
   }
   mail_.Popup().hide();

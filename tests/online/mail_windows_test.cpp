@@ -25,6 +25,7 @@
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
 #include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
 #include "platform/clipboard.h"
 #include "platform/paths.h"
 #include "qt_support/main_window_fixture.h"
@@ -429,6 +430,52 @@ TEST_F(MailWindowsTest, TheTemplateEditorSavesTheEditedTextToTheSignatureFile) {
   EXPECT_TRUE(editor->Pane().toPlainText().contains(QStringLiteral("?bizcard=JOE")));
 }
 
+// Modify settings renders a fresh page; a signature the person wrote in the editor is replaced
+// only when they say so, and the editor then holds what the mail program got.
+TEST_F(MailWindowsTest, ASetUpAsksBeforeItReplacesAnEditedSignature) {
+  DeployedWalk();
+  Page()->ProgramButton(2).click();
+  form_->Signature().OutlookSignaturePath = "c:\\Sig\\Card_1.html";
+  Page()->EditTemplateClick();
+  auto* editor = Shown<SignatureTemplatePanel>();
+  ASSERT_NE(editor, nullptr);
+  const QString edited = editor->Pane().toPlainText() + QStringLiteral("<P>mine</P>");
+  editor->Pane().setPlainText(edited);
+  editor->SaveClick();
+  const std::string question = form_->Texts().LookupText(3540);
+  auto fileHasMine = [] {
+    return ReadProgramFile("c:\\Sig\\Card_1.html").value_or("").find("<P>mine</P>") !=
+           std::string::npos;
+  };
+  auto modify = [this](std::optional<DialogAnswer> answer) {
+    if (answer) dialogs_.QueueMessageAnswer(*answer);
+    form_->ShowPanel(panel_kind::kOutlookSettings);
+    ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
+    ASSERT_NE(window, nullptr);
+    window->ModifyClick();
+  };
+
+  // Cancel: nothing is set up.
+  modify(std::nullopt);
+  EXPECT_EQ(LastMessage().rfind(question, 0), 0u) << LastMessage();
+  EXPECT_TRUE(fileHasMine());
+  EXPECT_NE(Shown<ModifySettingsPanel>(), nullptr);  // still open
+  // No: the mail program keeps the edited signature, and the next set-up asks again.
+  modify(DialogAnswer::kNo);
+  EXPECT_TRUE(fileHasMine());
+  EXPECT_EQ(ShownText(form_->Signature().OutlookSignatureText), edited);
+  dialogs_.messages.clear();
+  // Yes: a fresh page, which the editor then shows; nothing is asked after that.
+  modify(DialogAnswer::kYes);
+  EXPECT_EQ(LastMessage().rfind(question, 0), 0u) << LastMessage();
+  EXPECT_FALSE(fileHasMine());
+  EXPECT_TRUE(form_->Signature().OutlookSignatureText.find("?bizcard=JOE") != std::string::npos);
+  EXPECT_EQ(form_->Signature().OutlookSignatureText.find("<P>mine</P>"), std::string::npos);
+  dialogs_.messages.clear();
+  modify(std::nullopt);
+  EXPECT_TRUE(dialogs_.messages.empty()) << LastMessage();
+}
+
 TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
   DeployedWalk();
   SeedOutlookExpress();
@@ -450,6 +497,60 @@ TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
     named |=
         registry_.OpenKey(Hive::kCurrentUser, signatures + "\\" + key).ReadString("file") == chosen;
   EXPECT_TRUE(named);
+}
+
+// Dialogs answer host paths in UTF-8 and the signature settings keep Windows-1252 program paths:
+// a folder named "josé" is converted once on the way in and once on the way out, so the file,
+// the settings and the registry all name the folder the person chose.
+TEST_F(MailWindowsTest, AccentedPathsFromDialogsAreConvertedOnce) {
+  DeployedWalk();
+  SeedOutlookExpress();
+  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
+  Shown<ModifySettingsPanel>()->ModifyClick();
+  form_->Signature().ExpressSignaturePath = "c:\\Jos\xE9\\template.html";
+  form_->ShowPanel(panel_kind::kSignatureExpress);
+  auto* editor = Shown<SignatureTemplatePanel>();
+  ASSERT_NE(editor, nullptr);
+  const std::filesystem::path folder = root_ / "home" / "jos\xC3\xA9";
+  std::filesystem::create_directories(folder);
+  const std::string chosen = (folder / "mine.html").string();
+  dialogs_.QueueFile(chosen);
+  editor->SaveAsClick();
+  ASSERT_FALSE(dialogs_.fileRequests.empty());
+  const FileDialogRequest& asked = dialogs_.fileRequests.back();
+  EXPECT_EQ(asked.initialFolder, ProgramHostPath("c:\\Jos\xE9").string());
+  EXPECT_TRUE(asked.initialFolder.ends_with("/Jos\xC3\xA9")) << asked.initialFolder;
+  EXPECT_EQ(asked.fileName, "template.html");
+  const std::string stored = (root_ / "home").string() + "/jos\xE9/mine.html";
+  EXPECT_EQ(form_->Signature().ExpressSignaturePath, stored);
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "home" / "jos\xC3\x83\xC2\xA9"));
+  bool named = false;
+  const std::string signatures = kExpressKey + "\\signatures";
+  for (const std::string& key : registry_.OpenKey(Hive::kCurrentUser, signatures).SubkeyNames())
+    named |=
+        registry_.OpenKey(Hive::kCurrentUser, signatures + "\\" + key).ReadString("file") == stored;
+  EXPECT_TRUE(named);
+
+  // Outlook's last save dialog: the page, its companions and the signature's name in Outlook.
+  registry_.CreateKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0");
+  form_->Signature().OutlookSignaturePath = "q:\\Nowhere\\Card_1.html";
+  const std::filesystem::path fallback = ProgramHostPath("c:\\Nowhere");
+  std::filesystem::create_directories(fallback.parent_path());
+  { std::ofstream(fallback) << "a file where the folder should be"; }
+  form_->ShowPanel(panel_kind::kOutlookSettings);
+  const std::string page = (folder / "Jos\xC3\xA9 card.html").string();
+  dialogs_.QueueFile(page);
+  Shown<ModifySettingsPanel>()->ModifyClick();
+  EXPECT_EQ(form_->Signature().OutlookSignaturePath,
+            (root_ / "home").string() + "/jos\xE9/Jos\xE9 card.html");
+  EXPECT_TRUE(std::filesystem::exists(page));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Jos\xC3\xA9 card.tirm"));
+  EXPECT_EQ(
+      registry_
+          .OpenKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0\\Common\\MailSettings")
+          .ReadString("NewSignature"),
+      "Jos\xE9 card");
 }
 
 // Dialogs answer host paths in UTF-8 and the signature settings keep Windows-1252 program paths:
