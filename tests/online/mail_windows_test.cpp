@@ -381,6 +381,24 @@ TEST_F(MailWindowsTest, ASignatureOnThisComputerIsCopiedOnlyWhenThePersonAgrees)
   EXPECT_TRUE(clipboard_.html.contains(QStringLiteral("http://127.0.0.1:8617/?bizcard=JOE")));
 }
 
+// The Hotmail and Yahoo notes put the signature on the clipboard as Copy signature does: after
+// the same question when it points at this computer.
+TEST_F(MailWindowsTest, WebMailNotesCopyASignatureOnThisComputerOnlyWhenThePersonAgrees) {
+  DeployedWalk("http://127.0.0.1:8617/");
+  for (const int kind : {panel_kind::kHotmailSettings, panel_kind::kYahooSettings}) {
+    dialogs_.messages.clear();
+    form_->ShowPanel(kind);  // no answer: No
+    ASSERT_NE(Shown<ModifyNotePanel>(), nullptr);
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_NE(LastMessage().find("http://127.0.0.1:8617/"), std::string::npos);
+    EXPECT_TRUE(clipboard_.text.isEmpty()) << kind;
+    dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+    form_->ShowPanel(kind);
+    EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("http://127.0.0.1:8617/?bizcard=JOE")));
+    clipboard_.text.clear();
+  }
+}
+
 TEST(SignatureShowsCardTest, AcceptsTheCardLinksOfTheAccountAtTheRoot) {
   const struct {
     const char* page;
