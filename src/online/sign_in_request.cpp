@@ -69,17 +69,20 @@ bool SignInRequest::Send(AwaitedAnswer request, const std::string& name,
 }
 
 void SignInRequest::SignOutWithMessage(bool cannotVerify) {
+  const TextTable& texts = channel_.Parts().texts;
+  const int first = cannotVerify ? kTextCannotVerify : kTextIncorrect;
+  const int second = cannotVerify ? kTextCheckConnection : kTextCheckPassword;
+  SignOutSaying(texts.LookupText(first) + kMessageLineBreak + texts.LookupText(second));
+}
+
+void SignInRequest::SignOutSaying(const std::string& message) {
   const RequestEngineParts& parts = channel_.Parts();
   parts.listener.SignedOut();
   parts.session.SetName({});
   parts.session.SetPassword({});
   parts.session.Values().Clear();
   parts.listener.SignedInChanged(false);
-  const int first = cannotVerify ? kTextCannotVerify : kTextIncorrect;
-  const int second = cannotVerify ? kTextCheckConnection : kTextCheckPassword;
-  parts.dialogs.Ask(
-      MessageKind::kWarning, MessageButtons::kOk,
-      parts.texts.LookupText(first) + kMessageLineBreak + parts.texts.LookupText(second));
+  parts.dialogs.Ask(MessageKind::kWarning, MessageButtons::kOk, message);
 }
 
 void SignInRequest::RegistrationAnswer(const std::string& answer) {
@@ -97,7 +100,10 @@ void SignInRequest::SignInAnswer(const std::string& answer) {
   parts.window.DisposePanel();
   if (!ReadAccountAnswer(parts.session.Values(), answer, NormaliseUserName(pendingName_))) {
     parts.listener.AnswerReceived(AwaitedAnswer::kSignIn, false);
-    SignOutWithMessage(!IsRefusal(answer));
+    if (IsNameTooLong(answer))
+      SignOutSaying(NameTooLongMessage(parts.texts));
+    else
+      SignOutWithMessage(!IsRefusal(answer));
     return;
   }
   parts.listener.AnswerReceived(AwaitedAnswer::kSignIn, true);

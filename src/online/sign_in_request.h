@@ -20,6 +20,8 @@ class SignInRequest {
   // Registration or sign-in; true when the request was sent.
   bool Send(AwaitedAnswer request, const std::string& name, const std::string& password);
   void SignOutWithMessage(bool cannotVerify);
+  // Signs out and shows the message (Windows-1252).
+  void SignOutSaying(const std::string& message);
 
   void RegistrationAnswer(const std::string& answer);
   void SignInAnswer(const std::string& answer);
