@@ -2,6 +2,7 @@
 // deploy, the modify-settings window running the set-ups on a sandboxed registry store, the notes
 // window with its clipboard and printing, the signature template editor and the "-settings" run.
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -132,6 +133,36 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
   form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kEmailProgram);
   EXPECT_TRUE(Page()->ProgramButton(6).isChecked());
   EXPECT_FALSE(Page()->Description().isEmpty());
+}
+
+// Thunderbird installed and Outlook's settings in the registry store: the page lists Thunderbird
+// first, and every Windows program says that it works only in the program's own C tree.
+TEST_F(MailWindowsTest, ThePageListsWhatIsInstalledFirstAndMarksTheWindowsPrograms) {
+  const std::filesystem::path profiles = root_ / "home" / ".thunderbird" / "profiles.ini";
+  std::filesystem::create_directories(profiles.parent_path());
+  { std::ofstream(profiles) << "[Profile0]\nPath=p\nDefault=1\n"; }
+  registry_.CreateKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0");
+  DeployedWalk();
+  ASSERT_NE(Page(), nullptr);
+  // Evolution is whatever this computer has.
+  const bool evolution = LinuxMailProgramFound(MailProgram::kEvolution);
+  std::vector<int> expected = {7};
+  if (evolution) expected.push_back(8);
+  expected.insert(expected.end(), {2, 4, 5, 6});
+  if (!evolution) expected.push_back(8);
+  expected.insert(expected.end(), {1, 3});
+  ASSERT_EQ(Page()->ListedChoices(), expected);
+  Page()->layout()->activate();
+  for (std::size_t i = 1; i < expected.size(); ++i)
+    EXPECT_LT(Page()->ProgramButton(expected[i - 1]).y(), Page()->ProgramButton(expected[i]).y());
+
+  const QString mark = QStringLiteral(" ") + TextOf(form_->Texts(), 3545);
+  for (int choice = 1; choice <= EmailProgramPage::kPrograms; ++choice)
+    EXPECT_EQ(Page()->ProgramButton(choice).text().endsWith(mark), choice <= 3) << choice;
+  Page()->CheckProgram(2);
+  EXPECT_TRUE(Page()->Description().endsWith(TextOf(form_->Texts(), 3546)));
+  Page()->CheckProgram(7);
+  EXPECT_FALSE(Page()->Description().contains(TextOf(form_->Texts(), 3546)));
 }
 
 // Thunderbird has no window of its own: Modify settings sets up the profile in use at once and
@@ -515,60 +546,6 @@ TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
     named |=
         registry_.OpenKey(Hive::kCurrentUser, signatures + "\\" + key).ReadString("file") == chosen;
   EXPECT_TRUE(named);
-}
-
-// Dialogs answer host paths in UTF-8 and the signature settings keep Windows-1252 program paths:
-// a folder named "josé" is converted once on the way in and once on the way out, so the file,
-// the settings and the registry all name the folder the person chose.
-TEST_F(MailWindowsTest, AccentedPathsFromDialogsAreConvertedOnce) {
-  DeployedWalk();
-  SeedOutlookExpress();
-  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
-  Shown<ModifySettingsPanel>()->ModifyClick();
-  form_->Signature().ExpressSignaturePath = "c:\\Jos\xE9\\template.html";
-  form_->ShowPanel(panel_kind::kSignatureExpress);
-  auto* editor = Shown<SignatureTemplatePanel>();
-  ASSERT_NE(editor, nullptr);
-  const std::filesystem::path folder = root_ / "home" / "jos\xC3\xA9";
-  std::filesystem::create_directories(folder);
-  const std::string chosen = (folder / "mine.html").string();
-  dialogs_.QueueFile(chosen);
-  editor->SaveAsClick();
-  ASSERT_FALSE(dialogs_.fileRequests.empty());
-  const FileDialogRequest& asked = dialogs_.fileRequests.back();
-  EXPECT_EQ(asked.initialFolder, ProgramHostPath("c:\\Jos\xE9").string());
-  EXPECT_TRUE(asked.initialFolder.ends_with("/Jos\xC3\xA9")) << asked.initialFolder;
-  EXPECT_EQ(asked.fileName, "template.html");
-  const std::string stored = (root_ / "home").string() + "/jos\xE9/mine.html";
-  EXPECT_EQ(form_->Signature().ExpressSignaturePath, stored);
-  EXPECT_TRUE(std::filesystem::exists(chosen));
-  EXPECT_FALSE(std::filesystem::exists(root_ / "home" / "jos\xC3\x83\xC2\xA9"));
-  bool named = false;
-  const std::string signatures = kExpressKey + "\\signatures";
-  for (const std::string& key : registry_.OpenKey(Hive::kCurrentUser, signatures).SubkeyNames())
-    named |=
-        registry_.OpenKey(Hive::kCurrentUser, signatures + "\\" + key).ReadString("file") == stored;
-  EXPECT_TRUE(named);
-
-  // Outlook's last save dialog: the page, its companions and the signature's name in Outlook.
-  registry_.CreateKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0");
-  form_->Signature().OutlookSignaturePath = "q:\\Nowhere\\Card_1.html";
-  const std::filesystem::path fallback = ProgramHostPath("c:\\Nowhere");
-  std::filesystem::create_directories(fallback.parent_path());
-  { std::ofstream(fallback) << "a file where the folder should be"; }
-  form_->ShowPanel(panel_kind::kOutlookSettings);
-  const std::string page = (folder / "Jos\xC3\xA9 card.html").string();
-  dialogs_.QueueFile(page);
-  Shown<ModifySettingsPanel>()->ModifyClick();
-  EXPECT_EQ(form_->Signature().OutlookSignaturePath,
-            (root_ / "home").string() + "/jos\xE9/Jos\xE9 card.html");
-  EXPECT_TRUE(std::filesystem::exists(page));
-  EXPECT_TRUE(std::filesystem::exists(folder / "Jos\xC3\xA9 card.tirm"));
-  EXPECT_EQ(
-      registry_
-          .OpenKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0\\Common\\MailSettings")
-          .ReadString("NewSignature"),
-      "Jos\xE9 card");
 }
 
 // Dialogs answer host paths in UTF-8 and the signature settings keep Windows-1252 program paths:
