@@ -2,16 +2,11 @@
 
 #include "base/trim.h"
 #include "document/account_values.h"
-#include "panels/message_texts.h"
 #include "text/credential.h"
-#include "text/lang.h"
 
 namespace quelda {
 
 namespace {
-
-constexpr int kTextNameTooLong = 3543;
-constexpr int kTextLongestName = 3544;
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -42,11 +37,6 @@ bool HasSuccessMarker(std::string_view answer, std::string_view normalisedName) 
 bool IsRefusal(std::string_view answer) { return Trim(answer) == kRefusalCode; }
 
 bool IsNameTooLong(std::string_view answer) { return Trim(answer) == kNameTooLongAnswer; }
-
-std::string NameTooLongMessage(const TextTable& texts) {
-  return texts.LookupText(kTextNameTooLong) + kMessageLineBreak +
-         texts.LookupText(kTextLongestName) + " " + std::to_string(kMaximumAccountName);
-}
 
 std::vector<std::uint8_t> DecodeHexText(std::string_view hex, bool* valid) {
   hex = RightTrim(hex);

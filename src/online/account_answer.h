@@ -8,7 +8,6 @@
 namespace quelda {
 
 class AccountValues;
-class TextTable;
 
 // The refusal code: the server's whole answer when it refuses a name or a password.
 inline constexpr const char* kRefusalCode = "1653";
@@ -26,8 +25,6 @@ bool HasSuccessMarker(std::string_view answer, std::string_view normalisedName);
 bool IsRefusal(std::string_view answer);
 // Whether the trimmed answer is the server's refusal of a name longer than any account's.
 bool IsNameTooLong(std::string_view answer);
-// The message for that answer (Windows-1252): what is wrong and the longest length.
-std::string NameTooLongMessage(const TextTable& texts);
 
 // Hexadecimal text to bytes: pairs from the start, digits in either case, a last single digit
 // ignored, blanks and line breaks at the end ignored. Nothing when another character stands in

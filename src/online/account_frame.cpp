@@ -12,6 +12,7 @@
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "online/request_engine.h"
+#include "online/sign_in_request.h"
 #include "online/stored_text.h"
 #include "panels/main_window_services.h"
 #include "panels/message_texts.h"

@@ -19,8 +19,15 @@ constexpr int kTextCannotVerify = 990;
 constexpr int kTextCheckConnection = 991;
 constexpr int kTextIncorrect = 300;
 constexpr int kTextCheckPassword = 301;
+constexpr int kTextNameTooLong = 3543;
+constexpr int kTextLongestName = 3544;
 
 }  // namespace
+
+std::string NameTooLongMessage(const TextTable& texts) {
+  return texts.LookupText(kTextNameTooLong) + kMessageLineBreak +
+         texts.LookupText(kTextLongestName) + " " + std::to_string(kMaximumAccountName);
+}
 
 SignInRequest::SignInRequest(RequestChannel& channel)
     : channel_(channel), signInDelayTimer_(channel, kDelayMs, [this] { SendAfterDelay(); }) {}

@@ -6,12 +6,12 @@
 #include <QTest>
 
 #include "editor/page_two.h"
-#include "online/account_answer.h"
 #include "online/account_frame.h"
 #include "online/password_reminder_panel.h"
 #include "online/progress_panel.h"
 #include "online/request_engine.h"
 #include "online/sign_in_panel.h"
+#include "online/sign_in_request.h"
 #include "online/step_one_frame.h"
 #include "panels/panel_kind_ids.h"
 #include "platform/manual_timers.h"
