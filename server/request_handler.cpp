@@ -94,9 +94,14 @@ Outcome RequestHandler::Handle(const Route& route, const Request& request, const
   if (request.body.size() > route.bodyLimit) return {ProgramAnswer(RefusedAnswer("too large"))};
   if (!route.carriesCredential)
     return (this->*route.handler)({route, request, query, query.Key(), name});
-  Outcome outcome = IsValidAccountName(name)
-                        ? (this->*route.handler)({route, request, query, query.Key(), name})
-                        : Outcome{ProgramAnswer(kRefusalCode), Outcome::Credential::kRefused};
+  // A name too long for any account gets an answer of its own: the refusal code would tell the
+  // program that the name is taken.
+  const std::string_view refusal =
+      name.size() > kMaxNameLength ? kNameTooLongAnswer : std::string_view(kRefusalCode);
+  Outcome outcome =
+      IsValidAccountName(name)
+          ? (this->*route.handler)({route, request, query, query.Key(), name})
+          : Outcome{ProgramAnswer(std::string(refusal)), Outcome::Credential::kRefused};
   RecordSignIn(request, name, outcome.credential);
   return outcome;
 }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "text/credential.h"
+
 // Every limit the server applies to what clients send, in one place.
 namespace quelda::server {
 
@@ -42,7 +44,7 @@ inline constexpr int kIconWidth = 96;
 
 // Accounts.
 inline constexpr std::size_t kMinNameLength = 3;
-inline constexpr std::size_t kMaxNameLength = 32;
+inline constexpr std::size_t kMaxNameLength = kMaximumAccountName;  // the program's name fields
 inline constexpr std::size_t kMinPasswordLength = 6;
 inline constexpr std::size_t kMaxPasswordLength = 256;
 inline constexpr std::size_t kMaxCredentialHexLength = 2 * (4 + kMaxPasswordLength);

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kPathSeparators = "\\:";
+// A path chosen in a dialog is a host path, with "/" between its folders.
+constexpr std::string_view kFolderSeparators = "\\/";
+constexpr std::string_view kPathSeparators = "\\/:";
 
 bool IsInsideCTree(const fs::path& host) {
   const fs::path root = DriveCRoot().lexically_normal();
@@ -27,6 +29,12 @@ bool IsInsideCTree(const fs::path& host) {
 
 fs::path ProgramHostPath(std::string_view program_path) {
   return HostPath(Windows1252ToUtf8(program_path));
+}
+
+std::optional<std::string> ProgramPathOfHost(std::string_view host_path) {
+  std::string program_path = Utf8ToWindows1252(host_path);
+  if (Windows1252ToUtf8(program_path) != host_path) return std::nullopt;
+  return program_path;
 }
 
 bool ProgramFileExists(std::string_view program_path) {
@@ -55,7 +63,7 @@ std::string WithExtension(std::string_view program_path, std::string_view extens
 }
 
 std::string_view FolderOf(std::string_view program_path) {
-  const std::size_t slash = program_path.rfind('\\');
+  const std::size_t slash = program_path.find_last_of(kFolderSeparators);
   return slash == std::string_view::npos ? std::string_view() : program_path.substr(0, slash);
 }
 

@@ -11,6 +11,9 @@ namespace quelda {
 // on their way to the host file system (platform/paths.h).
 
 std::filesystem::path ProgramHostPath(std::string_view program_path);
+// The other way, for a file chosen in a dialog (UTF-8): converted once, here. Nothing when a
+// character of the name has no Windows-1252 byte, since the file could not be named again.
+std::optional<std::string> ProgramPathOfHost(std::string_view host_path);
 bool ProgramFileExists(std::string_view program_path);
 bool ProgramFolderExists(std::string_view program_path);
 // The whole file, or nothing when it cannot be read.
@@ -18,7 +21,8 @@ std::optional<std::string> ReadProgramFile(std::string_view program_path);
 
 // The path with the extension of its file name replaced ("x\Card_1.html", ".txt").
 std::string WithExtension(std::string_view program_path, std::string_view extension);
-// The folder part without the final "\" ("c:\a\b.html" gives "c:\a"), and the file name part.
+// The folder part without the final "\" ("c:\a\b.html" gives "c:\a"), and the file name part;
+// "/" separates folders too, as in the paths that dialogs choose.
 std::string_view FolderOf(std::string_view program_path);
 std::string_view FileNameOf(std::string_view program_path);
 

@@ -36,6 +36,10 @@ struct SignatureSettings {
   std::string OutlookSignatureText;  // the page found there, or the text last saved in the editor
   std::string ExpressSignaturePath;
   std::string ExpressSignatureText;
+  // The person saved their own text in the signature template editor since the last set-up: a
+  // set-up asks before it writes a fresh page over it.
+  bool OutlookTextEdited = false;
+  bool ExpressTextEdited = false;
 };
 
 }  // namespace quelda

@@ -36,6 +36,8 @@ bool HasSuccessMarker(std::string_view answer, std::string_view normalisedName) 
 
 bool IsRefusal(std::string_view answer) { return Trim(answer) == kRefusalCode; }
 
+bool IsNameTooLong(std::string_view answer) { return Trim(answer) == kNameTooLongAnswer; }
+
 std::vector<std::uint8_t> DecodeHexText(std::string_view hex, bool* valid) {
   hex = RightTrim(hex);
   std::vector<std::uint8_t> bytes;

@@ -23,6 +23,8 @@ bool HasSuccessMarker(std::string_view answer, std::string_view normalisedName);
 
 // Whether the trimmed answer is the refusal code.
 bool IsRefusal(std::string_view answer);
+// Whether the trimmed answer is the server's refusal of a name longer than any account's.
+bool IsNameTooLong(std::string_view answer);
 
 // Hexadecimal text to bytes: pairs from the start, digits in either case, a last single digit
 // ignored, blanks and line breaks at the end ignored. Nothing when another character stands in

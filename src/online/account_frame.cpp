@@ -12,6 +12,7 @@
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "online/request_engine.h"
+#include "online/sign_in_request.h"
 #include "online/stored_text.h"
 #include "panels/main_window_services.h"
 #include "panels/message_texts.h"
@@ -69,6 +70,8 @@ AccountFrame::AccountFrame(OnlineServices& online, QWidget* parent)
       retypeEdit_(new QLineEdit(this)),
       register_(new PanelButton(0, this)),
       helpPane_(new QPlainTextEdit(this)) {
+  // No longer name than the server takes can be typed.
+  nameEdit_->setMaxLength(static_cast<int>(kMaximumAccountName));
   passwordEdit_->setEchoMode(QLineEdit::Password);
   retypeEdit_->setEchoMode(QLineEdit::Password);
   helpPane_->setReadOnly(true);
@@ -191,10 +194,12 @@ void AccountFrame::HandleRegisterAnswer(const std::string& answer) {
     UpdateRegister();
     const TextTable& texts = main.Texts();
     const bool taken = IsRefusal(answer);
-    main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kOk,
-                          texts.LookupText(taken ? kTextTaken : kTextCannotRegister) +
-                              kMessageLineBreak +
-                              texts.LookupText(taken ? kTextTryAnother : kTextCheckConnection));
+    main.GetDialogs().Ask(
+        MessageKind::kWarning, MessageButtons::kOk,
+        IsNameTooLong(answer)
+            ? NameTooLongMessage(texts)
+            : texts.LookupText(taken ? kTextTaken : kTextCannotRegister) + kMessageLineBreak +
+                  texts.LookupText(taken ? kTextTryAnother : kTextCheckConnection));
     SetEditsWritable(true);
     nameEdit_->setFocus();
     nameEdit_->setCursorPosition(static_cast<int>(nameEdit_->text().size()));

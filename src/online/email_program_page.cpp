@@ -8,6 +8,7 @@
 
 #include "document/card_document.h"
 #include "mailsetup/linux_mail_setup.h"
+#include "mailsetup/mail_program_listing.h"
 #include "mailsetup/signature_page.h"
 #include "mailsetup/signature_settings.h"
 #include "mailsetup/web_mail_signature.h"
@@ -80,9 +81,14 @@ EmailProgramPage::EmailProgramPage(MailServices& mail, QWidget* parent)
   layout->setSpacing(2 * kMargin);
   auto* column = new QVBoxLayout;
   column->setSpacing(kButtonGap);
-  for (int choice = 1; choice <= kPrograms; ++choice) {
-    auto* button = new QRadioButton(TextOf(texts, CaptionTextOf(choice)), this);
+  // What is installed comes first; a Windows program says that it works only in the C tree.
+  for (const MailProgramListing& listing : ListMailPrograms(mail_.GetRegistry())) {
+    const int choice = static_cast<int>(listing.program);
+    std::string caption = texts.LookupText(CaptionTextOf(choice));
+    if (listing.windowsOnly) caption += " " + texts.LookupText(kWindowsOnlyMarkText);
+    auto* button = new QRadioButton(ShownText(caption), this);
     programs_[choice - 1] = button;
+    listed_.push_back(choice);
     button->installEventFilter(this);
     connect(button, &QRadioButton::toggled, this, [this, choice](bool checked) {
       if (checked && !guard_) CheckProgram(choice);
@@ -162,11 +168,11 @@ QString EmailProgramPage::DescriptionOf(int choice) const {
   };
   switch (choice) {
     case 1:
-      return join({340, 341, 342});
+      return join({340, 341, 342, kWindowsOnlyNoteText});
     case 2:
-      return join({350, 351, 352});
+      return join({350, 351, 352, kWindowsOnlyNoteText});
     case 3:
-      return join({1298, 352});
+      return join({1298, 352, kWindowsOnlyNoteText});
     case 5:
       return join({1420, 1421});
     case 6:

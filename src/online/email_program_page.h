@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "panels/panel_button.h"
 
@@ -42,6 +43,8 @@ class EmailProgramPage final : public QWidget {
 
   int CheckedProgram() const;
   QRadioButton& ProgramButton(int choice) const { return *programs_[choice - 1]; }
+  // The choices from the top of the page down.
+  const std::vector<int>& ListedChoices() const { return listed_; }
   PanelButton& ModifyButton() const { return *modify_; }
   PanelButton& EditTemplateButton() const { return *editTemplate_; }
   PanelButton& CopyButton() const { return *copy_; }
@@ -57,6 +60,7 @@ class EmailProgramPage final : public QWidget {
 
   MailServices& mail_;
   std::array<QRadioButton*, kPrograms> programs_{};
+  std::vector<int> listed_;
   PanelButton* editTemplate_ = nullptr;
   PanelButton* modify_ = nullptr;
   PanelButton* copy_ = nullptr;

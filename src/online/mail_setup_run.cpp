@@ -6,6 +6,7 @@
 #include "mailsetup/express_setup.h"
 #include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/outlook_setup.h"
+#include "mailsetup/program_files.h"
 #include "online/mail_services.h"
 #include "online/request_url.h"
 #include "panels/main_window_services.h"
@@ -20,6 +21,42 @@ namespace {
 constexpr int kTextCannotCreate = 2550;
 constexpr int kTextLoopbackSignature = 3300;
 constexpr int kTextWriteAnyway = 3301;
+constexpr int kTextReplaceEdited = 3540;
+constexpr int kTextReplaceEditedChoices = 3541;
+
+// The text the editor keeps for the program of a modify-settings kind, and whether the person
+// wrote it; nothing for EarthLink TotalAccess, which has no editor.
+struct EditorText {
+  std::string* text = nullptr;
+  bool* edited = nullptr;
+};
+
+EditorText EditorTextOf(SignatureSettings& signature, int kind) {
+  if (kind == panel_kind::kOutlookExpressSettings)
+    return {&signature.ExpressSignatureText, &signature.ExpressTextEdited};
+  if (kind == panel_kind::kOutlookSettings)
+    return {&signature.OutlookSignatureText, &signature.OutlookTextEdited};
+  return {};
+}
+
+// The page the set-up writes: a fresh one, or the person's own text from the editor when they
+// keep it. Nothing when they cancel.
+std::optional<std::string> ChoosePage(MailServices& mail, const EditorText& editor) {
+  std::string fresh = RenderCurrentSignature(mail);
+  if (!editor.edited || !*editor.edited || *editor.text == fresh) return fresh;
+  MainWindowServices& main = mail.Main();
+  const TextTable& texts = main.Texts();
+  switch (main.GetDialogs().Ask(MessageKind::kQuestion, MessageButtons::kYesNoCancel,
+                                texts.LookupText(kTextReplaceEdited) + "\n\n" +
+                                    texts.LookupText(kTextReplaceEditedChoices))) {
+    case DialogAnswer::kYes:
+      return fresh;
+    case DialogAnswer::kNo:
+      return *editor.text;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -44,7 +81,8 @@ std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
   request.options.pathMustExist = true;
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return std::nullopt;
-  return chosen->path;
+  // A name the signature settings cannot hold counts as cancelled: the page is reported unwritten.
+  return ProgramPathOfHost(chosen->path);
 }
 
 MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
@@ -54,8 +92,11 @@ MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
   const TextTable& texts = main.Texts();
   if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, 0};
 
-  const std::string page = RenderCurrentSignature(mail);
   SignatureSettings& signature = mail.Signature();
+  const EditorText editor = EditorTextOf(signature, kind);
+  const std::optional<std::string> chosenPage = ChoosePage(mail, editor);
+  if (!chosenPage) return {MailSetupEnd::kDeclined, 0};
+  const std::string& page = *chosenPage;
   SetupResult result;
   int notes = 0;
   switch (kind) {
@@ -76,6 +117,12 @@ MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
       return {MailSetupEnd::kFailed, 0};
   }
 
+  // The editor goes on from what the mail program now has.
+  if (editor.text &&
+      (result.outcome == SetupOutcome::kDone || result.outcome == SetupOutcome::kManualOnly)) {
+    *editor.edited = *editor.edited && page == *editor.text;
+    *editor.text = page;
+  }
   switch (result.outcome) {
     case SetupOutcome::kDone:
       return {MailSetupEnd::kSucceeded, notes};

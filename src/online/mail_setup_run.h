@@ -23,12 +23,12 @@ struct MailSetupRun {
   int notesKind = 0;  // the notes window to open next, 0 for none
 };
 
-// Outlook's last resort when the signature page cannot be written where it belongs: the person
-// chooses where, or nothing when they cancel.
 // A signature on this computer's own server shows no card to anyone else: asks before one is
 // written into a mail program or put on the clipboard; true when it may go ahead.
 bool SignatureRootAccepted(MailServices& mail);
 
+// Outlook's last resort when the signature page cannot be written where it belongs: the person
+// chooses where (as a program path), or nothing when they cancel.
 std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs);
 
 // Runs the set-up of a modify-settings kind (Outlook Express, Outlook, EarthLink TotalAccess)

@@ -7,6 +7,7 @@
 
 #include "document/card_document.h"
 #include "online/mail_services.h"
+#include "online/mail_setup_run.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
@@ -182,8 +183,10 @@ void ModifyNotePanel::InitialisePanel(int kind) {
   const std::string page = RenderCurrentSignature(mail_);
   pane_->setPlainText(ShownText(
       BuildNoteText(kind, texts, {page, main.Addresses().serverRoot, main.AccountName()})));
-  // Web mail takes the signature pasted into its settings.
-  if (IsWebMail(kind)) mail_.GetClipboard().SetText(ShownText(page));
+  // Web mail takes the signature pasted into its settings. The host shows the panel only after
+  // this, so the question about a signature on this computer comes before the note, not behind it.
+  if (IsWebMail(kind) && SignatureRootAccepted(mail_))
+    mail_.GetClipboard().SetText(ShownText(page));
 
   pane_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kPaneHeight);
   const int top = 2 * kMargin + kPaneHeight;

@@ -51,6 +51,8 @@ SignInPanel::SignInPanel(OnlineServices& online, QWidget* parent)
       reset_(new PanelButton(0, strip_)),
       close_(new PanelButton(0, strip_)) {
   setMouseTracking(true);
+  // No longer name than the server takes can be typed.
+  nameEdit_->setMaxLength(static_cast<int>(kMaximumAccountName));
   passwordEdit_->setEchoMode(QLineEdit::Password);
   signIn_->SetBold(true);
   for (PanelButton* button : {signIn_, reset_, close_}) looks_.Add(*button);

@@ -19,8 +19,15 @@ constexpr int kTextCannotVerify = 990;
 constexpr int kTextCheckConnection = 991;
 constexpr int kTextIncorrect = 300;
 constexpr int kTextCheckPassword = 301;
+constexpr int kTextNameTooLong = 3543;
+constexpr int kTextLongestName = 3544;
 
 }  // namespace
+
+std::string NameTooLongMessage(const TextTable& texts) {
+  return texts.LookupText(kTextNameTooLong) + kMessageLineBreak +
+         texts.LookupText(kTextLongestName) + " " + std::to_string(kMaximumAccountName);
+}
 
 SignInRequest::SignInRequest(RequestChannel& channel)
     : channel_(channel), signInDelayTimer_(channel, kDelayMs, [this] { SendAfterDelay(); }) {}
@@ -69,17 +76,20 @@ bool SignInRequest::Send(AwaitedAnswer request, const std::string& name,
 }
 
 void SignInRequest::SignOutWithMessage(bool cannotVerify) {
+  const TextTable& texts = channel_.Parts().texts;
+  const int first = cannotVerify ? kTextCannotVerify : kTextIncorrect;
+  const int second = cannotVerify ? kTextCheckConnection : kTextCheckPassword;
+  SignOutSaying(texts.LookupText(first) + kMessageLineBreak + texts.LookupText(second));
+}
+
+void SignInRequest::SignOutSaying(const std::string& message) {
   const RequestEngineParts& parts = channel_.Parts();
   parts.listener.SignedOut();
   parts.session.SetName({});
   parts.session.SetPassword({});
   parts.session.Values().Clear();
   parts.listener.SignedInChanged(false);
-  const int first = cannotVerify ? kTextCannotVerify : kTextIncorrect;
-  const int second = cannotVerify ? kTextCheckConnection : kTextCheckPassword;
-  parts.dialogs.Ask(
-      MessageKind::kWarning, MessageButtons::kOk,
-      parts.texts.LookupText(first) + kMessageLineBreak + parts.texts.LookupText(second));
+  parts.dialogs.Ask(MessageKind::kWarning, MessageButtons::kOk, message);
 }
 
 void SignInRequest::RegistrationAnswer(const std::string& answer) {
@@ -97,7 +107,10 @@ void SignInRequest::SignInAnswer(const std::string& answer) {
   parts.window.DisposePanel();
   if (!ReadAccountAnswer(parts.session.Values(), answer, NormaliseUserName(pendingName_))) {
     parts.listener.AnswerReceived(AwaitedAnswer::kSignIn, false);
-    SignOutWithMessage(!IsRefusal(answer));
+    if (IsNameTooLong(answer))
+      SignOutSaying(NameTooLongMessage(parts.texts));
+    else
+      SignOutWithMessage(!IsRefusal(answer));
     return;
   }
   parts.listener.AnswerReceived(AwaitedAnswer::kSignIn, true);

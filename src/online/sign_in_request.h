@@ -6,6 +6,12 @@
 
 namespace quelda {
 
+class TextTable;
+
+// The message for the server's refusal of a name longer than any account's (Windows-1252): what
+// is wrong and the longest length. Shown by sign-in and by registration.
+std::string NameTooLongMessage(const TextTable& texts);
+
 // Sign-in and registration. Sign-in waits a moment before it sends (the sign-in window closes
 // first); its answer sets the account and its values, or signs out with a message that says
 // whether the name and password or the connection failed.
@@ -20,6 +26,8 @@ class SignInRequest {
   // Registration or sign-in; true when the request was sent.
   bool Send(AwaitedAnswer request, const std::string& name, const std::string& password);
   void SignOutWithMessage(bool cannotVerify);
+  // Signs out and shows the message (Windows-1252).
+  void SignOutSaying(const std::string& message);
 
   void RegistrationAnswer(const std::string& answer);
   void SignInAnswer(const std::string& answer);

@@ -21,7 +21,6 @@
 #include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
-#include "platform/paths.h"
 #include "text/credential.h"
 #include "text/lang.h"
 
@@ -137,9 +136,24 @@ void SignatureTemplatePanel::ShowAgain() {
   popup.StartActionTimer(Kind());
 }
 
+// The pane's text becomes the kind's signature text; unless it is the page a set-up would write
+// anyway, it is the person's own, which a set-up must not replace without asking.
+void SignatureTemplatePanel::KeepPaneText() {
+  SignatureSettings& signature = mail_.Signature();
+  const std::string text = PaneText();
+  const bool edited = text != RenderCurrentSignature(mail_);
+  if (Express()) {
+    signature.ExpressSignatureText = text;
+    signature.ExpressTextEdited = edited;
+  } else {
+    signature.OutlookSignatureText = text;
+    signature.OutlookTextEdited = edited;
+  }
+}
+
 void SignatureTemplatePanel::SaveClick() {
   SignatureSettings& signature = mail_.Signature();
-  (Express() ? signature.ExpressSignatureText : signature.OutlookSignatureText) = PaneText();
+  KeepPaneText();
   mail_.Popup().hide();
   bool ours = true;
   if (Express()) {
@@ -160,20 +174,27 @@ void SignatureTemplatePanel::SaveAsClick() {
   request.mode = FileDialogRequest::Mode::kSave;
   request.filter = "HTML|*.html";
   request.defaultExtension = "html";
-  request.initialFolder = HostPath(FolderOf(path)).string();
-  request.fileName = std::string(FileNameOf(path));
+  // The dialog speaks host paths (UTF-8); the signature settings keep program paths.
+  request.initialFolder = ProgramHostPath(FolderOf(path)).string();
+  request.fileName = Windows1252ToUtf8(FileNameOf(path));
   request.options.overwritePrompt = true;
   request.options.pathMustExist = true;
-  const std::optional<FileDialogResult> chosen = mail_.Main().GetDialogs().ChooseFile(request);
+  Dialogs& dialogs = mail_.Main().GetDialogs();
+  const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
+  const std::optional<std::string> chosenPath = ProgramPathOfHost(chosen->path);
+  if (!chosenPath) {
+    dialogs.Error(mail_.Main().Texts().LookupText(kTextCannotCreate) + " " +
+                  Utf8ToWindows1252(chosen->path));
+    return;
+  }
+  KeepPaneText();
   if (Express()) {
-    signature.ExpressSignatureText = PaneText();
-    signature.ExpressSignaturePath = chosen->path;
+    signature.ExpressSignaturePath = *chosenPath;
     WriteSignature(false);
     UpdateOwnExpressSignatureFile(mail_.GetRegistry(), signature);
   } else {
-    signature.OutlookSignatureText = PaneText();
-    signature.OutlookSignaturePath = chosen->path;
+    signature.OutlookSignaturePath = *chosenPath;
   }
   mail_.Popup().hide();
   ShowAgain();

@@ -40,6 +40,7 @@ class SignatureTemplatePanel final : public HostedPanel {
  private:
   bool Express() const;
   std::string PaneText() const;
+  void KeepPaneText();
   // Writes the page of the kind with the pane's text; a failure is shown.
   void WriteSignature(bool ours);
   void ShowAgain();

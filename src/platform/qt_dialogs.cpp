@@ -105,13 +105,13 @@ DialogAnswer QtDialogs::Message(const MessageRequest& request) {
   const QString caption =
       request.caption.empty() ? QApplication::applicationName() : FromStored(request.caption);
   QMessageBox box(IconOf(request.kind), caption, FromStored(request.text),
-                  ButtonsOf(request.buttons), parent_);
+                  ButtonsOf(request.buttons), Parent());
   return AnswerOf(box.exec());
 }
 
 std::optional<FileDialogResult> QtDialogs::ChooseFile(const FileDialogRequest& request) {
   const bool saving = request.mode == FileDialogRequest::Mode::kSave;
-  QFileDialog dialog(parent_, FromStored(request.title));
+  QFileDialog dialog(Parent(), FromStored(request.title));
   dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = QtNameFilters(request.filter);
@@ -134,14 +134,14 @@ std::optional<FileDialogResult> QtDialogs::ChooseFile(const FileDialogRequest& r
 
 std::optional<Font> QtDialogs::ChooseFont(const Font& initial) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(initial), parent_);
+  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(initial), Parent());
   if (!ok) return std::nullopt;
   return FromQFont(chosen, initial);
 }
 
 std::optional<ColorRef> QtDialogs::ChooseColour(ColourRequest& request) {
   LoadDialogCustomColours(request.customColours);
-  const QColor chosen = QColorDialog::getColor(ToQColor(request.initial), parent_);
+  const QColor chosen = QColorDialog::getColor(ToQColor(request.initial), Parent());
   request.customColours = SavedDialogCustomColours();
   if (!chosen.isValid()) return std::nullopt;
   return FromQColor(chosen);
@@ -149,21 +149,27 @@ std::optional<ColorRef> QtDialogs::ChooseColour(ColourRequest& request) {
 
 std::optional<int> QtDialogs::ChoosePrint(int copies) {
   bool ok = false;
-  const int chosen = QInputDialog::getInt(parent_, QApplication::applicationName(),
+  const int chosen = QInputDialog::getInt(Parent(), QApplication::applicationName(),
                                           QStringLiteral("Copies"), copies, 1, kMaxCopies, 1, &ok);
   if (!ok) return std::nullopt;
   return chosen;
 }
 
 bool QtDialogs::ChoosePrinter(QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent_);
+  QPrintDialog dialog(&printer, Parent());
   return dialog.exec() == QDialog::Accepted && printer.copyCount() >= 1;
+}
+
+QWidget* QtDialogs::SetOwner(QWidget* owner) {
+  QWidget* previous = owner_;
+  owner_ = owner;
+  return previous;
 }
 
 std::optional<std::string> QtDialogs::InputBox(const InputRequest& request) {
   bool ok = false;
   const QString text =
-      QInputDialog::getText(parent_, FromStored(request.caption), FromStored(request.prompt),
+      QInputDialog::getText(Parent(), FromStored(request.caption), FromStored(request.prompt),
                             QLineEdit::Normal, FromStored(request.value), &ok);
   if (!ok) return std::nullopt;
   return ToStored(text);

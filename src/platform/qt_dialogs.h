@@ -20,9 +20,14 @@ class QtDialogs final : public Dialogs {
   std::optional<int> ChoosePrint(int copies) override;
   bool ChoosePrinter(QPrinter& printer) override;
   std::optional<std::string> InputBox(const InputRequest& request) override;
+  QWidget* SetOwner(QWidget* owner) override;
 
  private:
+  // The owner while one is set, else the main window.
+  QWidget* Parent() const { return owner_ ? owner_ : parent_; }
+
   QWidget* parent_;
+  QWidget* owner_ = nullptr;
 };
 
 }  // namespace quelda

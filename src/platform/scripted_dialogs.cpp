@@ -15,6 +15,22 @@ bool ScriptedDialogs::ChoosePrinter(QPrinter& printer) {
   return true;
 }
 
+QWidget* ScriptedDialogs::SetOwner(QWidget* owner) {
+  QWidget* previous = owner_;
+  owner_ = owner;
+  return previous;
+}
+
+DialogAnswer ScriptedDialogs::Message(const MessageRequest& request) {
+  messageOwners.push_back(owner_);
+  return ScriptedCommonDialogs::Message(request);
+}
+
+std::optional<FileDialogResult> ScriptedDialogs::ChooseFile(const FileDialogRequest& request) {
+  fileOwners.push_back(owner_);
+  return ScriptedCommonDialogs::ChooseFile(request);
+}
+
 bool ScriptedDialogs::AllAnswersUsed() const {
   return ScriptedCommonDialogs::AllAnswersUsed() && printers_.empty();
 }

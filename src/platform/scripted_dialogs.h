@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/scripted_common_dialogs.h"
@@ -22,14 +23,22 @@ class ScriptedDialogs final : public ScriptedCommonDialogs, public Dialogs {
  public:
   void QueuePrinter(std::optional<PrinterChoice> choice) { printers_.push_back(std::move(choice)); }
   bool ChoosePrinter(QPrinter& printer) override;
+  QWidget* SetOwner(QWidget* owner) override;
+  DialogAnswer Message(const MessageRequest& request) override;
+  std::optional<FileDialogResult> ChooseFile(const FileDialogRequest& request) override;
 
   int printerRequests = 0;
+  // The owner each message and file dialog opened as a child of (nullptr: the main window), in
+  // the order of `messages` and `fileRequests`.
+  std::vector<const QWidget*> messageOwners;
+  std::vector<const QWidget*> fileOwners;
 
   // True when every queued answer was used.
   bool AllAnswersUsed() const;
 
  private:
   std::deque<std::optional<PrinterChoice>> printers_;
+  QWidget* owner_ = nullptr;
 };
 
 }  // namespace quelda

@@ -15,6 +15,11 @@ namespace quelda {
 inline constexpr std::size_t kMinCredentialKeyLength = 3;
 // An account name has at least this many characters once normalised.
 inline constexpr std::size_t kMinimumAccountName = 3;
+// ... and at most this many: the server's limit, which the name fields share.
+inline constexpr std::size_t kMaximumAccountName = 32;
+// The server's whole answer to a request for a longer name. Unlike the refusal code, it says
+// that no such account can exist, not that the name is taken or the password wrong.
+inline constexpr std::string_view kNameTooLongAnswer = "- refused: name too long";
 // The shortest password the server accepts; shorter ones are refused before any request.
 inline constexpr std::size_t kMinimumPassword = 6;
 // Every block of the message is enciphered on its own.

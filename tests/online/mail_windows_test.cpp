@@ -2,6 +2,7 @@
 // deploy, the modify-settings window running the set-ups on a sandboxed registry store, the notes
 // window with its clipboard and printing, the signature template editor and the "-settings" run.
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -25,6 +26,7 @@
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
 #include "panels/panel_kind_ids.h"
+#include "panels/ui_colours.h"
 #include "platform/clipboard.h"
 #include "platform/paths.h"
 #include "qt_support/main_window_fixture.h"
@@ -131,6 +133,36 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
   form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kEmailProgram);
   EXPECT_TRUE(Page()->ProgramButton(6).isChecked());
   EXPECT_FALSE(Page()->Description().isEmpty());
+}
+
+// Thunderbird installed and Outlook's settings in the registry store: the page lists Thunderbird
+// first, and every Windows program says that it works only in the program's own C tree.
+TEST_F(MailWindowsTest, ThePageListsWhatIsInstalledFirstAndMarksTheWindowsPrograms) {
+  const std::filesystem::path profiles = root_ / "home" / ".thunderbird" / "profiles.ini";
+  std::filesystem::create_directories(profiles.parent_path());
+  { std::ofstream(profiles) << "[Profile0]\nPath=p\nDefault=1\n"; }
+  registry_.CreateKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0");
+  DeployedWalk();
+  ASSERT_NE(Page(), nullptr);
+  // Evolution is whatever this computer has.
+  const bool evolution = LinuxMailProgramFound(MailProgram::kEvolution);
+  std::vector<int> expected = {7};
+  if (evolution) expected.push_back(8);
+  expected.insert(expected.end(), {2, 4, 5, 6});
+  if (!evolution) expected.push_back(8);
+  expected.insert(expected.end(), {1, 3});
+  ASSERT_EQ(Page()->ListedChoices(), expected);
+  Page()->layout()->activate();
+  for (std::size_t i = 1; i < expected.size(); ++i)
+    EXPECT_LT(Page()->ProgramButton(expected[i - 1]).y(), Page()->ProgramButton(expected[i]).y());
+
+  const QString mark = QStringLiteral(" ") + TextOf(form_->Texts(), 3545);
+  for (int choice = 1; choice <= EmailProgramPage::kPrograms; ++choice)
+    EXPECT_EQ(Page()->ProgramButton(choice).text().endsWith(mark), choice <= 3) << choice;
+  Page()->CheckProgram(2);
+  EXPECT_TRUE(Page()->Description().endsWith(TextOf(form_->Texts(), 3546)));
+  Page()->CheckProgram(7);
+  EXPECT_FALSE(Page()->Description().contains(TextOf(form_->Texts(), 3546)));
 }
 
 // Thunderbird has no window of its own: Modify settings sets up the profile in use at once and
@@ -380,6 +412,24 @@ TEST_F(MailWindowsTest, ASignatureOnThisComputerIsCopiedOnlyWhenThePersonAgrees)
   EXPECT_TRUE(clipboard_.html.contains(QStringLiteral("http://127.0.0.1:8617/?bizcard=JOE")));
 }
 
+// The Hotmail and Yahoo notes put the signature on the clipboard as Copy signature does: after
+// the same question when it points at this computer.
+TEST_F(MailWindowsTest, WebMailNotesCopyASignatureOnThisComputerOnlyWhenThePersonAgrees) {
+  DeployedWalk("http://127.0.0.1:8617/");
+  for (const int kind : {panel_kind::kHotmailSettings, panel_kind::kYahooSettings}) {
+    dialogs_.messages.clear();
+    form_->ShowPanel(kind);  // no answer: No
+    ASSERT_NE(Shown<ModifyNotePanel>(), nullptr);
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_NE(LastMessage().find("http://127.0.0.1:8617/"), std::string::npos);
+    EXPECT_TRUE(clipboard_.text.isEmpty()) << kind;
+    dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
+    form_->ShowPanel(kind);
+    EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("http://127.0.0.1:8617/?bizcard=JOE")));
+    clipboard_.text.clear();
+  }
+}
+
 TEST(SignatureShowsCardTest, AcceptsTheCardLinksOfTheAccountAtTheRoot) {
   const struct {
     const char* page;
@@ -429,6 +479,52 @@ TEST_F(MailWindowsTest, TheTemplateEditorSavesTheEditedTextToTheSignatureFile) {
   EXPECT_TRUE(editor->Pane().toPlainText().contains(QStringLiteral("?bizcard=JOE")));
 }
 
+// Modify settings renders a fresh page; a signature the person wrote in the editor is replaced
+// only when they say so, and the editor then holds what the mail program got.
+TEST_F(MailWindowsTest, ASetUpAsksBeforeItReplacesAnEditedSignature) {
+  DeployedWalk();
+  Page()->ProgramButton(2).click();
+  form_->Signature().OutlookSignaturePath = "c:\\Sig\\Card_1.html";
+  Page()->EditTemplateClick();
+  auto* editor = Shown<SignatureTemplatePanel>();
+  ASSERT_NE(editor, nullptr);
+  const QString edited = editor->Pane().toPlainText() + QStringLiteral("<P>mine</P>");
+  editor->Pane().setPlainText(edited);
+  editor->SaveClick();
+  const std::string question = form_->Texts().LookupText(3540);
+  auto fileHasMine = [] {
+    return ReadProgramFile("c:\\Sig\\Card_1.html").value_or("").find("<P>mine</P>") !=
+           std::string::npos;
+  };
+  auto modify = [this](std::optional<DialogAnswer> answer) {
+    if (answer) dialogs_.QueueMessageAnswer(*answer);
+    form_->ShowPanel(panel_kind::kOutlookSettings);
+    ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
+    ASSERT_NE(window, nullptr);
+    window->ModifyClick();
+  };
+
+  // Cancel: nothing is set up.
+  modify(std::nullopt);
+  EXPECT_EQ(LastMessage().rfind(question, 0), 0u) << LastMessage();
+  EXPECT_TRUE(fileHasMine());
+  EXPECT_NE(Shown<ModifySettingsPanel>(), nullptr);  // still open
+  // No: the mail program keeps the edited signature, and the next set-up asks again.
+  modify(DialogAnswer::kNo);
+  EXPECT_TRUE(fileHasMine());
+  EXPECT_EQ(ShownText(form_->Signature().OutlookSignatureText), edited);
+  dialogs_.messages.clear();
+  // Yes: a fresh page, which the editor then shows; nothing is asked after that.
+  modify(DialogAnswer::kYes);
+  EXPECT_EQ(LastMessage().rfind(question, 0), 0u) << LastMessage();
+  EXPECT_FALSE(fileHasMine());
+  EXPECT_TRUE(form_->Signature().OutlookSignatureText.find("?bizcard=JOE") != std::string::npos);
+  EXPECT_EQ(form_->Signature().OutlookSignatureText.find("<P>mine</P>"), std::string::npos);
+  dialogs_.messages.clear();
+  modify(std::nullopt);
+  EXPECT_TRUE(dialogs_.messages.empty()) << LastMessage();
+}
+
 TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
   DeployedWalk();
   SeedOutlookExpress();
@@ -450,6 +546,60 @@ TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
     named |=
         registry_.OpenKey(Hive::kCurrentUser, signatures + "\\" + key).ReadString("file") == chosen;
   EXPECT_TRUE(named);
+}
+
+// Dialogs answer host paths in UTF-8 and the signature settings keep Windows-1252 program paths:
+// a folder named "josé" is converted once on the way in and once on the way out, so the file,
+// the settings and the registry all name the folder the person chose.
+TEST_F(MailWindowsTest, AccentedPathsFromDialogsAreConvertedOnce) {
+  DeployedWalk();
+  SeedOutlookExpress();
+  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
+  Shown<ModifySettingsPanel>()->ModifyClick();
+  form_->Signature().ExpressSignaturePath = "c:\\Jos\xE9\\template.html";
+  form_->ShowPanel(panel_kind::kSignatureExpress);
+  auto* editor = Shown<SignatureTemplatePanel>();
+  ASSERT_NE(editor, nullptr);
+  const std::filesystem::path folder = root_ / "home" / "jos\xC3\xA9";
+  std::filesystem::create_directories(folder);
+  const std::string chosen = (folder / "mine.html").string();
+  dialogs_.QueueFile(chosen);
+  editor->SaveAsClick();
+  ASSERT_FALSE(dialogs_.fileRequests.empty());
+  const FileDialogRequest& asked = dialogs_.fileRequests.back();
+  EXPECT_EQ(asked.initialFolder, ProgramHostPath("c:\\Jos\xE9").string());
+  EXPECT_TRUE(asked.initialFolder.ends_with("/Jos\xC3\xA9")) << asked.initialFolder;
+  EXPECT_EQ(asked.fileName, "template.html");
+  const std::string stored = (root_ / "home").string() + "/jos\xE9/mine.html";
+  EXPECT_EQ(form_->Signature().ExpressSignaturePath, stored);
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "home" / "jos\xC3\x83\xC2\xA9"));
+  bool named = false;
+  const std::string signatures = kExpressKey + "\\signatures";
+  for (const std::string& key : registry_.OpenKey(Hive::kCurrentUser, signatures).SubkeyNames())
+    named |=
+        registry_.OpenKey(Hive::kCurrentUser, signatures + "\\" + key).ReadString("file") == stored;
+  EXPECT_TRUE(named);
+
+  // Outlook's last save dialog: the page, its companions and the signature's name in Outlook.
+  registry_.CreateKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0");
+  form_->Signature().OutlookSignaturePath = "q:\\Nowhere\\Card_1.html";
+  const std::filesystem::path fallback = ProgramHostPath("c:\\Nowhere");
+  std::filesystem::create_directories(fallback.parent_path());
+  { std::ofstream(fallback) << "a file where the folder should be"; }
+  form_->ShowPanel(panel_kind::kOutlookSettings);
+  const std::string page = (folder / "Jos\xC3\xA9 card.html").string();
+  dialogs_.QueueFile(page);
+  Shown<ModifySettingsPanel>()->ModifyClick();
+  EXPECT_EQ(form_->Signature().OutlookSignaturePath,
+            (root_ / "home").string() + "/jos\xE9/Jos\xE9 card.html");
+  EXPECT_TRUE(std::filesystem::exists(page));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Jos\xC3\xA9 card.tirm"));
+  EXPECT_EQ(
+      registry_
+          .OpenKey(Hive::kCurrentUser, "Software\\Microsoft\\Office\\10.0\\Common\\MailSettings")
+          .ReadString("NewSignature"),
+      "Jos\xE9 card");
 }
 
 // "-settings 40 name": the Outlook window for that account; closing it ends the program.

@@ -11,6 +11,7 @@
 #include "online/progress_panel.h"
 #include "online/request_engine.h"
 #include "online/sign_in_panel.h"
+#include "online/sign_in_request.h"
 #include "online/step_one_frame.h"
 #include "panels/panel_kind_ids.h"
 #include "platform/manual_timers.h"
@@ -117,6 +118,38 @@ TEST_F(SignInPanelsTest, PasswordIsRememberedOnlyAfterTheServerAcceptedIt) {
   EXPECT_EQ(Stored("Password"), EncodeCredential("secret1", "JOHNDOE"));
   EXPECT_TRUE(form_->Menus().signOut->isEnabled());
   EXPECT_FALSE(form_->Menus().signIn->isEnabled());
+}
+
+// The name fields take no more than the server does; a longer name that reaches the server
+// anyway gets its own answer, which reads as "too long", not as a taken name or a lost connection.
+TEST_F(SignInPanelsTest, NamesLongerThanTheServerTakesAreCutAndReportedAsTooLong) {
+  StartScripted();
+  const QString typed(static_cast<qsizetype>(kMaximumAccountName) + 8, QLatin1Char('n'));
+  const std::vector<std::string> tooLong = {NameTooLongMessage(form_->Texts())};
+  EXPECT_NE(tooLong[0].find(std::to_string(kMaximumAccountName)), std::string::npos);
+
+  SignInPanel& panel = OpenSignIn();
+  panel.NameEdit().clear();
+  QTest::keyClicks(&panel.NameEdit(), typed);
+  EXPECT_EQ(panel.NameEdit().text(), typed.left(static_cast<qsizetype>(kMaximumAccountName)));
+  panel.PasswordEdit().setText(QStringLiteral("secret1"));
+  panel.SignInClick();
+  clock_.Advance(RequestEngine::kSignInDelayMs);
+  ASSERT_TRUE(scripted_.Answer(std::string(kNameTooLongAnswer)));
+  EXPECT_EQ(Messages(), tooLong);
+  EXPECT_EQ(form_->Session().Name(), "");
+  dialogs_.messages.clear();
+
+  AccountFrame& frame = CurrentAccountFrame();
+  QTest::keyClicks(&frame.NameEdit(), typed);
+  EXPECT_EQ(frame.NameEdit().text().size(), static_cast<qsizetype>(kMaximumAccountName));
+  frame.PasswordEdit().setText(QStringLiteral("secret1"));
+  frame.RetypeEdit().setText(QStringLiteral("secret1"));
+  frame.RegisterClick();
+  ASSERT_TRUE(scripted_.Answer(std::string(kNameTooLongAnswer)));
+  EXPECT_EQ(Messages(), tooLong);
+  EXPECT_FALSE(frame.NameEdit().isReadOnly());
+  EXPECT_EQ(form_->Session().Name(), "");
 }
 
 TEST_F(SignInPanelsTest, OpeningAPanelWhileTheSignInRunsIgnoresItsAnswer) {

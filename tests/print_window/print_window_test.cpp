@@ -16,6 +16,7 @@
 #include "print/sheet_values.h"
 #include "qt_support/main_window_fixture.h"
 #include "qt_support/pdf_pages.h"
+#include "text/lang.h"
 #include "text/settings_store.h"
 
 namespace quelda {
@@ -171,11 +172,23 @@ TEST_F(PrintWindowTest, SaveAsPdfWritesTheSheetWithoutAPrinter) {
   window.SaveAsPdf();
   ASSERT_TRUE(QFile::exists(QString::fromStdString(Pdf("sheet.pdf"))));
   EXPECT_EQ(dialogs_.printerRequests, 0);
-  EXPECT_TRUE(dialogs_.messages.empty());
+  // The window stays on top: its dialog and the message after it are its own children, and the
+  // message says where the file went.
+  ASSERT_EQ(dialogs_.fileOwners.size(), 1u);
+  EXPECT_EQ(dialogs_.fileOwners[0], popup_.get());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kInformation);
+  EXPECT_EQ(dialogs_.messages[0].text, form_->Texts().LookupText(3542) + " " + Pdf("sheet.pdf"));
+  EXPECT_EQ(dialogs_.messageOwners[0], popup_.get());
+  // Dialogs opened after that belong to the main window again.
+  dialogs_.Ask(MessageKind::kInformation, MessageButtons::kOk, "later");
+  EXPECT_EQ(dialogs_.messageOwners.back(), nullptr);
+  dialogs_.messages.clear();
 
   dialogs_.QueueFile(Pdf("missing/sheet.pdf"));
   window.SaveAsPdf();
   ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError);
   EXPECT_NE(dialogs_.messages[0].text.find("missing/sheet.pdf"), std::string::npos);
 
   // The sheet holds every card, the last one included.

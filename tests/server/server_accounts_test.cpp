@@ -81,6 +81,17 @@ TEST_P(Accounts, RefusesWithTheRefusalCode) {
   }
 }
 
+// A name past the limit is not "taken": it has an answer of its own, on every credential route,
+// while a name of the longest length still registers.
+TEST_P(Accounts, ANameTooLongHasItsOwnRefusal) {
+  const std::string longest(kMaximumAccountName, 'N');
+  ASSERT_EQ(Register(longest, "secret7").ProgramText().substr(0, longest.size()), longest);
+  const std::string tooLong = longest + "X";
+  for (const char* key : {"register", "opaccnow"})
+    EXPECT_EQ(Get(AccountTarget(key, tooLong, "secret7")).ProgramText(), kNameTooLongAnswer) << key;
+  EXPECT_EQ(Get(AccountTarget("opaccnow", longest, "secret7")).ProgramText().substr(0, 4), "NNNN");
+}
+
 TEST_P(Accounts, PasswordIsStoredOnlyAsSlowHash) {
   ASSERT_EQ(Register("carol", "VerySecret99").ProgramText().substr(0, 5), "CAROL");
   // What the store holds: every byte of the SQLite file, or the PostgreSQL account row.

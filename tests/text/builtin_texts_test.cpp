@@ -25,10 +25,10 @@ TEST(BuiltInTexts, HasTheProgramsLinesAndIds) {
     ASSERT_NE(equals, std::string::npos) << line;
     ids.insert(std::stoi(line.substr(0, equals)));
   }
-  EXPECT_EQ(lang.Lines().size(), 858u);
-  EXPECT_EQ(ids.size(), 853u);
+  EXPECT_EQ(lang.Lines().size(), 865u);
+  EXPECT_EQ(ids.size(), 860u);
   EXPECT_EQ(*ids.begin(), 0);
-  EXPECT_EQ(*ids.rbegin(), 3519);
+  EXPECT_EQ(*ids.rbegin(), 3546);
 }
 
 TEST(BuiltInTexts, IsWindows1252WithCrLfLineEnds) {

@@ -46,6 +46,7 @@ constexpr int kTextInches = 1742;
 constexpr int kTextMillimetres = 1743;
 constexpr int kTextJobTitle = 1750;
 constexpr int kTextExportFailed = 1546;
+constexpr int kTextPdfSaved = 3542;
 // Paper width to top margin, then rows to column gap.
 constexpr int kFieldLabels[10] = {1744, 1745, 1746, 1747, 1748, 1749, 1753, 1754, 1755, 1756};
 
@@ -232,11 +233,18 @@ void PrintPanel::SaveAsPdf() {
   const std::filesystem::path folder = HostPath(services_.Preferences().documentFolder);
   if (std::filesystem::is_directory(folder, error)) request.initialFolder = folder.string();
   request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
+  // This window stays on top: its dialogs are its children, or they open behind it.
+  const DialogOwnerScope owner(dialogs, window());
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
   const TextTable& texts = services_.Texts();
-  if (!WriteSheetPdf(chosen->path, info, settings_, texts.LookupText(kTextJobTitle)))
-    dialogs.Error(texts.LookupText(kTextExportFailed) + " " + Utf8ToWindows1252(chosen->path));
+  const std::string shownPath = Utf8ToWindows1252(chosen->path);
+  if (!WriteSheetPdf(chosen->path, info, settings_, texts.LookupText(kTextJobTitle))) {
+    dialogs.Error(texts.LookupText(kTextExportFailed) + " " + shownPath);
+    return;
+  }
+  dialogs.Ask(MessageKind::kInformation, MessageButtons::kOk,
+              texts.LookupText(kTextPdfSaved) + " " + shownPath);
 }
 
 void PrintPanel::LayoutWidgets() {
