@@ -60,7 +60,7 @@ class RequestChannel {
   DeployChainKind Chain() const { return chain_; }
   void SetChain(DeployChainKind chain) { chain_ = chain; }
 
-  // Stop, Cancel, Close and another panel move the number on; timers of an older number are idle.
+  // Stop, Cancel and another panel move the number on; timers of an older number are idle.
   std::uint64_t Number() const { return number_; }
   void LeaveOlderTimersIdle() { ++number_; }
 

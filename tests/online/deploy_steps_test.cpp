@@ -5,10 +5,16 @@
 #include "editor/page_two.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
+#include "online/progress_panel.h"
+#include "online/request_engine.h"
 #include "online/step_one_frame.h"
 #include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
+#include "platform/manual_timers.h"
+#include "platform/scripted_web_browser.h"
 #include "qt_support/main_window_fixture.h"
+#include "qt_support/request_engine_rig.h"
+#include "shell/online_wiring.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -179,6 +185,97 @@ TEST_F(DeployWalkTest, TestAndPersonalPageOpenTheEditionsAddresses) {
   ASSERT_EQ(shell_.requests.size(), 2u);
   EXPECT_EQ(shell_.requests[0], "open " + root + "?card=JOE&refresh=4711");
   EXPECT_EQ(shell_.requests[1], "open " + root + "?info=JOE");
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// The program's pop-up host and request engine on a scripted browser and hand-driven timers.
+class DeployCloseTest : public MainWindowTest {
+ protected:
+  // A fresh program, signed in, with a card image and two highlight images to deploy.
+  void StartSignedIn() {
+    // The program before goes first: its engine still holds the browser before.
+    popup_.reset();
+    form_.reset();
+    browser = std::make_unique<ScriptedWebBrowser>();
+    timers = std::make_unique<ManualTimerSource>();
+    browser_ = browser.get();
+    timers_ = timers.get();
+    Start();
+    deployed = 0;
+    form_->Online()->cardDeployed = [this] { ++deployed; };
+    form_->Session().SetName("JOE");
+    form_->Session().SetPassword("secret1");
+    form_->Deploy().uploadImage = SmallGif();
+    form_->Deploy().highlightImages[0] = SmallGif(0x0000FF);
+    form_->Deploy().highlightImages[1] = SmallGif(0xFF0000);
+  }
+  // What the progress window's Close does; before the description step there is no progress
+  // window, and closing the pop-up host does the same.
+  void PressClose() {
+    if (ProgressPanel* progress = popup_->Progress())
+      progress->CloseButton().onClick();
+    else
+      popup_->ClosePanel(false, popup_->PanelKind());
+  }
+  std::unique_ptr<ScriptedWebBrowser> browser;
+  std::unique_ptr<ManualTimerSource> timers;
+  int deployed = 0;
+};
+
+// Close only hides the window: pressed while an answer is awaited or in the pause between two
+// uploads, the deploy still sends every upload and ends deployed, so the server never keeps a mix
+// of the old and the new card.
+TEST_F(DeployCloseTest, CloseLetsTheDeployGoOnToItsEnd) {
+  enum Moment { kImageAwaited, kDescriptionAwaited, kBeforeFirstHighlight, kBetweenHighlights };
+  for (const Moment closeAt :
+       {kImageAwaited, kDescriptionAwaited, kBeforeFirstHighlight, kBetweenHighlights}) {
+    StartSignedIn();
+    RequestEngine& engine = *popup_->Engine();
+    engine.UploadCardImage();
+    if (closeAt == kImageAwaited) PressClose();
+    ASSERT_TRUE(browser->Answer("JOE"));
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_NE(popup_->Progress(), nullptr);
+    if (closeAt == kDescriptionAwaited) PressClose();
+    ASSERT_TRUE(browser->Answer("JOE"));
+    if (closeAt == kBeforeFirstHighlight) PressClose();
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_TRUE(browser->Answer("JOE")) << "Close at " << closeAt;
+    if (closeAt == kBetweenHighlights) PressClose();
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_TRUE(browser->Answer("JOE")) << "Close at " << closeAt;
+    timers->Advance(RequestEngine::kChainStepMs);
+
+    ASSERT_EQ(browser->navigations.size(), 4u) << "Close at " << closeAt;
+    EXPECT_NE(browser->navigations[2].url.find("?hlight73="), std::string::npos);
+    EXPECT_NE(browser->navigations[3].url.find("?hlight76="), std::string::npos);
+    EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing);
+    EXPECT_EQ(deployed, 1) << "Close at " << closeAt;
+    EXPECT_TRUE(dialogs_.messages.empty());
+  }
+}
+
+// Stop and Cancel do end the deploy: the next upload never leaves.
+TEST_F(DeployCloseTest, StopAndCancelEndTheDeployBetweenTwoUploads) {
+  for (const bool cancel : {false, true}) {
+    StartSignedIn();
+    RequestEngine& engine = *popup_->Engine();
+    engine.UploadCardImage();
+    ASSERT_TRUE(browser->Answer("JOE"));
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_TRUE(browser->Answer("JOE"));
+    ProgressPanel* progress = popup_->Progress();
+    ASSERT_NE(progress, nullptr);
+    (cancel ? progress->CancelButton() : progress->StopButton()).onClick();
+    timers->Advance(10 * RequestEngine::kChainStepMs);
+    EXPECT_EQ(browser->navigations.size(), 2u) << (cancel ? "Cancel" : "Stop");
+    EXPECT_EQ(deployed, 0);
+  }
 }
 
 }  // namespace

@@ -297,14 +297,6 @@ TEST_F(CardChainTest, EveryRefusedOrLostAnswerEndsTheChainWithTheErrorAndMarksNo
   }
 }
 
-TEST_F(CardChainTest, CloseDuringTheImageUploadStillContinuesTheChain) {
-  engine.UploadCardImage();
-  engine.LeaveRequestRunning();
-  browser.Answer("JOHNDOE");
-  rig.timers.Advance(RequestEngine::kChainStepMs);
-  EXPECT_EQ(Keys(), (std::vector<std::string>{"gifimage", "gifinfo"}));
-}
-
 TEST_F(CardChainTest, StopOrAnotherPanelBetweenStepsLeavesTheOlderTimersIdle) {
   rig.deploy.highlightImages[1] = SmallGif();
   ThroughDescription();
