@@ -17,6 +17,8 @@ DeployProgress::Deployed DeployProgress::MarkDeployed() {
   } else if (returnToDeployedPage) {
     returnToDeployedPage = false;
     deployed.next = AfterDeploy::kDeployedPage;
+    // A first deploy from the menu or the deployed page still opens the way to the e-mail step.
+    deployed.createStepThree = deployed.firstDeploy;
   } else {
     deployed.next = AfterDeploy::kEmailPage;
     deployed.createStepThree = deployed.firstDeploy;

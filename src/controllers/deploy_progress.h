@@ -42,6 +42,9 @@ struct DeployProgress {
   // The menu's Deploy the card and Banner Ad > Deploy, and Re-deploy on the deployed-card page:
   // after this deploy the person stays where they are. Whether the card is deployed is unchanged.
   void PrepareRedeploy();
+  // The banner deploy chain ended (deployed, failed or stopped): the deployed-page flag that
+  // Banner Ad > Deploy set is used up, so the next card deploy goes on to Step 3 as usual.
+  void BannerChainEnded() { returnToDeployedPage = false; }
   // The card deploy chain ended with every answer confirmed: the card counts as deployed, and
   // the steering flag that chose what follows is used up.
   Deployed MarkDeployed();

@@ -1,5 +1,6 @@
 #include "online/deploy_chain_end.h"
 
+#include "controllers/deploy_progress.h"
 #include "online/request_client.h"
 #include "platform/common_dialogs.h"
 #include "text/lang.h"
@@ -17,6 +18,7 @@ void DeployChainEnd::Succeed() {
   const bool deployed = channel_.Chain() == chain_;
   channel_.SetChain(DeployChainKind::kNone);
   const RequestEngineParts& parts = channel_.Parts();
+  if (chain_ == DeployChainKind::kBanner) parts.deploy.BannerChainEnded();
   parts.window.HideWindow();
   if (deployed && chain_ == DeployChainKind::kCard) parts.listener.CardDeployed();
   if (deployed && chain_ == DeployChainKind::kBanner) parts.listener.BannerDeployed();
@@ -28,6 +30,7 @@ void DeployChainEnd::Fail() {
   channel_.SetChain(DeployChainKind::kNone);
   channel_.SetAwaited(AwaitedAnswer::kNothing);
   const RequestEngineParts& parts = channel_.Parts();
+  if (chain_ == DeployChainKind::kBanner) parts.deploy.BannerChainEnded();
   parts.window.HideWindow();
   parts.listener.ChainFailed(errorTextId_);
   parts.dialogs.Error(parts.texts.LookupText(errorTextId_));

@@ -97,8 +97,11 @@ void DeployStepFrame::LayOut() {
   setMinimumWidth(leastWidth);
 }
 
-// Deploying goes through the deploy options window; a deployed card shows no pressed look.
+// Deploying goes through the deploy options window; a deployed card shows no pressed look. A
+// deploy started here was not started from the menu or the deployed page, whatever an earlier
+// menu command that was given up (a banner deploy, a closed deploy window) left behind.
 void DeployStepFrame::DeployButtonClick() {
+  services_.Deploy().returnToDeployedPage = false;
   if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
   services_.ShowPanel(panel_kind::kDeployOptions);
   services_.RefreshNavigation();
@@ -127,6 +130,7 @@ void DeployStepFrame::MarkCardDeployed() {
       if (showEmailPage) showEmailPage();
       break;
     case DeployProgress::AfterDeploy::kDeployedPage:
+      if (deployed.createStepThree) CreateStepThree();
       if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ResetRedeployLook();
       header_->SetColour(colours.Get(colour_slot::kToolBar));
       break;

@@ -31,6 +31,8 @@ void RequestEngine::StopRequest() {
   channel_.Parts().browser.Stop();
   channel_.SetAwaited(AwaitedAnswer::kNothing);
   channel_.LeaveOlderTimersIdle();
+  if (channel_.Chain() == DeployChainKind::kBanner) channel_.Parts().deploy.BannerChainEnded();
+  channel_.SetChain(DeployChainKind::kNone);
 }
 
 void RequestEngine::UploadTemplateImage() {

@@ -30,8 +30,8 @@ TEST(DeployProgressTest, MarkDeployedFollowsTheSteeringFlagAndUsesItUp) {
   };
   const Case cases[] = {
       {false, true, false, After::kStepThree, true},
-      {true, true, true, After::kStepThree, true},  // Next wins over the deployed page
-      {false, false, true, After::kDeployedPage, false},
+      {true, true, true, After::kStepThree, true},       // Next wins over the deployed page
+      {false, false, true, After::kDeployedPage, true},  // a first deploy from the menu
       {true, false, true, After::kDeployedPage, false},
       {false, false, false, After::kEmailPage, true},
       {true, false, false, After::kEmailPage, false},
@@ -152,6 +152,38 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   MarkCardDeployed(form_->Services());
   EXPECT_EQ(stepThreeBuilt_, 1);
   EXPECT_EQ(emailPageShown_, 1);
+}
+
+// A first deploy opens the way to Step 3 however it was started: from Step 2 after Banner Ad >
+// Deploy (whose deployed-page flag must not make the card deploy stay on the deployed page), or
+// from the menu on page two (which stays on the page it is on).
+TEST_F(DeployWalkTest, AFirstDeployCreatesStepThreeHoweverItWasStarted) {
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    int emailPageShown;
+  };
+  const Case cases[] = {
+      {"Step 2 after Banner Ad > Deploy",
+       [this] {
+         form_->Menus().bannerDeploy->trigger();
+         step_->DeployButtonClick();
+       },
+       1},
+      {"Deploy the card on the menu", [this] { form_->Menus().deployTheCard->trigger(); }, 0},
+  };
+  for (const Case& c : cases) {
+    DeployStepFrame& step = SignedInWithStepTwo();
+    stepThreeBuilt_ = 0;
+    emailPageShown_ = 0;
+    c.start();
+    EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions) << c.name;
+    MarkCardDeployed(form_->Services());
+    EXPECT_EQ(stepThreeBuilt_, 1) << c.name;
+    EXPECT_NE(step.StepThree(), nullptr) << c.name;
+    EXPECT_EQ(emailPageShown_, c.emailPageShown) << c.name;
+    EXPECT_FALSE(form_->Deploy().returnToDeployedPage) << c.name;
+  }
 }
 
 TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {

@@ -360,6 +360,36 @@ TEST_F(RequestEngineTest, BannerDescriptionAnswerEndsTheBannerChain) {
   EXPECT_EQ(rig.listener.failures, std::vector<int>{3007});
 }
 
+// Banner Ad > Deploy sets the deployed-page flag for its own chain: however that chain ends, the
+// flag is used up, so the next card deploy is not taken for a deploy from the menu.
+TEST(BannerChain, EveryEndUsesUpTheDeployedPageFlag) {
+  enum class End { kDeployed, kImageRefused, kDescriptionLost, kStoppedBetweenSteps, kStopped };
+  for (const End end : {End::kDeployed, End::kImageRefused, End::kDescriptionLost,
+                        End::kStoppedBetweenSteps, End::kStopped}) {
+    EngineRig<ScriptedWebBrowser> rig;
+    rig.SignedInAs("John Doe", "secretx");
+    rig.deploy.uploadImage = SmallGif();
+    rig.deploy.PrepareRedeploy();
+    RequestEngine& engine = *rig.engine;
+    engine.UploadBannerImage();
+    if (end == End::kStopped) {
+      engine.StopRequest();
+    } else if (end == End::kImageRefused) {
+      rig.browser.Answer("1653");
+    } else {
+      rig.browser.Answer("JOHNDOE");
+      if (end == End::kStoppedBetweenSteps) engine.StopRequest();
+      rig.timers.Advance(RequestEngine::kChainStepMs);
+      if (end == End::kDescriptionLost) rig.browser.Fail("The remote host closed the connection");
+      if (end == End::kDeployed) rig.browser.Answer("JOHNDOE");
+    }
+    rig.timers.Advance(10 * RequestEngine::kChainStepMs);
+    EXPECT_FALSE(rig.deploy.returnToDeployedPage) << static_cast<int>(end);
+    EXPECT_EQ(rig.listener.bannersDeployed, end == End::kDeployed ? 1 : 0);
+    EXPECT_EQ(engine.Awaited(), AwaitedAnswer::kNothing);
+  }
+}
+
 TEST_F(RequestEngineTest, ReminderAddressGoesAsCredentialOfTheAddressKeyedByThePassword) {
   rig.SignedInAs("John Doe", "secretx");
   rig.session.Values().Set(1750, "jo@example.org");
