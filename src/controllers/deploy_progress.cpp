@@ -24,7 +24,15 @@ DeployProgress::Deployed DeployProgress::MarkDeployed() {
     deployed.createStepThree = deployed.firstDeploy;
   }
   cardDeployed = true;
+  lastDeployBroken = false;
+  deployedRevision = preparedRevision;
   return deployed;
+}
+
+DeployProgress::ServerCard DeployProgress::ServerCardFor(std::uint64_t revision) const {
+  if (lastDeployBroken) return ServerCard::kBroken;
+  if (!cardDeployed) return ServerCard::kNotDeployed;
+  return revision == deployedRevision ? ServerCard::kCurrent : ServerCard::kChanged;
 }
 
 void DeployProgress::Reset() { *this = DeployProgress{}; }

@@ -51,7 +51,8 @@ void DocumentController::RemoveListener(DocumentListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-void DocumentController::Announce(const DocumentChange& change) {
+void DocumentController::Announce(const DocumentChange& change, bool changesContent) {
+  if (changesContent && change.kind != DocumentChangeKind::kFileState) ++revision_;
   // A listener may remove itself while it is told.
   const std::vector<DocumentListener*> listeners = listeners_;
   for (DocumentListener* listener : listeners)
@@ -166,13 +167,15 @@ void DocumentController::SetInfo(std::int32_t id, std::string_view text) {
 }
 
 DocumentController::Edit::Edit(Edit&& other) noexcept
-    : controller_(other.controller_), changes_(std::move(other.changes_)) {
+    : controller_(other.controller_),
+      changesContent_(other.changesContent_),
+      changes_(std::move(other.changes_)) {
   other.controller_ = nullptr;
 }
 
 DocumentController::Edit::~Edit() {
   if (!controller_) return;
-  for (const DocumentChange& change : changes_) controller_->Announce(change);
+  for (const DocumentChange& change : changes_) controller_->Announce(change, changesContent_);
 }
 
 void DocumentController::Edit::Changed(DocumentChangeKind kind, std::int32_t id) {
@@ -181,7 +184,7 @@ void DocumentController::Edit::Changed(DocumentChangeKind kind, std::int32_t id)
 
 DocumentController::Edit DocumentController::BeginEdit(UndoStep step) {
   if (step == UndoStep::kNew || (step == UndoStep::kJoinPrevious && !undo_.CanUndo())) Checkpoint();
-  return Edit(*this);
+  return Edit(*this, step != UndoStep::kNone);
 }
 
 void DocumentController::MoveObject(std::int32_t id, std::int32_t left, std::int32_t top) {

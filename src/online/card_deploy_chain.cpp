@@ -4,6 +4,7 @@
 #include "document/card_document.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
+#include "panels/panel_kind_ids.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -21,7 +22,7 @@ CardDeployChain::CardDeployChain(RequestChannel& channel)
       descriptionStepTimer_(channel, RequestChannel::kChainStepMs,
                             [this] { ShowDescriptionStep(); }),
       highlightStepTimer_(channel, RequestChannel::kChainStepMs, [this] { UploadHighlight(); }),
-      end_(channel, DeployChainKind::kCard, kTextCardError) {}
+      end_(channel, DeployChainKind::kCard, kTextCardError, panel_kind::kDeployOptions) {}
 
 bool CardDeployChain::TimerRunning() const {
   return descriptionStepTimer_.Running() || highlightStepTimer_.Running() || end_.TimerRunning();
@@ -77,7 +78,7 @@ void CardDeployChain::ImageAnswer(const std::string& answer) {
   channel_.Parts().listener.AnswerReceived(AwaitedAnswer::kCardImage, confirmed);
   channel_.SetChain(DeployChainKind::kCard);
   if (!confirmed) {
-    end_.Fail();
+    end_.Fail(answer);
     return;
   }
   descriptionStepTimer_.Start();
@@ -87,7 +88,7 @@ void CardDeployChain::UploadAnswer(const std::string& answer) {
   const bool confirmed = HasSuccessMarker(answer, channel_.Name());
   channel_.Parts().listener.AnswerReceived(AwaitedAnswer::kUpload, confirmed);
   if (!confirmed) {
-    end_.Fail();
+    end_.Fail(answer);
     return;
   }
   Advance();

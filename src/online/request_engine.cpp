@@ -31,7 +31,13 @@ void RequestEngine::StopRequest() {
   channel_.Parts().browser.Stop();
   channel_.SetAwaited(AwaitedAnswer::kNothing);
   channel_.LeaveOlderTimersIdle();
-  if (channel_.Chain() == DeployChainKind::kBanner) channel_.Parts().deploy.BannerChainEnded();
+  const RequestEngineParts& parts = channel_.Parts();
+  if (channel_.Chain() == DeployChainKind::kBanner) parts.deploy.BannerChainEnded();
+  if (channel_.Chain() == DeployChainKind::kCard) {
+    // Stopped part way, the server may keep a mix of the card before and this one.
+    parts.deploy.CardChainEndedEarly();
+    parts.listener.ChainFailed(0);
+  }
   channel_.SetChain(DeployChainKind::kNone);
 }
 
@@ -59,6 +65,7 @@ void RequestEngine::SendReminderRequest(int progressKind) {
 void RequestEngine::AnswerArrived(const BrowserAnswer& page) {
   if (channel_.Idle()) return;
   channel_.Parts().window.SetReceiveGauge(RequestWindow::kReceiveGaugeFull, 0);
+  channel_.SetFailure(page.failure);
   HandAnswerOver(channel_.Awaited(), page.bodyInnerHtml);
 }
 

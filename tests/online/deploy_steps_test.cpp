@@ -3,6 +3,7 @@
 #include "controllers/deploy_progress.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
+#include "online/deploy_options_panel.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
 #include "online/progress_panel.h"
@@ -121,6 +122,18 @@ class DeployWalkTest : public MainWindowTest {
     step_->showEmailPage = [this] { ++emailPageShown_; };
     return *step_;
   }
+  // Deploy in the deploy window, and the chain's end with every answer confirmed.
+  void DeployedWithEveryAnswerConfirmed() {
+    auto* options = dynamic_cast<DeployOptionsPanel*>(popup_->CurrentPanel());
+    ASSERT_NE(options, nullptr);
+    options->DeployClick();
+    MarkCardDeployed(form_->Services());
+  }
+  std::string Text(int id) const { return form_->Texts().LookupText(id); }
+  std::string PageState() const {
+    DeployedCardPage* page = FindDeployedCardPage(form_->Services());
+    return page ? page->DeployStateShown().toStdString() : "no deployed-card page";
+  }
   DeployStepFrame* step_ = nullptr;
   int stepThreeBuilt_ = 0;
   int emailPageShown_ = 0;
@@ -138,7 +151,7 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   EXPECT_TRUE(form_->Deploy().continueToStepThree);
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
 
-  MarkCardDeployed(form_->Services());  // the chain ended with every answer confirmed
+  DeployedWithEveryAnswerConfirmed();
   EXPECT_TRUE(form_->Deploy().cardDeployed);
   EXPECT_FALSE(form_->Deploy().continueToStepThree);
   EXPECT_EQ(stepThreeBuilt_, 1);
@@ -184,6 +197,43 @@ TEST_F(DeployWalkTest, AFirstDeployCreatesStepThreeHoweverItWasStarted) {
     EXPECT_EQ(emailPageShown_, c.emailPageShown) << c.name;
     EXPECT_FALSE(form_->Deploy().returnToDeployedPage) << c.name;
   }
+}
+
+// Step 2 and the deployed-card page say what the server holds: the card on screen, a card that
+// has changed since, or a mix after a deploy that ended early; and Deploy on the navigation strip
+// offers the upload again rather than only showing the page.
+TEST_F(DeployWalkTest, TheDeployMarksFollowWhatTheServerHolds) {
+  DeployStepFrame& step = SignedInWithStepTwo();
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  EXPECT_EQ(PageState(), Text(3205));
+  step.DeployButtonClick();
+  DeployedWithEveryAnswerConfirmed();
+  EXPECT_EQ(step.Button().Caption().toStdString(), Text(319));
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  EXPECT_EQ(PageState(), Text(3204));
+
+  // An edit on page one, then Deploy on the navigation strip.
+  form_->Navigation()->HomeClick();
+  ASSERT_EQ(form_->PageLevel(), 1);
+  form_->Document().SetInfo(2, "Jo Walker & Sons");
+  popup_->ClosePanel(false, 0);
+  form_->Navigation()->DeployClick();
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(PageState(), Text(3274));
+  DeployStepFrame* stepAfterEdit = FindDeployStepFrame(form_->Services());
+  ASSERT_NE(stepAfterEdit, nullptr);
+  EXPECT_EQ(stepAfterEdit->Button().Caption().toStdString(), Text(304));
+
+  // That deploy fails part way (what the engine does then): "Card deployed" does not come back.
+  form_->Deploy().CardChainEndedEarly();
+  form_->Online()->ChainFailed(307);
+  EXPECT_EQ(stepAfterEdit->Button().Caption().toStdString(), Text(304));
+  EXPECT_EQ(PageState(), Text(3275));
+  // From page one, Deploy on the strip offers the upload again.
+  popup_->ClosePanel(false, 0);
+  form_->Navigation()->HomeClick();
+  form_->Navigation()->DeployClick();
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
 }
 
 TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
