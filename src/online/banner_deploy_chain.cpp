@@ -5,7 +5,6 @@
 #include "document/card_stamp.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
-#include "panels/panel_kind_ids.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -20,7 +19,8 @@ BannerDeployChain::BannerDeployChain(RequestChannel& channel)
     : channel_(channel),
       descriptionStepTimer_(channel, RequestChannel::kChainStepMs,
                             [this] { ShowDescriptionStep(); }),
-      end_(channel, DeployChainKind::kBanner, kTextBannerError, panel_kind::kDeployBanner) {}
+      end_(channel, DeployChainKind::kBanner, kTextBannerError,
+           DeployWindowOf(AwaitedAnswer::kBannerImage)) {}
 
 bool BannerDeployChain::TimerRunning() const {
   return descriptionStepTimer_.Running() || end_.TimerRunning();

@@ -4,7 +4,6 @@
 #include "document/card_document.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
-#include "panels/panel_kind_ids.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -22,7 +21,8 @@ CardDeployChain::CardDeployChain(RequestChannel& channel)
       descriptionStepTimer_(channel, RequestChannel::kChainStepMs,
                             [this] { ShowDescriptionStep(); }),
       highlightStepTimer_(channel, RequestChannel::kChainStepMs, [this] { UploadHighlight(); }),
-      end_(channel, DeployChainKind::kCard, kTextCardError, panel_kind::kDeployOptions) {}
+      end_(channel, DeployChainKind::kCard, kTextCardError,
+           DeployWindowOf(AwaitedAnswer::kCardImage)) {}
 
 bool CardDeployChain::TimerRunning() const {
   return descriptionStepTimer_.Running() || highlightStepTimer_.Running() || end_.TimerRunning();
