@@ -17,12 +17,22 @@ DeployProgress::Deployed DeployProgress::MarkDeployed() {
   } else if (returnToDeployedPage) {
     returnToDeployedPage = false;
     deployed.next = AfterDeploy::kDeployedPage;
+    // A first deploy from the menu or the deployed page still opens the way to the e-mail step.
+    deployed.createStepThree = deployed.firstDeploy;
   } else {
     deployed.next = AfterDeploy::kEmailPage;
     deployed.createStepThree = deployed.firstDeploy;
   }
   cardDeployed = true;
+  lastDeployBroken = false;
+  deployedRevision = preparedRevision;
   return deployed;
+}
+
+DeployProgress::ServerCard DeployProgress::ServerCardFor(std::uint64_t revision) const {
+  if (lastDeployBroken) return ServerCard::kBroken;
+  if (!cardDeployed) return ServerCard::kNotDeployed;
+  return revision == deployedRevision ? ServerCard::kCurrent : ServerCard::kChanged;
 }
 
 void DeployProgress::Reset() { *this = DeployProgress{}; }

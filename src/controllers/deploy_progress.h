@@ -19,6 +19,13 @@ struct DeployProgress {
     kDeployedPage,  // stay on the deployed-card page
     kEmailPage,     // show the modify-settings page
   };
+  // What the server holds of the card, against the card on screen.
+  enum class ServerCard {
+    kNotDeployed,  // nothing since signing in
+    kCurrent,      // the card as it is on screen
+    kChanged,      // a complete card, but the card on screen changed since
+    kBroken,       // the last deploy failed or was stopped part way: old and new parts mixed
+  };
   struct Deployed {
     AfterDeploy next = AfterDeploy::kEmailPage;
     bool firstDeploy = false;
@@ -36,15 +43,30 @@ struct DeployProgress {
   // The next deploy was started from the deployed-card page or the menu: stay there after it.
   bool returnToDeployedPage = false;
 
+  // The card's revision (DocumentController::Revision) when the deploy under way drew its upload
+  // image, and when the last deploy that ended with every answer confirmed drew it.
+  std::uint64_t preparedRevision = 0;
+  std::uint64_t deployedRevision = 0;
+  // A card deploy chain ended early since the last complete one.
+  bool lastDeployBroken = false;
+
   std::vector<std::uint8_t> uploadImage;
   std::array<std::vector<std::uint8_t>, kHighlightImages> highlightImages;
 
   // The menu's Deploy the card and Banner Ad > Deploy, and Re-deploy on the deployed-card page:
   // after this deploy the person stays where they are. Whether the card is deployed is unchanged.
   void PrepareRedeploy();
-  // The card deploy chain ended with every answer confirmed: the card counts as deployed, and
-  // the steering flag that chose what follows is used up.
+  // The banner deploy chain ended (deployed, failed or stopped): the deployed-page flag that
+  // Banner Ad > Deploy set is used up, so the next card deploy goes on to Step 3 as usual.
+  void BannerChainEnded() { returnToDeployedPage = false; }
+  // The card deploy chain ended with every answer confirmed: the card counts as deployed (the
+  // server holds the card as it was prepared), and the steering flag that chose what follows is
+  // used up.
   Deployed MarkDeployed();
+  // The card deploy chain ended early (refused, lost or stopped): the server may hold a mix of
+  // the card before and the card prepared.
+  void CardChainEndedEarly() { lastDeployBroken = true; }
+  ServerCard ServerCardFor(std::uint64_t revision) const;
   // Signing out or another account: nothing is deployed, no step is pending, no images are kept.
   void Reset();
   // Forgets the images.

@@ -60,7 +60,8 @@ void DocumentController::RemoveListener(DocumentListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-void DocumentController::Announce(const DocumentChange& change) {
+void DocumentController::Announce(const DocumentChange& change, bool changesContent) {
+  if (changesContent && change.kind != DocumentChangeKind::kFileState) ++revision_;
   // A listener may remove itself while it is told.
   const std::vector<DocumentListener*> listeners = listeners_;
   for (DocumentListener* listener : listeners)
@@ -186,6 +187,7 @@ void DocumentController::SetInfo(std::int32_t id, std::string_view text) {
 
 DocumentController::Edit::Edit(Edit&& other) noexcept
     : controller_(other.controller_),
+      changesContent_(other.changesContent_),
       changes_(std::move(other.changes_)),
       namesItsStep_(other.namesItsStep_) {
   other.controller_ = nullptr;
@@ -219,7 +221,7 @@ std::string_view NameOfChanges(const std::vector<DocumentChange>& changes) {
 DocumentController::Edit::~Edit() {
   if (!controller_) return;
   if (namesItsStep_) controller_->undo_.NameNewest(std::string(NameOfChanges(changes_)));
-  for (const DocumentChange& change : changes_) controller_->Announce(change);
+  for (const DocumentChange& change : changes_) controller_->Announce(change, changesContent_);
 }
 
 void DocumentController::Edit::Changed(DocumentChangeKind kind, std::int32_t id) {
@@ -227,7 +229,7 @@ void DocumentController::Edit::Changed(DocumentChangeKind kind, std::int32_t id)
 }
 
 DocumentController::Edit DocumentController::BeginEdit(UndoStep step, std::string_view name) {
-  Edit edit(*this);
+  Edit edit(*this, step != UndoStep::kNone);
   if (step == UndoStep::kNew || (step == UndoStep::kJoinPrevious && !undo_.CanUndo()))
     edit.namesItsStep_ = Checkpoint(name) && name.empty();
   return edit;

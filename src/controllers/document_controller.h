@@ -45,6 +45,11 @@ class DocumentController {
   void AddListener(DocumentListener* listener);
   void RemoveListener(DocumentListener* listener);
 
+  // Counts the changes of the card's content (edits, undo and redo, another document), not the
+  // selection marks nor the file state: a deploy remembers it, so a different count later means
+  // the card on the server is no longer the card on screen.
+  std::uint64_t Revision() const { return revision_; }
+
   // File state.
   int Kind() const { return kind_; }
   void SetKind(int kind);
@@ -100,8 +105,11 @@ class DocumentController {
 
    private:
     friend class DocumentController;
-    explicit Edit(DocumentController& controller) : controller_(&controller) {}
+    Edit(DocumentController& controller, bool changesContent)
+        : controller_(&controller), changesContent_(changesContent) {}
     DocumentController* controller_;
+    // False for an edit of the selection marks alone.
+    bool changesContent_;
     std::vector<DocumentChange> changes_;
     // The edit began an undo step without a name.
     bool namesItsStep_ = false;
@@ -133,13 +141,14 @@ class DocumentController {
  private:
   // Records the card for undo as the step `name`; false when the snapshot could not be kept.
   bool Checkpoint(std::string_view name);
-  void Announce(const DocumentChange& change);
+  void Announce(const DocumentChange& change, bool changesContent = true);
   std::vector<std::uint8_t> Snapshot() const;
   void Restore(const std::vector<std::uint8_t>& snapshot);
 
   CardDocument& info_;
   int kind_ = kCardDocument;
   bool modified_ = false;
+  std::uint64_t revision_ = 0;
   std::string currentFile_;
   ReopenList reopen_;
   UndoStack undo_;

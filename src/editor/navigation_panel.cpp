@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controllers/deploy_progress.h"
+#include "controllers/document_controller.h"
 #include "document/card_document.h"
 #include "editor/navigation_pictures.h"
 #include "editor/page_two.h"
@@ -167,8 +169,16 @@ void NavigationPanel::StartDeployWalk() {
   PageNavigation& navigation = services_.Preferences().navigation;
   DeployProgress& progress = services_.Deploy();
   PageTwo* pageTwo = CurrentPageTwo();
+  const bool serverCardCurrent = progress.ServerCardFor(services_.Document().Revision()) ==
+                                 DeployProgress::ServerCard::kCurrent;
   if (!HasAccount()) {
     navigation.page = kAccountPage;
+  } else if (progress.cardDeployed && !serverCardCurrent) {
+    // The card changed since it was deployed, or the last deploy ended early: the walk offers the
+    // upload (the deploy window) beside the deployed-card page, which says why.
+    navigation.page = kAccountPage;
+    if (pageTwo) pageTwo->ShowStepPage(PageTwo::Step::kDeploy);
+    if (DeployStep* step = pageTwo ? FindDeployStep(pageTwo) : nullptr) step->PressDeployButton();
   } else if (progress.cardDeployed) {
     if (progress.emailSettingsModified) {
       navigation.page = kAccountPage;

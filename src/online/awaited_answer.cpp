@@ -41,4 +41,10 @@ int ProgressPanelOf(AwaitedAnswer answer) {
   return 0;
 }
 
+int DeployWindowOf(AwaitedAnswer imageAnswer) {
+  if (imageAnswer == AwaitedAnswer::kCardImage) return panel_kind::kDeployOptions;
+  if (imageAnswer == AwaitedAnswer::kBannerImage) return panel_kind::kDeployBanner;
+  return 0;
+}
+
 }  // namespace quelda

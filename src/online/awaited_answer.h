@@ -21,4 +21,8 @@ enum class AwaitedAnswer {
 // (the card image goes up while the deploy window has just gone).
 int ProgressPanelOf(AwaitedAnswer answer);
 
+// The window where a deploy chain starts, which trying again after a failure opens: the deploy
+// options window for the card image, the banner window for the banner image; 0 for the others.
+int DeployWindowOf(AwaitedAnswer imageAnswer);
+
 }  // namespace quelda

@@ -19,7 +19,8 @@ BannerDeployChain::BannerDeployChain(RequestChannel& channel)
     : channel_(channel),
       descriptionStepTimer_(channel, RequestChannel::kChainStepMs,
                             [this] { ShowDescriptionStep(); }),
-      end_(channel, DeployChainKind::kBanner, kTextBannerError) {}
+      end_(channel, DeployChainKind::kBanner, kTextBannerError,
+           DeployWindowOf(AwaitedAnswer::kBannerImage)) {}
 
 bool BannerDeployChain::TimerRunning() const {
   return descriptionStepTimer_.Running() || end_.TimerRunning();
@@ -61,7 +62,7 @@ void BannerDeployChain::ImageAnswer(const std::string& answer) {
   channel_.Parts().listener.AnswerReceived(AwaitedAnswer::kBannerImage, confirmed);
   channel_.SetChain(DeployChainKind::kBanner);
   if (!confirmed) {
-    end_.Fail();
+    end_.Fail(answer);
     return;
   }
   descriptionStepTimer_.Start();
@@ -73,7 +74,7 @@ void BannerDeployChain::DescriptionAnswer(const std::string& answer) {
   if (confirmed)
     end_.Succeed();
   else
-    end_.Fail();
+    end_.Fail(answer);
 }
 
 }  // namespace quelda

@@ -21,7 +21,8 @@ CardDeployChain::CardDeployChain(RequestChannel& channel)
       descriptionStepTimer_(channel, RequestChannel::kChainStepMs,
                             [this] { ShowDescriptionStep(); }),
       highlightStepTimer_(channel, RequestChannel::kChainStepMs, [this] { UploadHighlight(); }),
-      end_(channel, DeployChainKind::kCard, kTextCardError) {}
+      end_(channel, DeployChainKind::kCard, kTextCardError,
+           DeployWindowOf(AwaitedAnswer::kCardImage)) {}
 
 bool CardDeployChain::TimerRunning() const {
   return descriptionStepTimer_.Running() || highlightStepTimer_.Running() || end_.TimerRunning();
@@ -77,7 +78,7 @@ void CardDeployChain::ImageAnswer(const std::string& answer) {
   channel_.Parts().listener.AnswerReceived(AwaitedAnswer::kCardImage, confirmed);
   channel_.SetChain(DeployChainKind::kCard);
   if (!confirmed) {
-    end_.Fail();
+    end_.Fail(answer);
     return;
   }
   descriptionStepTimer_.Start();
@@ -87,7 +88,7 @@ void CardDeployChain::UploadAnswer(const std::string& answer) {
   const bool confirmed = HasSuccessMarker(answer, channel_.Name());
   channel_.Parts().listener.AnswerReceived(AwaitedAnswer::kUpload, confirmed);
   if (!confirmed) {
-    end_.Fail();
+    end_.Fail(answer);
     return;
   }
   Advance();

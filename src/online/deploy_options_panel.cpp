@@ -406,6 +406,8 @@ void DeployOptionsPanel::PreviewClicked() {
 void DeployOptionsPanel::DeployClick() {
   if (deployStarted_) return;
   deployStarted_ = true;
+  // The card as it is now goes up; a later edit makes it differ from the server's.
+  services_.Deploy().preparedRevision = services_.Document().Revision();
   RenderPreview();
   BuildHighlights();
   ShowDeployedCardPicture(true);

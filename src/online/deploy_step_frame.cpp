@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controllers/document_controller.h"
 #include "document/card_document.h"
 #include "online/deployed_card_page.h"
 #include "online/step_header.h"
@@ -56,16 +57,30 @@ void DeployStepFrame::CreateStep2() {
   services_.Deploy().returnToDeployedPage = false;
   header_->SetColour(colours.Get(colour_slot::kPane));
   PaintBackground(*lower_, colours.Get(colour_slot::kPane));
-  button_->SetCaption(TextOf(services_.Texts(), kTextDeploy));
-  button_->SetFace(colours.Get(colour_slot::kToolButton));
-  button_->SetPictures(QPixmap(), QPixmap(), PanelButton::PictureSide::kLeft);
-  button_->SetLook(PanelButton::Look::kNormal);
   help_->clear();
   topic_ = 0;
-  if (services_.Deploy().cardDeployed) {
+  ShowDeployState();
+  if (services_.Deploy().cardDeployed) CreateStepThree();
+  LayOut();
+}
+
+bool DeployStepFrame::ServerCardCurrent() const {
+  return services_.Deploy().ServerCardFor(services_.Document().Revision()) ==
+         DeployProgress::ServerCard::kCurrent;
+}
+
+void DeployStepFrame::ShowDeployState() {
+  if (ServerCardCurrent())
     ShowDeployedButton();
-    CreateStepThree();
-  }
+  else
+    ShowDeployButton();
+}
+
+void DeployStepFrame::ShowDeployButton() {
+  button_->SetCaption(TextOf(services_.Texts(), kTextDeploy));
+  button_->SetFace(services_.Preferences().windowColours.Get(colour_slot::kToolButton));
+  button_->SetPictures(QPixmap(), QPixmap(), PanelButton::PictureSide::kLeft);
+  button_->SetLook(PanelButton::Look::kNormal);
   LayOut();
 }
 
@@ -91,15 +106,18 @@ void DeployStepFrame::CreateStepThree() {
 // with at least 4 pixels on its left.
 void DeployStepFrame::LayOut() {
   int leastWidth = 0;
-  const int headerHeight = LayOutStepHeader(*header_, *caption_, *button_, width(),
-                                            services_.Deploy().cardDeployed, leastWidth);
+  const int headerHeight =
+      LayOutStepHeader(*header_, *caption_, *button_, width(), ServerCardCurrent(), leastWidth);
   lower_->setGeometry(0, headerHeight, width(), std::max(0, height() - headerHeight));
   setMinimumWidth(leastWidth);
 }
 
-// Deploying goes through the deploy options window; a deployed card shows no pressed look.
+// Deploying goes through the deploy options window; a deployed card shows no pressed look. A
+// deploy started here was not started from the menu or the deployed page, whatever an earlier
+// menu command that was given up (a banner deploy, a closed deploy window) left behind.
 void DeployStepFrame::DeployButtonClick() {
-  if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
+  services_.Deploy().returnToDeployedPage = false;
+  if (!ServerCardCurrent()) button_->SetLook(PanelButton::Look::kSunk);
   services_.ShowPanel(panel_kind::kDeployOptions);
   services_.RefreshNavigation();
   if (colourOtherHeaders)
@@ -120,13 +138,15 @@ void DeployStepFrame::MarkCardDeployed() {
   const WindowColours& colours = services_.Preferences().windowColours;
   if (!progress.cardDeployed) header_->SetColour(colours.Get(colour_slot::kPane));
   const DeployProgress::Deployed deployed = progress.MarkDeployed();
-  ShowDeployedButton();
+  // An edit made while the uploads went on is not on the server.
+  ShowDeployState();
   switch (deployed.next) {
     case DeployProgress::AfterDeploy::kStepThree:
       CreateStepThree();
       if (showEmailPage) showEmailPage();
       break;
     case DeployProgress::AfterDeploy::kDeployedPage:
+      if (deployed.createStepThree) CreateStepThree();
       if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ResetRedeployLook();
       header_->SetColour(colours.Get(colour_slot::kToolBar));
       break;
@@ -135,6 +155,7 @@ void DeployStepFrame::MarkCardDeployed() {
       if (deployed.createStepThree) CreateStepThree();
       break;
   }
+  if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ShowDeployState();
   services_.Preferences().navigation.page = kEmailProgramPage;
   services_.RefreshNavigation();
 }
@@ -152,7 +173,7 @@ QSize DeployStepFrame::sizeHint() const {
 // deployed.
 void DeployStepFrame::HoverTopic(int topic) {
   if (services_.Edition() != kFullEdition || topic == topic_ || help_->isHidden()) return;
-  if (topic == kTopicDeployButton && services_.Deploy().cardDeployed) return;
+  if (topic == kTopicDeployButton && ServerCardCurrent()) return;
   topic_ = topic;
   const TextTable& texts = services_.Texts();
   const bool button = topic == kTopicDeployButton;
@@ -167,15 +188,26 @@ bool DeployStepFrame::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// Without Step 2 on screen (a deploy from the menu on page one) the card still counts as deployed,
+// so page two shows the truth when it is built.
 void MarkCardDeployed(MainWindowServices& services) {
+  if (DeployStepFrame* step = FindDeployStepFrame(services))
+    step->MarkCardDeployed();
+  else
+    services.Deploy().MarkDeployed();
+}
+
+DeployStepFrame* FindDeployStepFrame(MainWindowServices& services) {
   QWidget* main = services.MainWidget();
-  if (!main) return;
-  for (QWidget* child : main->findChildren<QWidget*>()) {
-    if (auto* step = dynamic_cast<DeployStepFrame*>(child)) {
-      step->MarkCardDeployed();
-      return;
-    }
-  }
+  if (!main) return nullptr;
+  for (QWidget* child : main->findChildren<QWidget*>())
+    if (auto* step = dynamic_cast<DeployStepFrame*>(child)) return step;
+  return nullptr;
+}
+
+void ShowDeployState(MainWindowServices& services) {
+  if (DeployStepFrame* step = FindDeployStepFrame(services)) step->ShowDeployState();
+  if (DeployedCardPage* page = FindDeployedCardPage(services)) page->ShowDeployState();
 }
 
 }  // namespace quelda

@@ -39,6 +39,11 @@ class DeployStepFrame final : public QWidget, public DeployStep {
   void PressDeployButton() override { DeployButtonClick(); }
   // The card deploy chain ended with every answer confirmed.
   void MarkCardDeployed();
+  // "Card deployed" while the server holds the card on screen; after a deploy that ended early
+  // the deploy button again.
+  void ShowDeployState();
+  // The server holds the card as it is on screen.
+  bool ServerCardCurrent() const;
   void HoverTopic(int topic);
 
   ColourStrip& Header() const { return *header_; }
@@ -54,6 +59,7 @@ class DeployStepFrame final : public QWidget, public DeployStep {
  private:
   void LayOut();
   void ShowDeployedButton();
+  void ShowDeployButton();
   void CreateStepThree();
 
   MainWindowServices& services_;
@@ -66,7 +72,11 @@ class DeployStepFrame final : public QWidget, public DeployStep {
   int topic_ = 0;
 };
 
-// The end of the card deploy chain: marks the card deployed on Step 2 when page two shows it.
+// The end of the card deploy chain: marks the card deployed, on Step 2 when page two shows it.
 void MarkCardDeployed(MainWindowServices& services);
+// Step 2 on page two, if page two shows it.
+DeployStepFrame* FindDeployStepFrame(MainWindowServices& services);
+// A card deploy ended early: Step 2 and the deployed-card page show what the server holds now.
+void ShowDeployState(MainWindowServices& services);
 
 }  // namespace quelda

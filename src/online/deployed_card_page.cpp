@@ -7,6 +7,8 @@
 #include <random>
 
 #include "codecs/gif_decoder.h"
+#include "controllers/deploy_progress.h"
+#include "controllers/document_controller.h"
 #include "document/card_document.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "panels/main_window_services.h"
@@ -30,6 +32,11 @@ constexpr int kRandomLimit = 99999;  // random numbers from 0 to 99998
 constexpr int kTextRedeploy = 318;
 constexpr int kTextTest = 305;
 constexpr int kTextPersonalPage = 306;
+constexpr int kTextDeployed = 3204;
+constexpr int kTextNotDeployed = 3205;
+constexpr int kTextChangedSinceDeploy = 3274;
+constexpr int kTextDeployBroken = 3275;
+constexpr int kStateLines = 3;
 
 int SystemRandom() {
   static std::mt19937 generator{std::random_device{}()};
@@ -65,10 +72,14 @@ DeployedCardPage::DeployedCardPage(MainWindowServices& services, QWidget* parent
   help_ = new QLabel(this);
   help_->setWordWrap(true);
   help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  state_ = new QLabel(this);
+  state_->setWordWrap(true);
+  state_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   cardArea_ = new QWidget(this);
   cardArea_->installEventFilter(this);
   card_ = new QLabel(cardArea_);
   ShowCardPicture(true);
+  ShowDeployState();
   installEventFilter(this);
   HoverTopic(kTopicRedeploy);
 }
@@ -93,7 +104,10 @@ void DeployedCardPage::LayOut() {
   const int upperHeight = std::max(top, kHelpHeight);
   help_->setGeometry(helpLeft, kMargin, std::max(0, width() - helpLeft - kMargin),
                      upperHeight - kMargin);
-  cardArea_->setGeometry(0, upperHeight, width(), std::max(0, height() - upperHeight));
+  const int stateHeight = QFontMetrics(state_->font()).height() * kStateLines;
+  state_->setGeometry(kMargin, upperHeight, std::max(0, width() - 2 * kMargin), stateHeight);
+  const int cardTop = upperHeight + stateHeight;
+  cardArea_->setGeometry(0, cardTop, width(), std::max(0, height() - cardTop));
 }
 
 // The card at its own size, centred in the lower area but never above or left of it.
@@ -117,6 +131,26 @@ bool DeployedCardPage::CardPictureShown() const { return !card_->isHidden(); }
 QPixmap DeployedCardPage::CardPicture() const { return card_->pixmap(); }
 
 void DeployedCardPage::ResetRedeployLook() { redeploy_->SetLook(PanelButton::Look::kNormal); }
+
+void DeployedCardPage::ShowDeployState() {
+  int text = kTextNotDeployed;
+  switch (services_.Deploy().ServerCardFor(services_.Document().Revision())) {
+    case DeployProgress::ServerCard::kCurrent:
+      text = kTextDeployed;
+      break;
+    case DeployProgress::ServerCard::kChanged:
+      text = kTextChangedSinceDeploy;
+      break;
+    case DeployProgress::ServerCard::kBroken:
+      text = kTextDeployBroken;
+      break;
+    case DeployProgress::ServerCard::kNotDeployed:
+      break;
+  }
+  state_->setText(TextOf(services_.Texts(), text));
+}
+
+QString DeployedCardPage::DeployStateShown() const { return state_->text(); }
 
 QString DeployedCardPage::HelpShown() const { return help_->text(); }
 

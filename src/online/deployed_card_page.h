@@ -32,6 +32,10 @@ class DeployedCardPage final : public QWidget {
   bool CardPictureShown() const;
   // After a re-deploy the button looks normal again.
   void ResetRedeployLook();
+  // Says what the server holds: the card on screen, nothing yet, a card that has changed since,
+  // or a mix left by a deploy that ended early.
+  void ShowDeployState();
+  QString DeployStateShown() const;
   PanelButton& RedeployButton() const { return *redeploy_; }
   QString HelpShown() const;
   // The card shown below the buttons (empty when there is no upload image).
@@ -55,6 +59,7 @@ class DeployedCardPage final : public QWidget {
   PanelButton* test_ = nullptr;
   PanelButton* personalPage_ = nullptr;
   QLabel* help_ = nullptr;
+  QLabel* state_ = nullptr;
   QWidget* cardArea_ = nullptr;
   QLabel* card_ = nullptr;
   ButtonLooks looks_;

@@ -224,10 +224,9 @@ void PopupHost::ClosePanel(bool stopRequest, int kind) {
       engine_->StopRequest();
     else
       requestState_ = AwaitedAnswer::kNothing;
-  } else if (engine_) {
-    // Close: the request goes on and its answer is still handled.
-    engine_->LeaveRequestRunning();
   }
+  // Close leaves the request alone: its answer is still handled and the chain's next step still
+  // comes.
   closeTimer_.start();
 }
 

@@ -58,9 +58,12 @@ class RequestChannel {
   void SetAwaited(AwaitedAnswer answer) { awaited_ = answer; }
   bool Idle() const { return awaited_ == AwaitedAnswer::kNothing; }
   DeployChainKind Chain() const { return chain_; }
+  // Why the last answer did not come from the server (a network error, a time-out), or empty.
+  const std::string& Failure() const { return failure_; }
+  void SetFailure(std::string failure) { failure_ = std::move(failure); }
   void SetChain(DeployChainKind chain) { chain_ = chain; }
 
-  // Stop, Cancel, Close and another panel move the number on; timers of an older number are idle.
+  // Stop, Cancel and another panel move the number on; timers of an older number are idle.
   std::uint64_t Number() const { return number_; }
   void LeaveOlderTimersIdle() { ++number_; }
 
@@ -87,6 +90,7 @@ class RequestChannel {
   std::function<int()> random_;
   AwaitedAnswer awaited_ = AwaitedAnswer::kNothing;
   DeployChainKind chain_ = DeployChainKind::kNone;
+  std::string failure_;
   std::uint64_t number_ = 0;
   bool insecureRootAccepted_ = false;
 };

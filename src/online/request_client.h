@@ -51,7 +51,8 @@ class RequestListener {
   virtual void CardDeployed() {}
   // The banner deploy chain ended with every answer confirmed.
   virtual void BannerDeployed() {}
-  // A chain ended early (a refused or lost answer, reported with the text of the chain).
+  // A chain ended early: a refused or lost answer, reported with the text of the chain, or a card
+  // deploy stopped by the person (text 0).
   virtual void ChainFailed(int /*messageTextId*/) {}
   // Answers handed to the private template deploy.
   virtual void TemplateImageAnswer(const std::string& /*answer*/) {}

@@ -31,6 +31,14 @@ void RequestEngine::StopRequest() {
   channel_.Parts().browser.Stop();
   channel_.SetAwaited(AwaitedAnswer::kNothing);
   channel_.LeaveOlderTimersIdle();
+  const RequestEngineParts& parts = channel_.Parts();
+  if (channel_.Chain() == DeployChainKind::kBanner) parts.deploy.BannerChainEnded();
+  if (channel_.Chain() == DeployChainKind::kCard) {
+    // Stopped part way, the server may keep a mix of the card before and this one.
+    parts.deploy.CardChainEndedEarly();
+    parts.listener.ChainFailed(0);
+  }
+  channel_.SetChain(DeployChainKind::kNone);
 }
 
 void RequestEngine::UploadTemplateImage() {
@@ -57,6 +65,7 @@ void RequestEngine::SendReminderRequest(int progressKind) {
 void RequestEngine::AnswerArrived(const BrowserAnswer& page) {
   if (channel_.Idle()) return;
   channel_.Parts().window.SetReceiveGauge(RequestWindow::kReceiveGaugeFull, 0);
+  channel_.SetFailure(page.failure);
   HandAnswerOver(channel_.Awaited(), page.bodyInnerHtml);
 }
 

@@ -22,8 +22,10 @@ struct BrowserAnswer;
 // through a timer, never from inside the browser's own event. Timers come from the injected
 // source, so tests step time by hand.
 //
-// Every timer carries the request number of its start: Stop, Cancel, Close and a panel shown by
-// anyone else move the number on, and a timer of an older number does nothing.
+// Every timer carries the request number of its start: Stop, Cancel and a panel shown by anyone
+// else move the number on, and a timer of an older number does nothing. Close does not: it only
+// hides the window, and the chain goes on to its end, so the server never keeps a mix of the old
+// and the new card because the window was closed between two uploads.
 class RequestEngine {
  public:
   using Parts = RequestEngineParts;
@@ -48,8 +50,6 @@ class RequestEngine {
   void AbandonRequest();
   // Stop and Cancel of the progress panel: the navigation stops and its answer never comes.
   void StopRequest();
-  // Close of the progress panel: the window goes, the request goes on and its answer is handled.
-  void LeaveRequestRunning() { channel_.LeaveOlderTimersIdle(); }
 
   // Sign-in and registration.
   void BeginSignIn(const std::string& name, const std::string& password) {

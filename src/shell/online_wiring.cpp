@@ -182,4 +182,7 @@ void OnlineWiring::CardDeployed() {
   if (cardDeployed) cardDeployed();
 }
 
+// A card deploy that ended early clears "Card deployed": the server may hold a mix of two cards.
+void OnlineWiring::ChainFailed(int /*messageTextId*/) { ShowDeployState(window_.Services()); }
+
 }  // namespace quelda

@@ -44,6 +44,7 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   void SignedOut() override;
   void RegisterAnswer(const std::string& answer) override;
   void CardDeployed() override;
+  void ChainFailed(int messageTextId) override;
 
   // The frames of this wiring's windows, for page one and page two.
   QWidget* BuildAccountSteps(QWidget* parent);

@@ -228,6 +228,44 @@ TEST_F(DocumentControllerTest, TypingOnJoinsTheStepAndSelectingMakesNone) {
   EXPECT_TRUE(controller_.History().CanUndo());
 }
 
+// The revision moves with every change of the card's content, a joined one as well (typing on in
+// the same box), and with undo, redo and another document; not with the selection marks or the
+// file state.
+TEST_F(DocumentControllerTest, TheRevisionCountsContentChangesOnly) {
+  using Step = DocumentController::UndoStep;
+  controller_.SetObject(1, "first");
+  const struct {
+    const char* change;
+    std::function<void(DocumentController&)> run;
+    bool moves;
+  } cases[] = {
+      {"set object", [](auto& c) { c.SetObject(1, "second"); }, true},
+      {"typing on",
+       [](auto& c) {
+         DocumentController::Edit edit = c.BeginEdit(Step::kJoinPrevious);
+         edit.Card().FindObject(1)->text = "seconds";
+         edit.Changed(DocumentChangeKind::kObjectChanged, 1);
+       },
+       true},
+      {"selecting",
+       [](auto& c) {
+         DocumentController::Edit select = c.BeginEdit(Step::kNone);
+         select.Card().FindObject(1)->selected = true;
+         select.Changed(DocumentChangeKind::kObjectChanged, 1);
+       },
+       false},
+      {"modified flag", [](auto& c) { c.SetModified(true); }, false},
+      {"undo", [](auto& c) { c.Undo(); }, true},
+      {"redo", [](auto& c) { c.Redo(); }, true},
+      {"new document", [](auto& c) { c.Reset(); }, true},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t before = controller_.Revision();
+    c.run(controller_);
+    EXPECT_EQ(controller_.Revision() != before, c.moves) << c.change;
+  }
+}
+
 TEST_F(DocumentControllerTest, UndoAndRedoStepThroughWholeDocuments) {
   controller_.SetObject(1, "first");
   controller_.SetObject(1, "second");

@@ -3,12 +3,19 @@
 #include "controllers/deploy_progress.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
+#include "online/deploy_options_panel.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
+#include "online/progress_panel.h"
+#include "online/request_engine.h"
 #include "online/step_one_frame.h"
 #include "panels/colour_strip.h"
 #include "panels/panel_kind_ids.h"
+#include "platform/manual_timers.h"
+#include "platform/scripted_web_browser.h"
 #include "qt_support/main_window_fixture.h"
+#include "qt_support/request_engine_rig.h"
+#include "shell/online_wiring.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -24,8 +31,8 @@ TEST(DeployProgressTest, MarkDeployedFollowsTheSteeringFlagAndUsesItUp) {
   };
   const Case cases[] = {
       {false, true, false, After::kStepThree, true},
-      {true, true, true, After::kStepThree, true},  // Next wins over the deployed page
-      {false, false, true, After::kDeployedPage, false},
+      {true, true, true, After::kStepThree, true},       // Next wins over the deployed page
+      {false, false, true, After::kDeployedPage, true},  // a first deploy from the menu
       {true, false, true, After::kDeployedPage, false},
       {false, false, false, After::kEmailPage, true},
       {true, false, false, After::kEmailPage, false},
@@ -115,6 +122,18 @@ class DeployWalkTest : public MainWindowTest {
     step_->showEmailPage = [this] { ++emailPageShown_; };
     return *step_;
   }
+  // Deploy in the deploy window, and the chain's end with every answer confirmed.
+  void DeployedWithEveryAnswerConfirmed() {
+    auto* options = dynamic_cast<DeployOptionsPanel*>(popup_->CurrentPanel());
+    ASSERT_NE(options, nullptr);
+    options->DeployClick();
+    MarkCardDeployed(form_->Services());
+  }
+  std::string Text(int id) const { return form_->Texts().LookupText(id); }
+  std::string PageState() const {
+    DeployedCardPage* page = FindDeployedCardPage(form_->Services());
+    return page ? page->DeployStateShown().toStdString() : "no deployed-card page";
+  }
   DeployStepFrame* step_ = nullptr;
   int stepThreeBuilt_ = 0;
   int emailPageShown_ = 0;
@@ -132,7 +151,7 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   EXPECT_TRUE(form_->Deploy().continueToStepThree);
   EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
 
-  MarkCardDeployed(form_->Services());  // the chain ended with every answer confirmed
+  DeployedWithEveryAnswerConfirmed();
   EXPECT_TRUE(form_->Deploy().cardDeployed);
   EXPECT_FALSE(form_->Deploy().continueToStepThree);
   EXPECT_EQ(stepThreeBuilt_, 1);
@@ -146,6 +165,75 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   MarkCardDeployed(form_->Services());
   EXPECT_EQ(stepThreeBuilt_, 1);
   EXPECT_EQ(emailPageShown_, 1);
+}
+
+// A first deploy opens the way to Step 3 however it was started: from Step 2 after Banner Ad >
+// Deploy (whose deployed-page flag must not make the card deploy stay on the deployed page), or
+// from the menu on page two (which stays on the page it is on).
+TEST_F(DeployWalkTest, AFirstDeployCreatesStepThreeHoweverItWasStarted) {
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    int emailPageShown;
+  };
+  const Case cases[] = {
+      {"Step 2 after Banner Ad > Deploy",
+       [this] {
+         form_->Menus().bannerDeploy->trigger();
+         step_->DeployButtonClick();
+       },
+       1},
+      {"Deploy the card on the menu", [this] { form_->Menus().deployTheCard->trigger(); }, 0},
+  };
+  for (const Case& c : cases) {
+    DeployStepFrame& step = SignedInWithStepTwo();
+    stepThreeBuilt_ = 0;
+    emailPageShown_ = 0;
+    c.start();
+    EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions) << c.name;
+    MarkCardDeployed(form_->Services());
+    EXPECT_EQ(stepThreeBuilt_, 1) << c.name;
+    EXPECT_NE(step.StepThree(), nullptr) << c.name;
+    EXPECT_EQ(emailPageShown_, c.emailPageShown) << c.name;
+    EXPECT_FALSE(form_->Deploy().returnToDeployedPage) << c.name;
+  }
+}
+
+// Step 2 and the deployed-card page say what the server holds: the card on screen, a card that
+// has changed since, or a mix after a deploy that ended early; and Deploy on the navigation strip
+// offers the upload again rather than only showing the page.
+TEST_F(DeployWalkTest, TheDeployMarksFollowWhatTheServerHolds) {
+  DeployStepFrame& step = SignedInWithStepTwo();
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  EXPECT_EQ(PageState(), Text(3205));
+  step.DeployButtonClick();
+  DeployedWithEveryAnswerConfirmed();
+  EXPECT_EQ(step.Button().Caption().toStdString(), Text(319));
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  EXPECT_EQ(PageState(), Text(3204));
+
+  // An edit on page one, then Deploy on the navigation strip.
+  form_->Navigation()->HomeClick();
+  ASSERT_EQ(form_->PageLevel(), 1);
+  form_->Document().SetInfo(2, "Jo Walker & Sons");
+  popup_->ClosePanel(false, 0);
+  form_->Navigation()->DeployClick();
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(PageState(), Text(3274));
+  DeployStepFrame* stepAfterEdit = FindDeployStepFrame(form_->Services());
+  ASSERT_NE(stepAfterEdit, nullptr);
+  EXPECT_EQ(stepAfterEdit->Button().Caption().toStdString(), Text(304));
+
+  // That deploy fails part way (what the engine does then): "Card deployed" does not come back.
+  form_->Deploy().CardChainEndedEarly();
+  form_->Online()->ChainFailed(307);
+  EXPECT_EQ(stepAfterEdit->Button().Caption().toStdString(), Text(304));
+  EXPECT_EQ(PageState(), Text(3275));
+  // From page one, Deploy on the strip offers the upload again.
+  popup_->ClosePanel(false, 0);
+  form_->Navigation()->HomeClick();
+  form_->Navigation()->DeployClick();
+  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
 }
 
 TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
@@ -179,6 +267,97 @@ TEST_F(DeployWalkTest, TestAndPersonalPageOpenTheEditionsAddresses) {
   ASSERT_EQ(shell_.requests.size(), 2u);
   EXPECT_EQ(shell_.requests[0], "open " + root + "?card=JOE&refresh=4711");
   EXPECT_EQ(shell_.requests[1], "open " + root + "?info=JOE");
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// The program's pop-up host and request engine on a scripted browser and hand-driven timers.
+class DeployCloseTest : public MainWindowTest {
+ protected:
+  // A fresh program, signed in, with a card image and two highlight images to deploy.
+  void StartSignedIn() {
+    // The program before goes first: its engine still holds the browser before.
+    popup_.reset();
+    form_.reset();
+    browser = std::make_unique<ScriptedWebBrowser>();
+    timers = std::make_unique<ManualTimerSource>();
+    browser_ = browser.get();
+    timers_ = timers.get();
+    Start();
+    deployed = 0;
+    form_->Online()->cardDeployed = [this] { ++deployed; };
+    form_->Session().SetName("JOE");
+    form_->Session().SetPassword("secret1");
+    form_->Deploy().uploadImage = SmallGif();
+    form_->Deploy().highlightImages[0] = SmallGif(0x0000FF);
+    form_->Deploy().highlightImages[1] = SmallGif(0xFF0000);
+  }
+  // What the progress window's Close does; before the description step there is no progress
+  // window, and closing the pop-up host does the same.
+  void PressClose() {
+    if (ProgressPanel* progress = popup_->Progress())
+      progress->CloseButton().onClick();
+    else
+      popup_->ClosePanel(false, popup_->PanelKind());
+  }
+  std::unique_ptr<ScriptedWebBrowser> browser;
+  std::unique_ptr<ManualTimerSource> timers;
+  int deployed = 0;
+};
+
+// Close only hides the window: pressed while an answer is awaited or in the pause between two
+// uploads, the deploy still sends every upload and ends deployed, so the server never keeps a mix
+// of the old and the new card.
+TEST_F(DeployCloseTest, CloseLetsTheDeployGoOnToItsEnd) {
+  enum Moment { kImageAwaited, kDescriptionAwaited, kBeforeFirstHighlight, kBetweenHighlights };
+  for (const Moment closeAt :
+       {kImageAwaited, kDescriptionAwaited, kBeforeFirstHighlight, kBetweenHighlights}) {
+    StartSignedIn();
+    RequestEngine& engine = *popup_->Engine();
+    engine.UploadCardImage();
+    if (closeAt == kImageAwaited) PressClose();
+    ASSERT_TRUE(browser->Answer("JOE"));
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_NE(popup_->Progress(), nullptr);
+    if (closeAt == kDescriptionAwaited) PressClose();
+    ASSERT_TRUE(browser->Answer("JOE"));
+    if (closeAt == kBeforeFirstHighlight) PressClose();
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_TRUE(browser->Answer("JOE")) << "Close at " << closeAt;
+    if (closeAt == kBetweenHighlights) PressClose();
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_TRUE(browser->Answer("JOE")) << "Close at " << closeAt;
+    timers->Advance(RequestEngine::kChainStepMs);
+
+    ASSERT_EQ(browser->navigations.size(), 4u) << "Close at " << closeAt;
+    EXPECT_NE(browser->navigations[2].url.find("?hlight73="), std::string::npos);
+    EXPECT_NE(browser->navigations[3].url.find("?hlight76="), std::string::npos);
+    EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing);
+    EXPECT_EQ(deployed, 1) << "Close at " << closeAt;
+    EXPECT_TRUE(dialogs_.messages.empty());
+  }
+}
+
+// Stop and Cancel do end the deploy: the next upload never leaves.
+TEST_F(DeployCloseTest, StopAndCancelEndTheDeployBetweenTwoUploads) {
+  for (const bool cancel : {false, true}) {
+    StartSignedIn();
+    RequestEngine& engine = *popup_->Engine();
+    engine.UploadCardImage();
+    ASSERT_TRUE(browser->Answer("JOE"));
+    timers->Advance(RequestEngine::kChainStepMs);
+    ASSERT_TRUE(browser->Answer("JOE"));
+    ProgressPanel* progress = popup_->Progress();
+    ASSERT_NE(progress, nullptr);
+    (cancel ? progress->CancelButton() : progress->StopButton()).onClick();
+    timers->Advance(10 * RequestEngine::kChainStepMs);
+    EXPECT_EQ(browser->navigations.size(), 2u) << (cancel ? "Cancel" : "Stop");
+    EXPECT_EQ(deployed, 0);
+  }
 }
 
 }  // namespace

@@ -263,9 +263,14 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
     QTest::qWait(RequestEngine::kChainStepMs * 2);
     EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing) << c.name;
     const bool deployed = c.outcome == Outcome::kDeployed;
-    const std::vector<std::string> deployError{form_->Texts().LookupText(307)};
-    EXPECT_EQ(Messages(), c.outcome == Outcome::kError ? deployError : std::vector<std::string>{})
-        << c.name;
+    if (c.outcome == Outcome::kError) {
+      ASSERT_EQ(Messages().size(), 1u) << c.name;
+      EXPECT_TRUE(Messages()[0].starts_with(form_->Texts().LookupText(307) + "\n\r" +
+                                            form_->Texts().LookupText(3270)))
+          << c.name << ": " << Messages()[0];
+    } else {
+      EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.name;
+    }
     EXPECT_EQ(form_->Deploy().cardDeployed, deployed) << c.name;
     EXPECT_EQ(step->Button().Caption().toStdString(),
               form_->Texts().LookupText(deployed ? 319 : 304))

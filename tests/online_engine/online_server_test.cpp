@@ -115,7 +115,10 @@ TEST(OnlineFailures, UnreachableClosingAndSilentServersGiveClearMessagesAndMarkN
     rig.engine->UploadCardImage();
     rig.RunChain();
     EXPECT_EQ(rig.listener.cardsDeployed, 0) << c.name;
-    EXPECT_EQ(rig.Messages(), std::vector<std::string>{"Error deploying the card."}) << c.name;
+    // The message says which server could not be reached, and why.
+    ASSERT_EQ(rig.Messages().size(), 1u) << c.name;
+    EXPECT_TRUE(rig.Messages()[0].starts_with(rig.Joined(307, 3270) + " " + c.root + " ("))
+        << c.name << ": " << rig.Messages()[0];
   }
 }
 

@@ -269,8 +269,14 @@ TEST_F(CardChainTest, WithoutHighlightsTheChainEndsAfterTheDescription) {
   EXPECT_EQ(rig.timers.RunningCount(), 0);
 }
 
+// The error names the cause: the refusal, a server that could not be reached (with the browser's
+// reason), or an answer that did not confirm the upload; and it asks whether to try again.
 TEST_F(CardChainTest, EveryRefusedOrLostAnswerEndsTheChainWithTheErrorAndMarksNothing) {
   // The step whose answer fails: 0 image, 1 description, 2 first highlight.
+  const std::string causes[] = {
+      rig.texts.LookupText(3271),
+      rig.texts.LookupText(3270) + " " + kRoot + " (The remote host closed the connection)",
+      rig.texts.LookupText(3272)};
   for (int failing = 0; failing < 3; ++failing) {
     EngineRig<ScriptedWebBrowser> fresh;
     fresh.SignedInAs("John Doe", "secretx");
@@ -291,18 +297,47 @@ TEST_F(CardChainTest, EveryRefusedOrLostAnswerEndsTheChainWithTheErrorAndMarksNo
     EXPECT_EQ(fresh.listener.cardsDeployed, 0) << "failing step " << failing;
     EXPECT_EQ(fresh.listener.failures, std::vector<int>{307});
     ASSERT_EQ(fresh.dialogs.messages.size(), 1u);
-    EXPECT_EQ(fresh.dialogs.messages[0].text, "Error deploying the card.");
-    EXPECT_EQ(fresh.dialogs.messages[0].buttons, MessageButtons::kCancel);
+    EXPECT_EQ(fresh.dialogs.messages[0].text, "Error deploying the card.\n\r" + causes[failing] +
+                                                  "\n\r" + fresh.texts.LookupText(3273));
+    EXPECT_EQ(fresh.dialogs.messages[0].kind, MessageKind::kError);
+    EXPECT_EQ(fresh.dialogs.messages[0].buttons, MessageButtons::kYesNo);
     EXPECT_EQ(fresh.window.log.back(), "dispose");
+    // The server may now hold parts of two cards.
+    EXPECT_TRUE(fresh.deploy.lastDeployBroken);
   }
 }
 
-TEST_F(CardChainTest, CloseDuringTheImageUploadStillContinuesTheChain) {
-  engine.UploadCardImage();
-  engine.LeaveRequestRunning();
-  browser.Answer("JOHNDOE");
-  rig.timers.Advance(RequestEngine::kChainStepMs);
-  EXPECT_EQ(Keys(), (std::vector<std::string>{"gifimage", "gifinfo"}));
+// Yes to "Try again?" opens the chain's own window again, where the person deploys anew; the
+// window is not disposed of behind them.
+TEST(DeployChains, TryingAgainOpensTheDeployWindowOfTheChain) {
+  struct Case {
+    bool banner;
+    const char* shown;
+  };
+  for (const Case c : {Case{false, "show 67"}, Case{true, "show 85"}}) {
+    EngineRig<ScriptedWebBrowser> rig;
+    rig.SignedInAs("John Doe", "secretx");
+    rig.deploy.uploadImage = SmallGif();
+    rig.dialogs.QueueMessageAnswer(DialogAnswer::kYes);
+    if (c.banner)
+      rig.engine->UploadBannerImage();
+    else
+      rig.engine->UploadCardImage();
+    ASSERT_TRUE(rig.browser.Answer("1653"));
+    rig.timers.Advance(10 * RequestEngine::kChainStepMs);
+    EXPECT_EQ(rig.window.log.back(), c.shown);
+    EXPECT_EQ(rig.dialogs.messages.size(), 1u);
+  }
+}
+
+// Stop ends a card deploy part way: the program hears it, and the card is not taken as deployed.
+TEST_F(CardChainTest, StopMarksTheServersCardAsAMix) {
+  rig.deploy.highlightImages[1] = SmallGif();
+  ThroughDescription();
+  engine.StopRequest();
+  EXPECT_TRUE(rig.deploy.lastDeployBroken);
+  EXPECT_EQ(rig.listener.failures, std::vector<int>{0});
+  EXPECT_TRUE(rig.dialogs.messages.empty());
 }
 
 TEST_F(CardChainTest, StopOrAnotherPanelBetweenStepsLeavesTheOlderTimersIdle) {
@@ -366,6 +401,36 @@ TEST_F(RequestEngineTest, BannerDescriptionAnswerEndsTheBannerChain) {
   engine.UploadBannerImage();
   browser.Answer("1653");
   EXPECT_EQ(rig.listener.failures, std::vector<int>{3007});
+}
+
+// Banner Ad > Deploy sets the deployed-page flag for its own chain: however that chain ends, the
+// flag is used up, so the next card deploy is not taken for a deploy from the menu.
+TEST(BannerChain, EveryEndUsesUpTheDeployedPageFlag) {
+  enum class End { kDeployed, kImageRefused, kDescriptionLost, kStoppedBetweenSteps, kStopped };
+  for (const End end : {End::kDeployed, End::kImageRefused, End::kDescriptionLost,
+                        End::kStoppedBetweenSteps, End::kStopped}) {
+    EngineRig<ScriptedWebBrowser> rig;
+    rig.SignedInAs("John Doe", "secretx");
+    rig.deploy.uploadImage = SmallGif();
+    rig.deploy.PrepareRedeploy();
+    RequestEngine& engine = *rig.engine;
+    engine.UploadBannerImage();
+    if (end == End::kStopped) {
+      engine.StopRequest();
+    } else if (end == End::kImageRefused) {
+      rig.browser.Answer("1653");
+    } else {
+      rig.browser.Answer("JOHNDOE");
+      if (end == End::kStoppedBetweenSteps) engine.StopRequest();
+      rig.timers.Advance(RequestEngine::kChainStepMs);
+      if (end == End::kDescriptionLost) rig.browser.Fail("The remote host closed the connection");
+      if (end == End::kDeployed) rig.browser.Answer("JOHNDOE");
+    }
+    rig.timers.Advance(10 * RequestEngine::kChainStepMs);
+    EXPECT_FALSE(rig.deploy.returnToDeployedPage) << static_cast<int>(end);
+    EXPECT_EQ(rig.listener.bannersDeployed, end == End::kDeployed ? 1 : 0);
+    EXPECT_EQ(engine.Awaited(), AwaitedAnswer::kNothing);
+  }
 }
 
 TEST_F(RequestEngineTest, ReminderAddressGoesAsCredentialOfTheAddressKeyedByThePassword) {
