@@ -129,6 +129,17 @@ bool OnlyPrintSettingsLeft(Registry& registry) {
 
 }  // namespace
 
+std::string ServiceDomainOf(std::string_view address) {
+  if (const std::size_t scheme = address.find("://"); scheme != std::string_view::npos)
+    address.remove_prefix(scheme + 3);
+  address = address.substr(0, address.find_first_of("/?#"));
+  if (const std::size_t user = address.rfind('@'); user != std::string_view::npos)
+    address.remove_prefix(user + 1);
+  if (!address.empty() && address.front() == '[')
+    return std::string(address.substr(0, address.find(']') + 1));
+  return std::string(address.substr(0, address.find(':')));
+}
+
 std::string ProductSettingsKey() {
   return std::string(kCompanyKey) + "\\" + install_names::kProductName;
 }

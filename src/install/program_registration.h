@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/registry.h"
@@ -26,6 +27,10 @@ struct RegistrationKey {
   std::string path;
 };
 std::vector<RegistrationKey> RegistrationKeys(const std::string& serviceDomain);
+
+// The host name of the service server's address ("http://cards.example.org:8080/x" gives
+// "cards.example.org"); empty when the address has none.
+std::string ServiceDomainOf(std::string_view address);
 
 // The product's settings key, where the units are written and the print settings kept.
 std::string ProductSettingsKey();

@@ -128,6 +128,12 @@ std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
   return run;
 }
 
+std::filesystem::path RunningExecutable() {
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : file;
+}
+
 bool ProgramOnPath(const std::string& name) {
   if (name.empty()) return false;
   if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0;

@@ -25,6 +25,9 @@ std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
                                      std::chrono::milliseconds timeout = std::chrono::seconds(10),
                                      const std::vector<std::string>& environment = {});
 
+// The file this process was started from; empty when it cannot be told.
+std::filesystem::path RunningExecutable();
+
 // Whether a program of this name can be found on PATH.
 bool ProgramOnPath(const std::string& name);
 

@@ -83,8 +83,10 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  SaveWindowSettings();
-  if (settings_ && info_) settings_->WriteCustomColours(editorPreferences_.customColours);
+  if (writeSettings_) {
+    SaveWindowSettings();
+    if (settings_ && info_) settings_->WriteCustomColours(editorPreferences_.customColours);
+  }
   pictureSource_ = Bitmap();
   if (document_) document_->RemoveListener(this);
   DisposePageOne();
@@ -259,7 +261,7 @@ void MainWindow::TerminateProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (env_.registry) WritePrintSettings(*env_.registry, printSettings_);
+  if (env_.registry && writeSettings_) WritePrintSettings(*env_.registry, printSettings_);
   if (closeConfirmed_ || commands_->RunClosingSteps()) {
     closeConfirmed_ = true;
     event->accept();

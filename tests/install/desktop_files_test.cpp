@@ -3,6 +3,7 @@
 #include "install/desktop_entries.h"
 #include "install/install_places.h"
 #include "install/mime_apps_list.h"
+#include "install/program_registration.h"
 #include "platform/registry.h"
 
 namespace quelda {
@@ -103,6 +104,18 @@ TEST(InstallPlacesTest, TheProgramFilesFolderFallsBackToTheWindowsNtKey) {
   registry.CreateKey(Hive::kLocalMachine, "\\Software\\Microsoft\\Windows\\CurrentVersion")
       .WriteString("ProgramFilesDir", "c:\\Program Files");
   EXPECT_EQ(ProgramFilesFolder(registry), "c:\\Program Files");
+}
+
+TEST(ProgramRegistrationTest, TheHistoryEntryIsNamedAfterTheServersHostAlone) {
+  const struct {
+    const char* address;
+    const char* domain;
+  } cases[] = {{"http://127.0.0.1:8617/", "127.0.0.1"},
+               {"https://cards.example.org/app/?x=1", "cards.example.org"},
+               {"http://user:secret@cards.example.org:80", "cards.example.org"},
+               {"http://[::1]:8617/", "[::1]"},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(ServiceDomainOf(c.address), c.domain) << c.address;
 }
 
 }  // namespace
