@@ -14,6 +14,7 @@
 #include "shell/command_line.h"
 #include "shell/document_commands.h"
 #include "shell/hand_over.h"
+#include "shell/hand_over_receiver.h"
 #include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
 #include "shell/window_placement.h"
@@ -138,12 +139,16 @@ void StartupSequence::ActOnCommandLine() {
   pendingOpenFile_.clear();
   pendingTemplateFile_.clear();
   pendingSettingsArgument_.clear();
+  acting_ = true;
   if (!open.empty())
     window_.Documents().OpenHandedFile(open);
   else if (!templateFile.empty())
     window_.Documents().OpenHandedTemplate(templateFile);
   else if (!settingsArgument.empty())
     RunSettingsArgument(settingsArgument);
+  acting_ = false;
+  // A file handed over meanwhile comes next.
+  window_.HandOver().TakeNext();
 }
 
 void StartupSequence::QueueHandedFile(const HandOver& handOver) {
