@@ -24,6 +24,8 @@ for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --cluster) packages+=(haproxy curl) ;;
+    # scripts/package.sh: the Debian package tools and the desktop's file type and menu tools.
+    --package) packages+=(dpkg-dev fakeroot lintian shared-mime-info desktop-file-utils xdg-utils) ;;
     --bench)
       # The peer tools the benchmarks and the server's load and browser runs are compared with or
       # driven by. Node and npm may come from elsewhere (nvm, NodeSource); Debian's packages would
@@ -33,7 +35,7 @@ for option in "$@"; do
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
       ;;
-    *) echo "usage: scripts/setup.sh [--fuzz] [--bench] [--cluster]" >&2; exit 2 ;;
+    *) echo "usage: scripts/setup.sh [--fuzz] [--bench] [--cluster] [--package]" >&2; exit 2 ;;
   esac
 done
 

@@ -1,19 +1,30 @@
 #include "platform/dde.h"
 
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QString>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/paths.h"
 
 namespace quelda {
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
-constexpr int kTransferTimeoutMs = 2000;
+// A program still starting up takes its connections once its window is built; the second start
+// waits that long for the answer rather than opening a window of its own.
+constexpr int kTransferTimeoutMs = 15000;
+constexpr mode_t kPrivateFolderMode = 0700;
+// The longest socket path the system takes, with its terminating zero.
+constexpr std::size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path);
 constexpr qint64 kMaxCommandBytes = 64 * 1024;
 
 std::vector<std::string> SplitLines(const QByteArray& bytes) {
@@ -28,12 +39,33 @@ std::vector<std::string> SplitLines(const QByteArray& bytes) {
 }  // namespace
 
 std::string DdeServiceName(const std::string& service) {
-  std::string name = "quelda-" + service + "-" + std::to_string(getuid());
-  if (const char* root = std::getenv("QUELDA_ROOT"); root && *root) {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray(root), QCryptographicHash::Sha1);
+  const std::filesystem::path runtime = RuntimeFolder();
+  if (!runtime.empty()) {
+    const std::string path = (runtime / "quelda" / service).string();
+    if (path.size() < kMaxSocketPath) return path;
+  }
+  std::string name = service;
+  if (!runtime.empty()) {
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(runtime.string()),
+                                                     QCryptographicHash::Sha1);
     name += "-" + hash.toHex().left(8).toStdString();
   }
-  return name;
+  return "/tmp/quelda-" + std::to_string(::getuid()) + "/" + name;
+}
+
+bool PreparePrivateSocketFolder(const std::string& socketPath) {
+  const std::filesystem::path folder = std::filesystem::path(socketPath).parent_path();
+  // A bare name is placed by Qt in its own temporary folder.
+  if (folder.empty()) return true;
+  std::error_code error;
+  if (!folder.parent_path().empty())
+    std::filesystem::create_directories(folder.parent_path(), error);
+  if (::mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+    return false;
+  return (info.st_mode & 0777) == kPrivateFolderMode ||
+         ::chmod(folder.c_str(), kPrivateFolderMode) == 0;
 }
 
 DdeServer::DdeServer(std::string socketName, ExecuteHandler onExecute, QObject* parent)
@@ -48,9 +80,11 @@ DdeServer::DdeServer(std::string socketName, ExecuteHandler onExecute, QObject* 
 DdeServer::~DdeServer() = default;
 
 bool DdeServer::Listen() {
+  if (!PreparePrivateSocketFolder(socketName_)) return false;
   const QString name = QString::fromStdString(socketName_);
-  if (server_->listen(name)) return true;
   // A program that serves the name answers a connection; a socket file left behind does not.
+  // Asked first, since a private socket is made aside and renamed into place, which would
+  // silently take the name from a running program.
   QLocalSocket probe;
   probe.connectToServer(name);
   if (probe.waitForConnected(kConnectTimeoutMs)) return false;

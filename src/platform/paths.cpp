@@ -123,6 +123,34 @@ fs::path DataFolder() {
   return XdgBase("XDG_DATA_HOME").value_or(AccountHome() / ".local" / "share") / "quelda";
 }
 
+fs::path XdgDataHome() {
+  if (auto root = NonEmptyEnv("QUELDA_ROOT")) return fs::path(*root) / "data";
+  return XdgBase("XDG_DATA_HOME").value_or(AccountHome() / ".local" / "share");
+}
+
+fs::path XdgConfigHome() {
+  if (auto root = NonEmptyEnv("QUELDA_ROOT")) return fs::path(*root) / "config";
+  return XdgBase("XDG_CONFIG_HOME").value_or(AccountHome() / ".config");
+}
+
+std::vector<fs::path> XdgDataDirs() {
+  std::vector<fs::path> folders;
+  const std::string list = NonEmptyEnv("XDG_DATA_DIRS").value_or("/usr/local/share:/usr/share");
+  std::string_view rest = list;
+  while (!rest.empty()) {
+    const std::size_t colon = std::min(rest.find(':'), rest.size());
+    const std::string_view folder = rest.substr(0, colon);
+    if (!folder.empty() && folder.front() == '/') folders.emplace_back(folder);
+    rest.remove_prefix(std::min(colon + 1, rest.size()));
+  }
+  return folders;
+}
+
+fs::path RuntimeFolder() {
+  if (auto root = NonEmptyEnv("QUELDA_ROOT")) return fs::path(*root) / "run";
+  return XdgBase("XDG_RUNTIME_DIR").value_or(fs::path());
+}
+
 fs::path DriveCRoot() { return DataFolder() / "drive_c"; }
 
 KnownFolders KnownFolders::FromEnvironment() {

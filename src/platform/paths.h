@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace quelda {
 
@@ -14,6 +15,18 @@ namespace quelda {
 std::filesystem::path ConfigFolder();
 std::filesystem::path DataFolder();
 std::filesystem::path HomeFolder();
+
+// The desktop's own folders, where the program registers itself (desktop entries, icons, file
+// types, default handlers) and keeps its hand-over socket. Under QUELDA_ROOT they move too:
+//   data home    $QUELDA_ROOT/data        else $XDG_DATA_HOME   (~/.local/share)
+//   config home  $QUELDA_ROOT/config      else $XDG_CONFIG_HOME (~/.config)
+//   data dirs    $XDG_DATA_DIRS, else /usr/local/share and /usr/share (the system's, also in the
+//                sandbox: a program installed system-wide is found there)
+//   runtime      $QUELDA_ROOT/run         else $XDG_RUNTIME_DIR; empty when that is unset
+std::filesystem::path XdgDataHome();
+std::filesystem::path XdgConfigHome();
+std::vector<std::filesystem::path> XdgDataDirs();
+std::filesystem::path RuntimeFolder();
 
 // The private tree that stands in for drive C: (like a Wine prefix): DataFolder()/drive_c.
 std::filesystem::path DriveCRoot();

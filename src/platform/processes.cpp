@@ -59,10 +59,26 @@ int OpenExisting(const std::filesystem::path& file) {
   return fd >= 0 ? fd : ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 }
 
+// This process's environment with the given "NAME=value" entries replacing or added to it.
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& overrides) {
+  std::vector<std::string> merged;
+  const auto overridden = [&](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    for (const std::string& given : overrides)
+      if (std::string_view(given).substr(0, given.find('=')) == name) return true;
+    return false;
+  };
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (!overridden(*entry)) merged.emplace_back(*entry);
+  merged.insert(merged.end(), overrides.begin(), overrides.end());
+  return merged;
+}
+
 }  // namespace
 
 std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
-                                     std::chrono::milliseconds timeout) {
+                                     std::chrono::milliseconds timeout,
+                                     const std::vector<std::string>& environment) {
   if (argv.empty()) return std::nullopt;
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
@@ -76,8 +92,17 @@ std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  std::vector<std::string> merged;
+  std::vector<char*> variables;
+  if (!environment.empty()) {
+    merged = MergedEnvironment(environment);
+    for (std::string& entry : merged) variables.push_back(entry.data());
+    variables.push_back(nullptr);
+  }
+  char** childEnvironment = environment.empty() ? environ : variables.data();
   pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int spawned =
+      ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), childEnvironment);
   posix_spawn_file_actions_destroy(&actions);
   write_end.Close();
   if (spawned != 0) return std::nullopt;
@@ -101,6 +126,12 @@ std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
   }
   run.exitCode = WaitFor(pid, deadline);
   return run;
+}
+
+std::filesystem::path RunningExecutable() {
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : file;
 }
 
 bool ProgramOnPath(const std::string& name) {

@@ -20,8 +20,13 @@ struct ProgramRun {
 // Runs `argv` (argv[0] looked up on PATH) with no standard input and waits for it. A command
 // still running after `timeout` is killed, by its own process id, and reported with exit code -1.
 // Nothing when the command cannot be started at all (for example when it is not installed).
+// `environment` ("NAME=value" entries) is set for the command on top of this process's own.
 std::optional<ProgramRun> RunProgram(const std::vector<std::string>& argv,
-                                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(10),
+                                     const std::vector<std::string>& environment = {});
+
+// The file this process was started from; empty when it cannot be told.
+std::filesystem::path RunningExecutable();
 
 // Whether a program of this name can be found on PATH.
 bool ProgramOnPath(const std::string& name);

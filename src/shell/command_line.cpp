@@ -22,6 +22,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::string switchName = AsciiLower(arguments[i]);
     const bool hasValue = i + 1 < arguments.size();
     if (switchName == "-uninstall") line.uninstall = true;
+    if (switchName == "-install") line.install = true;
     if (!hasValue) continue;
     if (switchName == "-open") line.openFile = arguments[i + 1];
     if (switchName == "-template") line.templateFile = arguments[i + 1];

@@ -11,7 +11,8 @@ namespace quelda {
 // its value as given, and is itself compared in its own turn; a later switch overrides.
 struct CommandLine {
   bool uninstall = false;
-  std::string openFile;          // after "-open"
+  bool install = false;  // "-install": install with the desktop icon and the menu entry, and end
+  std::string openFile;  // after "-open"
   std::string templateFile;      // after "-template"
   std::string settingsArgument;  // after "-settings": two digits, a separator, an account name
 };

@@ -83,8 +83,10 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  SaveWindowSettings();
-  if (settings_ && info_) settings_->WriteCustomColours(editorPreferences_.customColours);
+  if (writeSettings_) {
+    SaveWindowSettings();
+    if (settings_ && info_) settings_->WriteCustomColours(editorPreferences_.customColours);
+  }
   pictureSource_ = Bitmap();
   if (document_) document_->RemoveListener(this);
   DisposePageOne();
@@ -105,6 +107,9 @@ MainWindowServices& MainWindow::Services() { return *services_; }
 const MainMenus& MainWindow::Menus() const { return menuBar_->Items(); }
 
 void MainWindow::FormCreate() {
+  // Listening first lets a second start that comes while this one builds its window wait for
+  // the answer (its file is taken once the window runs) instead of opening a window of its own.
+  handOver_->Listen(env_.ddeSocketName);
   BuildLayout();
   menuBar_ = std::make_unique<MainMenuBar>(*menuBar(), *commands_);
 
@@ -135,7 +140,6 @@ void MainWindow::FormCreate() {
   splitter_->setSizes({splitter_->height(), 0});
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   startup_->ScheduleStartupActions();
-  handOver_->Listen(env_.ddeSocketName);
 }
 
 void MainWindow::CreateSharedObjects() {
@@ -263,7 +267,7 @@ void MainWindow::TerminateProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (env_.registry) WritePrintSettings(*env_.registry, printSettings_);
+  if (env_.registry && writeSettings_) WritePrintSettings(*env_.registry, printSettings_);
   if (closeConfirmed_ || commands_->RunClosingSteps()) {
     closeConfirmed_ = true;
     event->accept();

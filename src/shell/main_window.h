@@ -133,6 +133,8 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   void TerminateProgram();
   bool TerminateRequested() const { return terminateRequested_; }
   void ConfirmClose() { closeConfirmed_ = true; }
+  // From now on neither closing nor destroying the window writes settings (an uninstall run).
+  void StopWritingSettings() { writeSettings_ = false; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -190,6 +192,7 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   int rememberedPage_ = 1;
   bool closeConfirmed_ = false;
   bool terminateRequested_ = false;
+  bool writeSettings_ = true;
 
   // Widgets.
   QWidget* pageArea_ = nullptr;

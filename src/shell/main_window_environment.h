@@ -32,8 +32,12 @@ struct MainWindowEnvironment {
   QSize screenSize;
   // Ends the program (QApplication::quit for people; tests record it).
   std::function<void()> terminate;
-  // Runs the uninstall procedure; true when it succeeded. Unset: there is nothing to uninstall.
-  std::function<bool()> uninstall;
+  // Runs the uninstall procedure and says what it could not remove, one a line; empty when
+  // everything is gone. Unset: there is nothing to uninstall.
+  std::function<std::string()> uninstall;
+  // Whether the program is installed on this desktop; unset: its uninstall entry in the
+  // registry store with the product identifier decides.
+  std::function<bool()> installed;
   // The local socket on which a second start hands files over; empty: none.
   std::string ddeSocketName;
   // The HTTP client of the request engine and the source of its timers; null means the real

@@ -1,6 +1,7 @@
 #include "shell/program_entry.h"
 
 #include <QApplication>
+#include <iostream>
 
 #include "online/popup_host.h"
 #include "platform/dde.h"
@@ -10,6 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/hand_over.h"
 #include "shell/main_window.h"
+#include "shell/program_installation.h"
 #include "text/program_texts.h"
 
 namespace quelda {
@@ -18,13 +20,27 @@ namespace {
 
 constexpr const char* kDdeService = "QUELDA";
 
+// "-install" for scripted roll-outs: no window, the outcome on the standard streams.
+int InstallWithoutWindow() {
+  Registry registry;
+  const InstallReport report = InstallForThisPerson(registry, true, true);
+  for (const std::string& note : report.notes) std::cout << note << "\n";
+  if (report.ok) {
+    std::cout << kShortTitleName << " is installed.\n";
+    return 0;
+  }
+  std::cerr << kShortTitleName << " could not be installed:\n" << report.FailureText();
+  return 1;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (ParseCommandLine(arguments).install) return InstallWithoutWindow();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kShortTitleName));
 
-  std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string socketName = DdeServiceName(kDdeService);
   if (HandOverToRunningProgram(ParseCommandLine(arguments), socketName)) return 0;
 
@@ -39,6 +55,8 @@ int RunProgram(int argc, char** argv) {
   environment.applicationTitle = QApplication::applicationName().toStdString();
   environment.terminate = [] { QApplication::quit(); };
   environment.ddeSocketName = socketName;
+  environment.uninstall = [&registry] { return UninstallForThisPerson(registry); };
+  environment.installed = [&registry] { return InstalledForThisPerson(registry); };
 
   MainWindow window(std::move(environment));
   dialogs.SetParent(&window);

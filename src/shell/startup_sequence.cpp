@@ -14,6 +14,7 @@
 #include "shell/command_line.h"
 #include "shell/document_commands.h"
 #include "shell/hand_over.h"
+#include "shell/hand_over_receiver.h"
 #include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
 #include "shell/window_placement.h"
@@ -27,6 +28,7 @@ constexpr const char* kUninstallKey = "\\Software\\Microsoft\\Windows\\CurrentVe
 constexpr std::int32_t kFirstVersionWithStartupOffer = 1;
 constexpr std::int32_t kLastVersionWithStartupOffer = 536;
 constexpr int kTextUninstalled = 590;
+constexpr const char* kNotUninstalled = "could not be removed completely:\n";
 
 }  // namespace
 
@@ -86,10 +88,16 @@ void StartupSequence::PlaceWindow() {
 bool StartupSequence::UninstallIfAsked() {
   if (!uninstallRequested_) return false;
   const MainWindowEnvironment& environment = window_.Environment();
-  if (environment.uninstall) environment.uninstall();
+  // The settings the uninstall removes must not come back when the window goes.
+  window_.StopWritingSettings();
+  const std::string leftovers = environment.uninstall ? environment.uninstall() : std::string();
   const TextTable& texts = window_.Texts();
-  environment.dialogs->Ask(MessageKind::kInformation, MessageButtons::kOk,
-                           texts.LookupText(0) + " " + texts.LookupText(kTextUninstalled));
+  if (leftovers.empty())
+    environment.dialogs->Ask(MessageKind::kInformation, MessageButtons::kOk,
+                             texts.LookupText(0) + " " + texts.LookupText(kTextUninstalled));
+  else
+    environment.dialogs->Ask(MessageKind::kWarning, MessageButtons::kOk,
+                             texts.LookupText(0) + " " + kNotUninstalled + leftovers);
   window_.TerminateProgram();
   return true;
 }
@@ -112,7 +120,9 @@ void StartupSequence::ScheduleStartupActions() {
 void StartupSequence::CheckInstalled() {
   RegistryKey key = window_.Environment().registry->OpenKey(
       Hive::kLocalMachine, kUninstallKey + window_.Texts().LookupText(0));
-  installed_ = key.ReadString("SoftwareID").value_or("") == kProductIdText;
+  const MainWindowEnvironment& environment = window_.Environment();
+  installed_ = environment.installed ? environment.installed()
+                                     : key.ReadString("SoftwareID").value_or("") == kProductIdText;
   installedVersion_ = key.ReadInteger("VersionID").value_or(0);
 }
 
@@ -129,12 +139,16 @@ void StartupSequence::ActOnCommandLine() {
   pendingOpenFile_.clear();
   pendingTemplateFile_.clear();
   pendingSettingsArgument_.clear();
+  acting_ = true;
   if (!open.empty())
     window_.Documents().OpenHandedFile(open);
   else if (!templateFile.empty())
     window_.Documents().OpenHandedTemplate(templateFile);
   else if (!settingsArgument.empty())
     RunSettingsArgument(settingsArgument);
+  acting_ = false;
+  // A file handed over meanwhile comes next.
+  window_.HandOver().TakeNext();
 }
 
 void StartupSequence::QueueHandedFile(const HandOver& handOver) {

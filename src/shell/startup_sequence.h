@@ -38,6 +38,8 @@ class StartupSequence {
   void ActOnCommandLine();
   bool InstallOfferTimerRunning() const { return installOfferTimer_.isActive(); }
   bool CommandLineTimerRunning() const { return commandLineTimer_.isActive(); }
+  // While the command line's file opens (a save prompt may be up), hand-overs wait.
+  bool ActingOnCommandLine() const { return acting_; }
 
   const std::string& PendingOpenFile() const { return pendingOpenFile_; }
   const std::string& PendingTemplateFile() const { return pendingTemplateFile_; }
@@ -59,6 +61,7 @@ class StartupSequence {
   bool installed_ = false;
   std::int32_t installedVersion_ = 0;
   bool settingsRun_ = false;
+  bool acting_ = false;
   QTimer installOfferTimer_;
   QTimer commandLineTimer_;
 };

@@ -94,6 +94,30 @@ TEST_F(EnvironmentFolders, QueldaRootHoldsEverything) {
   EXPECT_EQ(folders.desktop, root / "home" / "Desktop");
   EXPECT_EQ(HostPath("\\My Documents\\x.ac"), root / "home" / "Documents" / "x.ac");
   EXPECT_EQ(HostPath("c:\\Windows"), DriveCRoot() / "Windows");
+  // The desktop's own folders move into the sandbox too, so an install there stays there.
+  ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/1000");
+  EXPECT_EQ(XdgDataHome(), root / "data");
+  EXPECT_EQ(XdgConfigHome(), root / "config");
+  EXPECT_EQ(RuntimeFolder(), root / "run");
+}
+
+TEST_F(EnvironmentFolders, DesktopFoldersFollowTheXdgVariables) {
+  ScopedEnv home("HOME", "/home/jo");
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  ScopedEnv dirs("XDG_DATA_DIRS", nullptr);
+  EXPECT_EQ(XdgDataHome(), fs::path("/home/jo/.local/share"));
+  EXPECT_EQ(XdgConfigHome(), fs::path("/home/jo/.config"));
+  EXPECT_EQ(RuntimeFolder(), fs::path());
+  EXPECT_EQ(XdgDataDirs(), (std::vector<fs::path>{"/usr/local/share", "/usr/share"}));
+
+  ScopedEnv data("XDG_DATA_HOME", "/xdg/data");
+  ScopedEnv config("XDG_CONFIG_HOME", "/xdg/config");
+  ScopedEnv runtime_set("XDG_RUNTIME_DIR", "/run/user/1000");
+  ScopedEnv dirs_set("XDG_DATA_DIRS", "/opt/share::relative:/usr/share");
+  EXPECT_EQ(XdgDataHome(), fs::path("/xdg/data"));
+  EXPECT_EQ(XdgConfigHome(), fs::path("/xdg/config"));
+  EXPECT_EQ(RuntimeFolder(), fs::path("/run/user/1000"));
+  EXPECT_EQ(XdgDataDirs(), (std::vector<fs::path>{"/opt/share", "/usr/share"}));
 }
 
 TEST_F(EnvironmentFolders, XdgFoldersAndUserDirs) {

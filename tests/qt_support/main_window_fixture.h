@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class MainWindowTest : public ::testing::Test {
     environment.terminate = [this] { ++terminations_; };
     environment.browser = browser_;
     environment.timers = timers_;
+    environment.uninstall = uninstall_;
     form_ = std::make_unique<MainWindow>(std::move(environment));
     popup_ = std::make_unique<PopupHost>(form_->Services());
     form_->AttachPopupHost(*popup_);
@@ -83,6 +85,8 @@ class MainWindowTest : public ::testing::Test {
   // The request engine's browser and timers; null gives the real ones.
   WebBrowser* browser_ = nullptr;
   TimerSource* timers_ = nullptr;
+  // The uninstall procedure of a "-uninstall" start; unset: nothing to uninstall.
+  std::function<std::string()> uninstall_;
   std::unique_ptr<MainWindow> form_;
   std::unique_ptr<PopupHost> popup_;
 };

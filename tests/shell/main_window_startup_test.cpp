@@ -153,13 +153,24 @@ TEST_F(MainWindowTest, ExecuteMacroOpensTheTemplateAboutASecondLater) {
   EXPECT_EQ(Title(), "Zindral");
 }
 
-TEST_F(MainWindowTest, ExecuteMacroIsIgnoredWhileTheCommandLineTimerRunsAndAMissingFileIsReported) {
-  const std::string card = MakeCard("Card.ac");
+TEST_F(MainWindowTest, ExecuteMacroWaitsForTheCommandLinesFileAndAMissingFileIsReported) {
+  const std::string card = MakeCard("Card.ac", "From the command line");
   Start({"-open", card});
-  const std::string templateFile = MakeCard("Design.at");
+  CardDocument design;
+  design.BuildDefaultLayout();
+  design.SetBackgroundColour(0x123456);
+  const std::string templateFile = (root_ / "Design.at").string();
+  ASSERT_TRUE(design.SaveDocumentFile(templateFile, true));
   form_->HandOver().Receive({"[template(\"" + templateFile + "\")]"});
   EXPECT_FALSE(form_->HandOver().DelayRunning());
+  EXPECT_EQ(form_->HandOver().Waiting(), 1u);
   form_->Startup().ActOnCommandLine();
+  EXPECT_EQ(form_->Info().FindObject(1)->text, "From the command line");
+  // The handed-over template comes next, on the card the command line opened.
+  ASSERT_TRUE(form_->HandOver().DelayRunning());
+  form_->HandOver().DelayElapsed();
+  form_->Startup().ActOnCommandLine();
+  EXPECT_EQ(form_->Info().GetBackgroundColour(), 0x123456);
   EXPECT_TRUE(dialogs_.messages.empty());
   form_->HandOver().Receive({"[template(\"/no/such/file.at\")]"});
   EXPECT_FALSE(form_->HandOver().DelayRunning());

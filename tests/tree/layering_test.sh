@@ -19,6 +19,7 @@ build=$(cd "$build" && pwd) || exit 2
 order='
 quelda_base             plain
 quelda_platform_base    plain  quelda_base
+quelda_install          plain  quelda_platform_base
 quelda_text             plain  quelda_platform_base
 quelda_imaging          plain  quelda_base
 quelda_codecs           plain  quelda_imaging
@@ -40,7 +41,7 @@ quelda_online           qt     quelda_online_engine quelda_panels quelda_mailset
 quelda_print_pdf        qt     quelda_print quelda_platform_gui
 quelda_print_qt         qt     quelda_print_pdf quelda_platform
 quelda_print_window     qt     quelda_print_qt quelda_panels
-quelda_shell            qt     quelda_online quelda_editor quelda_print_window
+quelda_shell            qt     quelda_online quelda_editor quelda_print_window quelda_install
 quelda_qt_test_main     qt
 '
 
