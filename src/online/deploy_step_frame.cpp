@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "online/deployed_card_page.h"
 #include "online/step_header.h"
@@ -13,7 +14,6 @@
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_button.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "text/lang.h"
 
@@ -100,7 +100,7 @@ void DeployStepFrame::LayOut() {
 // Deploying goes through the deploy options window; a deployed card shows no pressed look.
 void DeployStepFrame::DeployButtonClick() {
   if (!services_.Deploy().cardDeployed) button_->SetLook(PanelButton::Look::kSunk);
-  services_.ShowPanel(panel_kind::kDeployOptions);
+  services_.ShowPanel(PanelKind::kDeployOptions);
   services_.RefreshNavigation();
   if (colourOtherHeaders)
     colourOtherHeaders(services_.Preferences().windowColours.Get(colour_slot::kPane));

@@ -7,10 +7,10 @@
 #include <random>
 
 #include "codecs/gif_decoder.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/shell.h"
 #include "text/credential.h"
@@ -127,7 +127,7 @@ std::string DeployedCardPage::AccountName() const {
 void DeployedCardPage::RedeployClick() {
   redeploy_->SetLook(PanelButton::Look::kNormal);
   services_.Deploy().PrepareRedeploy();
-  services_.ShowPanel(panel_kind::kDeployOptions);
+  services_.ShowPanel(PanelKind::kDeployOptions);
 }
 
 // The full edition shows the card on the service server, made fresh by a random number; the

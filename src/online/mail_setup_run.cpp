@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "controllers/panel_kind.h"
 #include "mailsetup/earthlink_setup.h"
 #include "mailsetup/express_setup.h"
 #include "mailsetup/linux_mail_setup.h"
@@ -9,7 +10,6 @@
 #include "online/mail_services.h"
 #include "online/request_url.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
 #include "text/lang.h"
 
@@ -47,49 +47,49 @@ std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
   return chosen->path;
 }
 
-MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
+MailSetupRun RunMailSetup(MailServices& mail, PanelKind kind, bool addToReplies,
                           const std::string& identity) {
   MainWindowServices& main = mail.Main();
   Dialogs& dialogs = main.GetDialogs();
   const TextTable& texts = main.Texts();
-  if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, 0};
+  if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, PanelKind::kNone};
 
   const std::string page = RenderCurrentSignature(mail);
   SignatureSettings& signature = mail.Signature();
   SetupResult result;
-  int notes = 0;
+  PanelKind notes = PanelKind::kNone;
   switch (kind) {
-    case panel_kind::kOutlookExpressSettings:
+    case PanelKind::kOutlookExpressSettings:
       result = SetUpOutlookExpress(mail.GetRegistry(), signature, page, addToReplies);
-      notes = panel_kind::kExpressNotes;
+      notes = PanelKind::kExpressNotes;
       break;
-    case panel_kind::kOutlookSettings:
+    case PanelKind::kOutlookSettings:
       result = SetUpOutlook(mail.GetRegistry(), signature, page, addToReplies,
                             [&dialogs] { return AskOutlookSignaturePath(dialogs); });
-      notes = panel_kind::kOutlookNotes;
+      notes = PanelKind::kOutlookNotes;
       break;
-    case panel_kind::kEarthLinkSettings:
+    case PanelKind::kEarthLinkSettings:
       result = SetUpEarthLink(mail.GetRegistry(), page, addToReplies, identity);
-      notes = panel_kind::kEarthLinkNotes;
+      notes = PanelKind::kEarthLinkNotes;
       break;
     default:
-      return {MailSetupEnd::kFailed, 0};
+      return {MailSetupEnd::kFailed, PanelKind::kNone};
   }
 
   switch (result.outcome) {
     case SetupOutcome::kDone:
       return {MailSetupEnd::kSucceeded, notes};
     case SetupOutcome::kManualOnly:
-      return {MailSetupEnd::kManualOnly, panel_kind::kOtherProgramNotes};
+      return {MailSetupEnd::kManualOnly, PanelKind::kOtherProgramNotes};
     case SetupOutcome::kPageNotWritten:
       dialogs.Ask(MessageKind::kWarning, MessageButtons::kCancel,
                   texts.LookupText(kTextCannotCreate) + " " + result.message);
-      return {MailSetupEnd::kFailed, 0};
+      return {MailSetupEnd::kFailed, PanelKind::kNone};
     case SetupOutcome::kError:
       dialogs.Error(result.message);
-      return {MailSetupEnd::kFailed, 0};
+      return {MailSetupEnd::kFailed, PanelKind::kNone};
   }
-  return {MailSetupEnd::kFailed, 0};
+  return {MailSetupEnd::kFailed, PanelKind::kNone};
 }
 
 }  // namespace quelda

@@ -5,6 +5,7 @@
 
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
+#include "controllers/panel_kind.h"
 #include "controllers/print_settings.h"
 #include "document/editor_preferences.h"
 #include "imaging/bitmap.h"
@@ -92,7 +93,7 @@ class PanelHost {
  public:
   virtual ~PanelHost() = default;
   // Shows a panel of the pop-up host window by its kind.
-  virtual void ShowPanel(int kind) = 0;
+  virtual void ShowPanel(PanelKind kind) = 0;
   // Hides the pop-up host window and disposes its panel.
   virtual void HidePopup() = 0;
   virtual bool SettingsRun() const = 0;

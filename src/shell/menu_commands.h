@@ -27,7 +27,7 @@ class MenuCommands {
   void ResizeBackground();
   void ExportCard();
   void Exit();
-  // Any item that shows a panel of the pop-up host by its kind.
+  // Any item that shows a panel of the pop-up host, by the number of its kind.
   void ShowPanel(int kind);
 
   // Template > Deploy Private Template.

@@ -47,7 +47,7 @@ class WindowServices final : public MainWindowServices {
   bool SettingsRun() const override;
   void TerminateProgram() override;
 
-  void ShowPanel(int kind) override;
+  void ShowPanel(PanelKind kind) override;
   void HidePopup() override;
   void ShowCanvasHint(int textId) override;
   int LastCanvasHint() const { return lastCanvasHint_; }

@@ -181,7 +181,7 @@ void ExpectAlphaPictureLook(const Bitmap& read, int tolerance) {
 TEST_F(InsertPictureTest, PngWithAlphaIsLaidOverTheCardColour) {
   ASSERT_TRUE(LoadPictureFile(form_->Services(), WriteAlphaPicture("logo.png", "png")));
   ExpectAlphaPictureLook(form_->PictureSource(), 1);
-  EXPECT_EQ(popup_->PanelKind(), 61);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kFittingPicture);
   EXPECT_EQ(form_->Document().Reopen().Slot(0), Path("logo.png"));
   // Importing alone leaves the document as it was.
   EXPECT_FALSE(form_->Document().Modified());
@@ -206,7 +206,7 @@ TEST_F(InsertPictureTest, SvgIsDrawnAtTheSizeItDeclares) {
   EXPECT_EQ(read.Pixel(10, 150), kCardColour);
   EXPECT_EQ(read.Pixel(390, 150), kRed);
   // Larger than the card: the panel that offers clipping or growing the card.
-  EXPECT_EQ(popup_->PanelKind(), 60);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kLargePicture);
 }
 
 TEST_F(InsertPictureTest, UnreadableFilesShowTheOpenError) {
@@ -253,7 +253,7 @@ TEST_F(InsertPictureTest, PanelPlacesALargePictureAsTheCheckBoxesSay) {
   ASSERT_TRUE(LoadPictureFile(form_->Services(), Path("big.bmp")));
   InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->Kind(), 60);
+  EXPECT_EQ(panel->Kind(), PanelKind::kLargePicture);
   EXPECT_TRUE(panel->State().AsPicture());
   EXPECT_TRUE(panel->State().Clip());
   EXPECT_TRUE(panel->ClipGroupShown());
@@ -309,7 +309,7 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
   form_->Documents().ResizeBackground();
   InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->Kind(), 77);
+  EXPECT_EQ(panel->Kind(), PanelKind::kResizeBackground);
   EXPECT_TRUE(panel->State().AsBackground());
   EXPECT_EQ(panel->PercentageText().toStdString(), "50%");
   EXPECT_EQ(panel->State().Method(), 4);
@@ -324,7 +324,7 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
   if (const char* folder = std::getenv("QUELDA_PANEL_SHOT")) {
     const Bitmap big = Stripes(500, 400);
     form_->PictureSource() = big;
-    form_->ShowPanel(60);
+    form_->ShowPanel(PanelKind::kLargePicture);
     Panel()->grab().save(QString::fromUtf8(folder) + QStringLiteral("/insert_picture_panel.png"));
   }
 }

@@ -1,13 +1,13 @@
 // The deploy steps of page two: the flags that steer what follows a deploy, the menu commands
 // that deploy again, and signing out.
 #include "controllers/deploy_progress.h"
+#include "controllers/panel_kind.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
 #include "online/step_one_frame.h"
 #include "panels/colour_strip.h"
-#include "panels/panel_kind_ids.h"
 #include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 
@@ -127,10 +127,10 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   nav.NextClick();  // entered from Deploy: the deploy page first, still on the account step
   EXPECT_EQ(form_->EditorSettings().navigation.page, kAccountPage);
   EXPECT_NE(FindDeployedCardPage(form_->Services()), nullptr);
-  EXPECT_NE(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_NE(popup_->ShownKind(), PanelKind::kDeployOptions);
   nav.NextClick();  // now Next starts the deploy
   EXPECT_TRUE(form_->Deploy().continueToStepThree);
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions);
 
   MarkCardDeployed(form_->Services());  // the chain ended with every answer confirmed
   EXPECT_TRUE(form_->Deploy().cardDeployed);
@@ -155,7 +155,7 @@ TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
   DeployedCardPage* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   page->RedeployClick();
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions);
   EXPECT_TRUE(form_->Deploy().returnToDeployedPage);
   page->RedeployButton().SetLook(PanelButton::Look::kSunk);
 

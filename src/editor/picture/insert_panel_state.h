@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "controllers/panel_kind.h"
 #include "editor/picture/inserted_picture.h"
 #include "editor/style/picture_bar_state.h"
 #include "imaging/bitmap.h"
@@ -35,7 +36,7 @@ class InsertPanelState {
  public:
   // Prepares the panel for a kind. Kind 77 starts as background and takes the percentage and
   // method of the background's full-size copy (object 906) when it holds a picture.
-  void Open(int kind, const Bitmap& source, const CardDocument& info);
+  void Open(PanelKind kind, const Bitmap& source, const CardDocument& info);
 
   bool AsPicture() const { return asPicture_; }
   bool AsBackground() const { return !asPicture_; }

@@ -209,7 +209,7 @@ void InsertPicturePanel::LayoutButtons() {
   setFixedSize(panelWidth, kPanelHeight + stripHeight);
 }
 
-void InsertPicturePanel::InitialisePanel(int kind) {
+void InsertPicturePanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   state_.Open(kind, services_.PictureSource(), services_.Info());
   ShowState();

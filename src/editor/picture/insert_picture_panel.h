@@ -31,7 +31,7 @@ class InsertPicturePanel final : public HostedPanel {
                      QWidget* parent = nullptr);
   ~InsertPicturePanel() override;
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void CleanUp() override;
 
   // The buttons and controls, as a person's clicks reach them.
