@@ -6,6 +6,7 @@
 #include "editor/navigation_pictures.h"
 #include "editor/page_two.h"
 #include "panels/deploy_step.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "text/credential.h"
@@ -135,7 +136,7 @@ void NavigationPanel::NextClick() {
     StartDeployWalk();
   } else if (navigation.page == kAccountPage) {
     DeployProgress& progress = services_.Deploy();
-    DeployStep* step = pageTwo ? FindDeployStep(pageTwo) : nullptr;
+    DeployStep* step = pageTwo ? services_.Frames().Find<DeployStep>() : nullptr;
     if (HasAccount() && pageTwo && (!step || progress.enteredFromDeployButton)) {
       // The deploy page first; the walk stays on the account step, so the next Next starts the
       // deploy.

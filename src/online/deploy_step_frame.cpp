@@ -12,6 +12,7 @@
 #include "online/step_header.h"
 #include "panels/check_mark.h"
 #include "panels/colour_strip.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_button.h"
 #include "panels/ui_colours.h"
@@ -168,14 +169,7 @@ bool DeployStepFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MarkCardDeployed(MainWindowServices& services) {
-  QWidget* main = services.MainWidget();
-  if (!main) return;
-  for (QWidget* child : main->findChildren<QWidget*>()) {
-    if (auto* step = dynamic_cast<DeployStepFrame*>(child)) {
-      step->MarkCardDeployed();
-      return;
-    }
-  }
+  if (auto* step = services.Frames().Find<DeployStepFrame>()) step->MarkCardDeployed();
 }
 
 }  // namespace quelda

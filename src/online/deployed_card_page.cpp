@@ -10,6 +10,7 @@
 #include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "imaging/qt/qimage_conversion.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "platform/shell.h"
@@ -181,15 +182,13 @@ bool DeployedCardPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 DeployedCardPage* FindDeployedCardPage(MainWindowServices& services) {
-  QWidget* main = services.MainWidget();
-  if (!main) return nullptr;
-  for (QWidget* child : main->findChildren<QWidget*>())
-    if (auto* page = dynamic_cast<DeployedCardPage*>(child)) return page;
-  return nullptr;
+  return services.Frames().Find<DeployedCardPage>();
 }
 
 QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
-  return new DeployedCardPage(services, parent);
+  auto* page = new DeployedCardPage(services, parent);
+  services.Frames().Add(page);
+  return page;
 }
 
 }  // namespace quelda

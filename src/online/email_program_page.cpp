@@ -15,6 +15,7 @@
 #include "online/mail_services.h"
 #include "online/mail_setup_run.h"
 #include "online/step_three_frame.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "platform/clipboard.h"
@@ -275,7 +276,9 @@ bool EmailProgramPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* BuildEmailProgramPage(MailServices& mail, QWidget* parent) {
-  return new EmailProgramPage(mail, parent);
+  auto* page = new EmailProgramPage(mail, parent);
+  mail.Main().Frames().Add(page);
+  return page;
 }
 
 }  // namespace quelda

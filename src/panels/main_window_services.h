@@ -16,6 +16,7 @@ class QWidget;
 namespace quelda {
 
 class Dialogs;
+class FrameRegistry;
 class Shell;
 class TextTable;
 class CardDocument;
@@ -86,6 +87,8 @@ class PageSwitcher {
   virtual void RefreshNavigation() = 0;
   // The card canvas frame that page one holds, or null (page two, or no canvas).
   virtual QWidget* CanvasFrame() = 0;
+  // Page two's steps and pages while they exist, as their builders add them.
+  virtual FrameRegistry& Frames() = 0;
 };
 
 // The pop-up host window's panels, and the end of the program that a settings run's panel brings.

@@ -13,6 +13,8 @@
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
 #include "panels/colour_strip.h"
+#include "panels/frame_registry.h"
+#include "panels/main_window_services.h"
 #include "platform/clipboard.h"
 #include "shell/main_window.h"
 
@@ -50,6 +52,7 @@ QWidget* MailWiring::BuildEmailProgramPage(QWidget* parent) {
 // Steps 1 and 2.
 QWidget* MailWiring::BuildStepThree(QWidget* parent) {
   auto* step = new StepThreeFrame(*this, parent);
+  window_.Services().Frames().Add(step);
   step->showEmailPage = [this] {
     if (PageTwo* page = window_.CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kEmailProgram);
   };

@@ -13,6 +13,9 @@
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
 #include "panels/colour_strip.h"
+#include "panels/deploy_step.h"
+#include "panels/frame_registry.h"
+#include "panels/main_window_services.h"
 #include "platform/dialogs.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_web_browser.h"
@@ -59,6 +62,9 @@ OnlineWiring::OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* bro
 void OnlineWiring::WireDeployStep() {
   step2Builder = [this](QWidget* parent) -> QWidget* {
     auto* step = new DeployStepFrame(window_.Services(), parent);
+    // Found by the deploy chain's end, and by the navigation panel's Next as the deploy step.
+    window_.Services().Frames().Add(step);
+    window_.Services().Frames().Add<DeployStep>(step);
     step->showDeployedPage = [this] { ShowStepPage(window_, PageTwo::Step::kDeploy); };
     // When the e-mail program page cannot be built, the deployed card follows a deploy.
     step->showEmailPage = [this] {
