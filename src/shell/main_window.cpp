@@ -47,6 +47,16 @@ constexpr int kMessageFontPixels = 19;
 constexpr int kStatusPanelWidth = 1024;
 constexpr int kPanelDisposeDelayMs = 500;
 
+// The window's settings as it closes: the hints switch, the reopen list and the banner help.
+void SaveWindowSettings(SettingsStore& settings, DocumentController& document,
+                        const WindowPreferences& preferences) {
+  std::array<std::string, kReopenSlots> files;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    files[i] = document.Reopen().Slot(ReopenList::kFirstFile + i);
+  settings.WriteWindowSettings(preferences.showHints, files, !preferences.bannerHelpPending,
+                               preferences.sponsorClicked);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
@@ -86,7 +96,7 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  SaveWindowSettings();
+  if (settings_) SaveWindowSettings(*settings_, *document_, preferences_);
   if (settings_ && info_) settings_->WriteCustomColours(editorPreferences_.customColours);
   pictureSource_ = Bitmap();
   if (document_) document_->RemoveListener(this);
@@ -167,15 +177,6 @@ void MainWindow::CreateSharedObjects() {
   document_->Reset();
   settings_ = std::make_unique<SettingsStore>(*env_.registry, texts_->LookupText(0));
   addresses_ = settings_->ReadServiceAddresses();
-}
-
-void MainWindow::SaveWindowSettings() {
-  if (!settings_) return;
-  std::array<std::string, kReopenSlots> files;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    files[i] = document_->Reopen().Slot(ReopenList::kFirstFile + i);
-  settings_->WriteWindowSettings(preferences_.showHints, files, !preferences_.bannerHelpPending,
-                                 preferences_.sponsorClicked);
 }
 
 void MainWindow::BuildLayout() {

@@ -142,7 +142,6 @@ class MainWindow final : public QMainWindow, private DocumentListener {
  private:
   void FormCreate();
   void CreateSharedObjects();
-  void SaveWindowSettings();
   void BuildLayout();
   void ColourStrips();
   void BuildNavigation();

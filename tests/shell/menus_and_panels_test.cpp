@@ -13,6 +13,8 @@
 #include "editor/page_two.h"
 #include "online/progress_panel.h"
 #include "panels/colour_strip.h"
+#include "panels/hosted_panel.h"
+#include "panels/panel_description.h"
 #include "panels/ui_colours.h"
 #include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
@@ -263,6 +265,32 @@ TEST_F(MainWindowTest, PopupHostShowsKnownPanelsOnlyAndDisposesAfterClose) {
   popup_->CloseTimerFired();
   EXPECT_EQ(popup_->CurrentPanel(), nullptr);
   EXPECT_EQ(terminations_, 0);
+}
+
+// The host's table: a window whose panel is still to be written closes what the host held and
+// shows nothing, a kind no window has leaves it alone, and a library's row for the kind takes the
+// planned row's place with its caption.
+TEST_F(MainWindowTest, PopupHostTellsPlannedWindowsFromUnknownKinds) {
+  Start();
+  popup_->ShowPanel(PanelKind::kWindowColours);
+  HostedPanel* colours = popup_->CurrentPanel();
+  ASSERT_NE(colours, nullptr);
+  popup_->ShowPanel(PanelKind::kUploadCardImage);  // no window: an action step only
+  EXPECT_FALSE(popup_->isVisible());
+  EXPECT_EQ(popup_->CurrentPanel(), colours);
+  EXPECT_FALSE(popup_->HasPanel(PanelKind::kAbout));
+  popup_->ShowPanel(PanelKind::kAbout);
+  EXPECT_FALSE(popup_->isVisible());
+  EXPECT_EQ(popup_->CurrentPanel(), nullptr);
+
+  popup_->Panels().Register({.kind = PanelKind::kAbout,
+                             .captionTextId = 199,
+                             .build = [](QWidget* host) { return new HostedPanel(host); }});
+  EXPECT_TRUE(popup_->HasPanel(PanelKind::kAbout));
+  popup_->ShowPanel(PanelKind::kAbout);
+  ASSERT_TRUE(popup_->isVisible());
+  EXPECT_EQ(popup_->windowTitle(), QStringLiteral("About"));
+  EXPECT_EQ(popup_->CurrentPanel()->Kind(), PanelKind::kAbout);
 }
 
 TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {
