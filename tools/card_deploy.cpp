@@ -63,7 +63,7 @@ std::optional<DeployArguments> ParseArguments(const std::vector<std::string>& ar
 
 // No window: the engine's panels show nothing.
 struct NoWindow final : RequestWindow {
-  void ShowPanel(int) override {}
+  void ShowPanel(PanelKind) override {}
   void HideWindow() override {}
   void DisposePanel() override {}
   void SetSendGauge(int) override {}

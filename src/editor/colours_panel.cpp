@@ -12,10 +12,10 @@
 #include "document/colours_file.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
-#include "panels/message_texts.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
 #include "text/lang.h"
+#include "text/message_texts.h"
 
 namespace quelda {
 

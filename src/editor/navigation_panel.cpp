@@ -8,6 +8,7 @@
 #include "editor/navigation_pictures.h"
 #include "editor/page_two.h"
 #include "panels/deploy_step.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "text/credential.h"
@@ -137,7 +138,7 @@ void NavigationPanel::NextClick() {
     StartDeployWalk();
   } else if (navigation.page == kAccountPage) {
     DeployProgress& progress = services_.Deploy();
-    DeployStep* step = pageTwo ? FindDeployStep(pageTwo) : nullptr;
+    DeployStep* step = pageTwo ? services_.Frames().Find<DeployStep>() : nullptr;
     if (HasAccount() && pageTwo && (!step || progress.enteredFromDeployButton)) {
       // The deploy page first; the walk stays on the account step, so the next Next starts the
       // deploy.
@@ -178,7 +179,8 @@ void NavigationPanel::StartDeployWalk() {
     // upload (the deploy window) beside the deployed-card page, which says why.
     navigation.page = kAccountPage;
     if (pageTwo) pageTwo->ShowStepPage(PageTwo::Step::kDeploy);
-    if (DeployStep* step = pageTwo ? FindDeployStep(pageTwo) : nullptr) step->PressDeployButton();
+    if (DeployStep* step = pageTwo ? services_.Frames().Find<DeployStep>() : nullptr)
+      step->PressDeployButton();
   } else if (progress.cardDeployed) {
     if (progress.emailSettingsModified) {
       navigation.page = kAccountPage;

@@ -15,11 +15,11 @@
 #include "online/sign_in_request.h"
 #include "online/stored_text.h"
 #include "panels/main_window_services.h"
-#include "panels/message_texts.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
 #include "text/credential.h"
 #include "text/lang.h"
+#include "text/message_texts.h"
 #include "text/settings_store.h"
 
 namespace quelda {
@@ -35,7 +35,7 @@ constexpr int kTextTryAnother = 254;
 constexpr int kTextCannotRegister = 992;
 constexpr int kTextCheckConnection = 991;
 constexpr int kTextSpecialCharacters = 993;
-constexpr int kRegisteringKind = 5;
+constexpr PanelKind kRegisteringKind = PanelKind::kRegisteringProgress;
 
 constexpr int kMargin = 12;
 constexpr int kLabelWidth = 90;

@@ -3,11 +3,11 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "text/lang.h"
 
@@ -68,7 +68,7 @@ void AccountIntroFrame::CreateClick() {
 
 void AccountIntroFrame::SignInClick() {
   Choose(*signIn_, *create_);
-  online_.Popup().ShowPanel(panel_kind::kSignIn);
+  online_.Popup().ShowPanel(PanelKind::kSignIn);
 }
 
 }  // namespace quelda

@@ -1,50 +1,36 @@
 #include "online/awaited_answer.h"
 
-#include "panels/panel_kind_ids.h"
-
 namespace quelda {
 
-namespace {
-
-constexpr int kRegisteringProgress = 5;
-constexpr int kSignInProgress = 7;
-constexpr int kReminderAddressProgress = 43;
-constexpr int kSendPasswordProgress = 44;
-constexpr int kTemplateImageProgress = 45;
-constexpr int kTemplateDescriptionProgress = 46;
-constexpr int kBannerImageProgress = 86;
-
-}  // namespace
-
-int ProgressPanelOf(AwaitedAnswer answer) {
+PanelKind ProgressPanelOf(AwaitedAnswer answer) {
   switch (answer) {
     case AwaitedAnswer::kRegistration:
-      return kRegisteringProgress;
+      return PanelKind::kRegisteringProgress;
     case AwaitedAnswer::kSignIn:
-      return kSignInProgress;
+      return PanelKind::kSignInProgress;
     case AwaitedAnswer::kUpload:
-      return panel_kind::kKeptProgress;
+      return PanelKind::kKeptProgress;
     case AwaitedAnswer::kReminderAddress:
-      return kReminderAddressProgress;
+      return PanelKind::kReminderAddressProgress;
     case AwaitedAnswer::kPasswordSent:
-      return kSendPasswordProgress;
+      return PanelKind::kSendPasswordProgress;
     case AwaitedAnswer::kTemplateImage:
-      return kTemplateImageProgress;
+      return PanelKind::kDeployPrivateTemplate;
     case AwaitedAnswer::kTemplateDescription:
-      return kTemplateDescriptionProgress;
+      return PanelKind::kTemplateDescriptionProgress;
     case AwaitedAnswer::kBannerImage:
-      return kBannerImageProgress;
+      return PanelKind::kBannerImageProgress;
     case AwaitedAnswer::kNothing:
     case AwaitedAnswer::kCardImage:
       break;
   }
-  return 0;
+  return PanelKind::kNone;
 }
 
-int DeployWindowOf(AwaitedAnswer imageAnswer) {
-  if (imageAnswer == AwaitedAnswer::kCardImage) return panel_kind::kDeployOptions;
-  if (imageAnswer == AwaitedAnswer::kBannerImage) return panel_kind::kDeployBanner;
-  return 0;
+PanelKind DeployWindowOf(AwaitedAnswer imageAnswer) {
+  if (imageAnswer == AwaitedAnswer::kCardImage) return PanelKind::kDeployOptions;
+  if (imageAnswer == AwaitedAnswer::kBannerImage) return PanelKind::kDeployBanner;
+  return PanelKind::kNone;
 }
 
 }  // namespace quelda

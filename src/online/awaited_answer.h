@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/panel_kind.h"
+
 namespace quelda {
 
 // The answer the request engine waits for: at most one at a time.
@@ -17,12 +19,12 @@ enum class AwaitedAnswer {
   kBannerImage,
 };
 
-// The pop-up host's progress window that shows while `answer` is awaited, or 0 when none does
-// (the card image goes up while the deploy window has just gone).
-int ProgressPanelOf(AwaitedAnswer answer);
+// The pop-up host's progress window that shows while `answer` is awaited, or kNone when none
+// does (the card image goes up while the deploy window has just gone).
+PanelKind ProgressPanelOf(AwaitedAnswer answer);
 
 // The window where a deploy chain starts, which trying again after a failure opens: the deploy
 // options window for the card image, the banner window for the banner image; 0 for the others.
-int DeployWindowOf(AwaitedAnswer imageAnswer);
+PanelKind DeployWindowOf(AwaitedAnswer imageAnswer);
 
 }  // namespace quelda

@@ -19,7 +19,7 @@ constexpr const char* kLineBreak = "\n\r";
 }  // namespace
 
 DeployChainEnd::DeployChainEnd(RequestChannel& channel, DeployChainKind chain, int errorTextId,
-                               int retryPanelKind)
+                               PanelKind retryPanelKind)
     : channel_(channel),
       chain_(chain),
       errorTextId_(errorTextId),

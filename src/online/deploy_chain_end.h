@@ -14,7 +14,7 @@ namespace quelda {
 class DeployChainEnd {
  public:
   DeployChainEnd(RequestChannel& channel, DeployChainKind chain, int errorTextId,
-                 int retryPanelKind);
+                 PanelKind retryPanelKind);
 
   // Every answer was confirmed: deployed, when the uploads still belonged to this chain.
   void Succeed();
@@ -29,7 +29,7 @@ class DeployChainEnd {
   RequestChannel& channel_;
   DeployChainKind chain_;
   int errorTextId_;
-  int retryPanelKind_;
+  PanelKind retryPanelKind_;
   RequestStepTimer panelDisposeTimer_;
 };
 

@@ -22,11 +22,11 @@
 #include "panels/colour_combo.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
-#include "panels/message_texts.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "text/lang.h"
+#include "text/message_texts.h"
 
 namespace quelda {
 
@@ -232,7 +232,7 @@ void DeployOptionsPanel::LayOut() {
   setFixedSize(panelWidth, panelHeight);
 }
 
-void DeployOptionsPanel::InitialisePanel(int kind) {
+void DeployOptionsPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   initialising_ = true;
   deployStarted_ = false;

@@ -55,7 +55,7 @@ class DeployOptionsPanel final : public HostedPanel {
   DeployOptionsPanel(MainWindowServices& services, HostActions host, QWidget* parent = nullptr);
   ~DeployOptionsPanel() override;
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void CleanUp() override;
 
   // The controls, as a person's clicks reach them. Permission boxes are 1..4.

@@ -7,14 +7,15 @@
 #include <algorithm>
 
 #include "controllers/document_controller.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "online/deployed_card_page.h"
 #include "online/step_header.h"
 #include "panels/check_mark.h"
 #include "panels/colour_strip.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/panel_button.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "text/lang.h"
 
@@ -118,7 +119,7 @@ void DeployStepFrame::LayOut() {
 void DeployStepFrame::DeployButtonClick() {
   services_.Deploy().returnToDeployedPage = false;
   if (!ServerCardCurrent()) button_->SetLook(PanelButton::Look::kSunk);
-  services_.ShowPanel(panel_kind::kDeployOptions);
+  services_.ShowPanel(PanelKind::kDeployOptions);
   services_.RefreshNavigation();
   if (colourOtherHeaders)
     colourOtherHeaders(services_.Preferences().windowColours.Get(colour_slot::kPane));
@@ -198,11 +199,7 @@ void MarkCardDeployed(MainWindowServices& services) {
 }
 
 DeployStepFrame* FindDeployStepFrame(MainWindowServices& services) {
-  QWidget* main = services.MainWidget();
-  if (!main) return nullptr;
-  for (QWidget* child : main->findChildren<QWidget*>())
-    if (auto* step = dynamic_cast<DeployStepFrame*>(child)) return step;
-  return nullptr;
+  return services.Frames().Find<DeployStepFrame>();
 }
 
 void ShowDeployState(MainWindowServices& services) {

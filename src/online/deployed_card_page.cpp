@@ -9,10 +9,11 @@
 #include "codecs/gif_decoder.h"
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "imaging/qt/qimage_conversion.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/shell.h"
 #include "text/credential.h"
@@ -161,7 +162,7 @@ std::string DeployedCardPage::AccountName() const {
 void DeployedCardPage::RedeployClick() {
   redeploy_->SetLook(PanelButton::Look::kNormal);
   services_.Deploy().PrepareRedeploy();
-  services_.ShowPanel(panel_kind::kDeployOptions);
+  services_.ShowPanel(PanelKind::kDeployOptions);
 }
 
 // The full edition shows the card on the service server, made fresh by a random number; the
@@ -215,15 +216,13 @@ bool DeployedCardPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 DeployedCardPage* FindDeployedCardPage(MainWindowServices& services) {
-  QWidget* main = services.MainWidget();
-  if (!main) return nullptr;
-  for (QWidget* child : main->findChildren<QWidget*>())
-    if (auto* page = dynamic_cast<DeployedCardPage*>(child)) return page;
-  return nullptr;
+  return services.Frames().Find<DeployedCardPage>();
 }
 
 QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
-  return new DeployedCardPage(services, parent);
+  auto* page = new DeployedCardPage(services, parent);
+  services.Frames().Add(page);
+  return page;
 }
 
 }  // namespace quelda

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "mailsetup/linux_mail_setup.h"
 #include "mailsetup/mail_program_listing.h"
@@ -15,8 +16,8 @@
 #include "online/mail_services.h"
 #include "online/mail_setup_run.h"
 #include "online/step_three_frame.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/clipboard.h"
 #include "text/credential.h"
@@ -43,15 +44,15 @@ constexpr int kDescriptionWidth = 260;
 
 // The windows that the choices open, by choice number; Thunderbird and Evolution are set up at
 // once, with nothing to ask.
-constexpr std::array<int, EmailProgramPage::kPrograms> kModifyKinds = {
-    panel_kind::kOutlookExpressSettings,
-    panel_kind::kOutlookSettings,
-    panel_kind::kEarthLinkSettings,
-    panel_kind::kOtherProgramNotes,
-    panel_kind::kHotmailSettings,
-    panel_kind::kYahooSettings,
-    0,
-    0};
+constexpr std::array<PanelKind, EmailProgramPage::kPrograms> kModifyKinds = {
+    PanelKind::kOutlookExpressSettings,
+    PanelKind::kOutlookSettings,
+    PanelKind::kEarthLinkSettings,
+    PanelKind::kOtherProgramNotes,
+    PanelKind::kHotmailSettings,
+    PanelKind::kYahooSettings,
+    PanelKind::kNone,
+    PanelKind::kNone};
 
 int CaptionTextOf(int choice) {
   if (choice == static_cast<int>(MailProgram::kThunderbird)) return kThunderbirdNameText;
@@ -244,8 +245,8 @@ void EmailProgramPage::EditTemplateClick() {
   if (!HasTemplate(choice) || editTemplate_->IsDimmed()) return;
   editTemplate_->SetDimmed(true);
   mail_.Main().ShowPanel(choice == static_cast<int>(MailProgram::kOutlookExpress)
-                             ? panel_kind::kSignatureExpress
-                             : panel_kind::kSignatureOutlook);
+                             ? PanelKind::kSignatureExpress
+                             : PanelKind::kSignatureOutlook);
 }
 
 void EmailProgramPage::EnableEditTemplate() { editTemplate_->SetDimmed(false); }
@@ -281,7 +282,9 @@ bool EmailProgramPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* BuildEmailProgramPage(MailServices& mail, QWidget* parent) {
-  return new EmailProgramPage(mail, parent);
+  auto* page = new EmailProgramPage(mail, parent);
+  mail.Main().Frames().Add(page);
+  return page;
 }
 
 }  // namespace quelda

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "controllers/panel_kind.h"
 #include "mailsetup/earthlink_setup.h"
 #include "mailsetup/express_setup.h"
 #include "mailsetup/linux_mail_setup.h"
@@ -10,7 +11,6 @@
 #include "online/mail_services.h"
 #include "online/request_url.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
 #include "text/lang.h"
 
@@ -31,10 +31,10 @@ struct EditorText {
   bool* edited = nullptr;
 };
 
-EditorText EditorTextOf(SignatureSettings& signature, int kind) {
-  if (kind == panel_kind::kOutlookExpressSettings)
+EditorText EditorTextOf(SignatureSettings& signature, PanelKind kind) {
+  if (kind == PanelKind::kOutlookExpressSettings)
     return {&signature.ExpressSignatureText, &signature.ExpressTextEdited};
-  if (kind == panel_kind::kOutlookSettings)
+  if (kind == PanelKind::kOutlookSettings)
     return {&signature.OutlookSignatureText, &signature.OutlookTextEdited};
   return {};
 }
@@ -85,36 +85,36 @@ std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
   return ProgramPathOfHost(chosen->path);
 }
 
-MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
+MailSetupRun RunMailSetup(MailServices& mail, PanelKind kind, bool addToReplies,
                           const std::string& identity) {
   MainWindowServices& main = mail.Main();
   Dialogs& dialogs = main.GetDialogs();
   const TextTable& texts = main.Texts();
-  if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, 0};
+  if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, PanelKind::kNone};
 
   SignatureSettings& signature = mail.Signature();
   const EditorText editor = EditorTextOf(signature, kind);
   const std::optional<std::string> chosenPage = ChoosePage(mail, editor);
-  if (!chosenPage) return {MailSetupEnd::kDeclined, 0};
+  if (!chosenPage) return {MailSetupEnd::kDeclined, PanelKind::kNone};
   const std::string& page = *chosenPage;
   SetupResult result;
-  int notes = 0;
+  PanelKind notes = PanelKind::kNone;
   switch (kind) {
-    case panel_kind::kOutlookExpressSettings:
+    case PanelKind::kOutlookExpressSettings:
       result = SetUpOutlookExpress(mail.GetRegistry(), signature, page, addToReplies);
-      notes = panel_kind::kExpressNotes;
+      notes = PanelKind::kExpressNotes;
       break;
-    case panel_kind::kOutlookSettings:
+    case PanelKind::kOutlookSettings:
       result = SetUpOutlook(mail.GetRegistry(), signature, page, addToReplies,
                             [&dialogs] { return AskOutlookSignaturePath(dialogs); });
-      notes = panel_kind::kOutlookNotes;
+      notes = PanelKind::kOutlookNotes;
       break;
-    case panel_kind::kEarthLinkSettings:
+    case PanelKind::kEarthLinkSettings:
       result = SetUpEarthLink(mail.GetRegistry(), page, addToReplies, identity);
-      notes = panel_kind::kEarthLinkNotes;
+      notes = PanelKind::kEarthLinkNotes;
       break;
     default:
-      return {MailSetupEnd::kFailed, 0};
+      return {MailSetupEnd::kFailed, PanelKind::kNone};
   }
 
   // The editor goes on from what the mail program now has.
@@ -127,16 +127,16 @@ MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
     case SetupOutcome::kDone:
       return {MailSetupEnd::kSucceeded, notes};
     case SetupOutcome::kManualOnly:
-      return {MailSetupEnd::kManualOnly, panel_kind::kOtherProgramNotes};
+      return {MailSetupEnd::kManualOnly, PanelKind::kOtherProgramNotes};
     case SetupOutcome::kPageNotWritten:
       dialogs.Ask(MessageKind::kWarning, MessageButtons::kCancel,
                   texts.LookupText(kTextCannotCreate) + " " + result.message);
-      return {MailSetupEnd::kFailed, 0};
+      return {MailSetupEnd::kFailed, PanelKind::kNone};
     case SetupOutcome::kError:
       dialogs.Error(result.message);
-      return {MailSetupEnd::kFailed, 0};
+      return {MailSetupEnd::kFailed, PanelKind::kNone};
   }
-  return {MailSetupEnd::kFailed, 0};
+  return {MailSetupEnd::kFailed, PanelKind::kNone};
 }
 
 }  // namespace quelda

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "controllers/panel_kind.h"
 #include "mailsetup/signature_settings.h"
 
 namespace quelda {
@@ -20,7 +21,7 @@ enum class MailSetupEnd {
 
 struct MailSetupRun {
   MailSetupEnd end = MailSetupEnd::kFailed;
-  int notesKind = 0;  // the notes window to open next, 0 for none
+  PanelKind notesKind = PanelKind::kNone;  // the notes window to open next, if any
 };
 
 // A signature on this computer's own server shows no card to anyone else: asks before one is
@@ -34,7 +35,7 @@ std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs);
 // Runs the set-up of a modify-settings kind (Outlook Express, Outlook, EarthLink TotalAccess)
 // with the signature page rendered now. Asks first when the page would point at this computer;
 // reports what went wrong in a message box.
-MailSetupRun RunMailSetup(MailServices& mail, int kind, bool addToReplies,
+MailSetupRun RunMailSetup(MailServices& mail, PanelKind kind, bool addToReplies,
                           const std::string& identity);
 
 // Sets up Thunderbird or Evolution at once with the signature page rendered now, after the same

@@ -5,13 +5,13 @@
 #include <QTextDocument>
 #include <initializer_list>
 
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "online/mail_services.h"
 #include "online/mail_setup_run.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -64,60 +64,60 @@ constexpr Pieces kBannerNote = {3020,   kBreak, 3021,   kBreak, 3022,   kBreak, 
                                 3027,   kBreak, 3028,   kBlank, 3029,   kBreak, 3030,
                                 kBreak, 3031,   kBreak, 3032};
 
-const Pieces* PiecesOf(int kind) {
+const Pieces* PiecesOf(PanelKind kind) {
   switch (kind) {
-    case panel_kind::kExpressNotes:
-    case panel_kind::kOutlookNotes:
+    case PanelKind::kExpressNotes:
+    case PanelKind::kOutlookNotes:
       return &kModifiedNote;
-    case panel_kind::kEarthLinkNotes:
+    case PanelKind::kEarthLinkNotes:
       return &kEarthLinkNote;
-    case panel_kind::kOtherProgramNotes:
+    case PanelKind::kOtherProgramNotes:
       return &kOtherNote;
-    case panel_kind::kHotmailSettings:
+    case PanelKind::kHotmailSettings:
       return &kHotmailNote;
-    case panel_kind::kYahooSettings:
+    case PanelKind::kYahooSettings:
       return &kYahooNote;
-    case panel_kind::kOtherComputer:
+    case PanelKind::kOtherComputer:
       return &kOtherComputerNote;
-    case panel_kind::kBannerHelp:
+    case PanelKind::kBannerHelp:
       return &kBannerNote;
     default:
       return nullptr;
   }
 }
 
-bool IsWebMail(int kind) {
-  return kind == panel_kind::kHotmailSettings || kind == panel_kind::kYahooSettings;
+bool IsWebMail(PanelKind kind) {
+  return kind == PanelKind::kHotmailSettings || kind == PanelKind::kYahooSettings;
 }
 
-bool IsPrintable(int kind) {
-  return IsWebMail(kind) || kind == panel_kind::kOtherComputer || kind == panel_kind::kBannerHelp;
+bool IsPrintable(PanelKind kind) {
+  return IsWebMail(kind) || kind == PanelKind::kOtherComputer || kind == PanelKind::kBannerHelp;
 }
 
 }  // namespace
 
-std::string NoteProgramName(int kind, const TextTable& texts) {
+std::string NoteProgramName(PanelKind kind, const TextTable& texts) {
   switch (kind) {
-    case panel_kind::kExpressNotes:
+    case PanelKind::kExpressNotes:
       return texts.LookupText(321);
-    case panel_kind::kOutlookNotes:
+    case PanelKind::kOutlookNotes:
       return texts.LookupText(322);
-    case panel_kind::kEarthLinkNotes:
+    case PanelKind::kEarthLinkNotes:
       return texts.LookupText(323);
-    case panel_kind::kHotmailSettings:
+    case PanelKind::kHotmailSettings:
       return texts.LookupText(325);
-    case panel_kind::kYahooSettings:
+    case PanelKind::kYahooSettings:
       return texts.LookupText(326);
-    case panel_kind::kOtherComputer:
+    case PanelKind::kOtherComputer:
       return texts.LookupText(1627);
-    case panel_kind::kBannerHelp:
+    case PanelKind::kBannerHelp:
       return texts.LookupText(3018);
     default:
       return {};
   }
 }
 
-std::string BuildNoteText(int kind, const TextTable& texts, const NoteParts& parts) {
+std::string BuildNoteText(PanelKind kind, const TextTable& texts, const NoteParts& parts) {
   const Pieces* pieces = PiecesOf(kind);
   if (!pieces) return {};
   const std::string program = NoteProgramName(kind, texts);
@@ -167,7 +167,7 @@ ModifyNotePanel::ModifyNotePanel(MailServices& mail, QWidget* parent)
   print_->onClick = [this] { PrintClick(); };
 }
 
-void ModifyNotePanel::InitialisePanel(int kind) {
+void ModifyNotePanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
   const TextTable& texts = main.Texts();
@@ -195,7 +195,7 @@ void ModifyNotePanel::InitialisePanel(int kind) {
   setFixedSize(kWidth, top + stripHeight);
 }
 
-void ModifyNotePanel::CloseClick() { mail_.Popup().ClosePanel(false, 0); }
+void ModifyNotePanel::CloseClick() { mail_.Popup().ClosePanel(false, PanelKind::kNone); }
 
 // The note's text on the printer the person chooses, titled with the program's name; a printer
 // that fails is not reported.

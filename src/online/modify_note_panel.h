@@ -21,10 +21,10 @@ struct NoteParts {
 };
 
 // The text of a notes kind (51 to 53, 55, 56, 76, 84, 87); empty for any other kind.
-std::string BuildNoteText(int kind, const TextTable& texts, const NoteParts& parts);
+std::string BuildNoteText(PanelKind kind, const TextTable& texts, const NoteParts& parts);
 
 // The program a notes kind speaks of, which also titles its print job; empty when none.
-std::string NoteProgramName(int kind, const TextTable& texts);
+std::string NoteProgramName(PanelKind kind, const TextTable& texts);
 
 // The notes window: what the set-up did, or what to do by hand for another program, Hotmail or
 // Yahoo, or help for another computer and for the banner; web mail notes put the signature on
@@ -33,7 +33,7 @@ class ModifyNotePanel final : public HostedPanel {
  public:
   ModifyNotePanel(MailServices& mail, QWidget* parent = nullptr);
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void CloseClick();
   void PrintClick();
 

@@ -7,6 +7,7 @@
 
 #include "base/codepage.h"
 #include "base/trim.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "mailsetup/earthlink_lookups.h"
 #include "mailsetup/signature_settings.h"
@@ -18,7 +19,6 @@
 #include "panels/colour_strip.h"
 #include "panels/hint_pane.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -112,7 +112,7 @@ ModifySettingsPanel::ModifySettingsPanel(MailServices& mail, QWidget* parent)
   cancel_->onClick = [this] { CancelClick(); };
 }
 
-void ModifySettingsPanel::InitialisePanel(int kind) {
+void ModifySettingsPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
   const TextTable& texts = main.Texts();
@@ -131,7 +131,7 @@ void ModifySettingsPanel::InitialisePanel(int kind) {
   secondLabel_->hide();
   description_->hide();
   identities_->hide();
-  if (kind == panel_kind::kOutlookSettings) {
+  if (kind == PanelKind::kOutlookSettings) {
     height = kTallHeight;
     secondLabel_->setText(TextOf(texts, kTextDescription));
     std::string base = signature.OutlookSignaturePath;
@@ -140,7 +140,7 @@ void ModifySettingsPanel::InitialisePanel(int kind) {
     secondLabel_->show();
     description_->show();
     help_->Attach(*description_, kTextDescriptionHelp);
-  } else if (kind == panel_kind::kEarthLinkSettings) {
+  } else if (kind == PanelKind::kEarthLinkSettings) {
     Registry& registry = mail_.GetRegistry();
     const EarthLinkIdentities found =
         ListEarthLinkIdentities(registry, FindEarthLinkVersion(registry));
@@ -275,7 +275,7 @@ void ModifySettingsPanel::PreviewClick() {
                        NormaliseUserName(main.AccountName()));
 }
 
-void ModifySettingsPanel::CancelClick() { mail_.Popup().ClosePanel(false, 0); }
+void ModifySettingsPanel::CancelClick() { mail_.Popup().ClosePanel(false, PanelKind::kNone); }
 
 void ModifySettingsPanel::ApplyDescription() {
   if (!descriptionEdited_) return;
@@ -292,8 +292,8 @@ void ModifySettingsPanel::ApplyDescription() {
 }
 
 void ModifySettingsPanel::ModifyClick() {
-  const int kind = Kind();
-  if (kind == panel_kind::kOutlookSettings) ApplyDescription();
+  const PanelKind kind = Kind();
+  if (kind == PanelKind::kOutlookSettings) ApplyDescription();
   std::string identity;
   if (!identities_->isHidden() && identities_->currentIndex() >= 0)
     identity = Utf8ToWindows1252(identities_->currentText().toUtf8().toStdString());
@@ -305,10 +305,10 @@ void ModifySettingsPanel::ModifyClick() {
     mail_.SetSettingsModified(true);
     if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->MarkSettingsModified();
   }
-  if (run.notesKind != 0)
+  if (run.notesKind != PanelKind::kNone)
     mail_.Popup().StartActionTimer(run.notesKind);
   else
-    mail_.Popup().ClosePanel(false, 0);
+    mail_.Popup().ClosePanel(false, PanelKind::kNone);
 }
 
 void ModifySettingsPanel::mouseMoveEvent(QMouseEvent* event) {

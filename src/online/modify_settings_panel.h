@@ -26,7 +26,7 @@ class ModifySettingsPanel final : public HostedPanel {
 
   ModifySettingsPanel(MailServices& mail, QWidget* parent = nullptr);
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void ModifyClick();
   void CancelClick();
   void PreviewClick();

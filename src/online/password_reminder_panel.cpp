@@ -6,13 +6,13 @@
 
 #include "base/trim.h"
 #include "controllers/account_session.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "online/stored_text.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "text/credential.h"
 #include "text/lang.h"
@@ -30,8 +30,8 @@ constexpr int kTextAddressHelp = 1041;
 constexpr int kTextSendHelp = 1042;
 constexpr int kReminderAddressValue = 1750;
 // The progress kinds that carry out the two requests.
-constexpr int kReminderAddressRequest = 43;
-constexpr int kSendPasswordRequest = 44;
+constexpr PanelKind kReminderAddressRequest = PanelKind::kReminderAddressProgress;
+constexpr PanelKind kSendPasswordRequest = PanelKind::kSendPasswordProgress;
 
 constexpr int kMargin = 12;
 constexpr int kEditWidth = 220;
@@ -68,7 +68,7 @@ PasswordReminderPanel::PasswordReminderPanel(OnlineServices& online, QWidget* pa
   connect(entryEdit_, &QLineEdit::returnPressed, this, [this] { MainButtonClick(); });
 }
 
-void PasswordReminderPanel::InitialisePanel(int kind) {
+void PasswordReminderPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = online_.Main();
   const TextTable& texts = main.Texts();
@@ -78,7 +78,7 @@ void PasswordReminderPanel::InitialisePanel(int kind) {
   strip_->SetColour(colours.Get(colour_slot::kStrip));
   for (PanelButton* button : {main_, cancel_})
     button->SetFace(colours.Get(colour_slot::kStripButton));
-  const bool setAddress = kind == panel_kind::kSetReminderAddress;
+  const bool setAddress = kind == PanelKind::kSetReminderAddress;
   entryLabel_->setText(TextOf(texts, setAddress ? kTextAddressLabel : kTextUserNameLabel));
   entryEdit_->setText(ShownText(setAddress ? online_.Session().AccountValue(kReminderAddressValue)
                                            : online_.Session().Name()));
@@ -117,7 +117,7 @@ void PasswordReminderPanel::LayoutWidgets() {
 
 void PasswordReminderPanel::MainButtonClick() {
   PopupHost& popup = online_.Popup();
-  if (Kind() == panel_kind::kSetReminderAddress) {
+  if (Kind() == PanelKind::kSetReminderAddress) {
     const std::string address(Trim(StoredText(*entryEdit_)));
     entryEdit_->setText(ShownText(address));
     online_.Session().Values().Set(kReminderAddressValue, address);
@@ -136,7 +136,7 @@ void PasswordReminderPanel::MainButtonClick() {
 
 void PasswordReminderPanel::CancelClick() {
   online_.Session().SetPasswordReminder({});
-  online_.Popup().ClosePanel(false, 0);
+  online_.Popup().ClosePanel(false, PanelKind::kNone);
 }
 
 void PasswordReminderPanel::mouseMoveEvent(QMouseEvent* event) {

@@ -18,7 +18,7 @@ class PasswordReminderPanel final : public HostedPanel {
  public:
   PasswordReminderPanel(OnlineServices& online, QWidget* parent = nullptr);
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void MainButtonClick();
   void CancelClick();
 

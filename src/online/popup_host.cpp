@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "online/panel_kinds.h"
+#include "online/planned_panels.h"
 #include "online/progress_panel.h"
 #include "online/request_engine.h"
 #include "panels/hosted_panel.h"
@@ -28,11 +28,33 @@ constexpr const char* kOpenCaption = "Open";
 constexpr const char* kSaveAsCaption = "Save As";
 constexpr const char* kDefaultColoursCaption = "Default Colors";
 
-Qt::WindowFlags FlagsFor(const PanelKindInfo& info) {
+// The request progress windows: each kind with its caption.
+struct ProgressWindow {
+  PanelKind kind;
+  int captionTextId;
+  CaptionRule captionRule;
+};
+constexpr ProgressWindow kProgressWindows[] = {
+    {PanelKind::kRegisteringProgress, 252 /* Registering a new user... */, CaptionRule::kText},
+    {PanelKind::kSignInProgress, 212 /* Sign In */, CaptionRule::kText},
+    {PanelKind::kDeployProgress, 309 /* Deploying the card... */, CaptionRule::kText},
+    {PanelKind::kKeptProgress, 309 /* Deploying the card... */, CaptionRule::kText},
+    {PanelKind::kReminderAddressProgress, 188 /* Set the e-mail address... */,
+     CaptionRule::kTextCut},
+    {PanelKind::kSendPasswordProgress, 189 /* Send me my password... */, CaptionRule::kTextCut},
+    {PanelKind::kDeployPrivateTemplate, 1545 /* Deploying the template... */, CaptionRule::kText},
+    {PanelKind::kTemplateDescriptionProgress, 1545 /* Deploying the template... */,
+     CaptionRule::kText},
+    {PanelKind::kPrintProgress, 1700 /* Print */, CaptionRule::kText},
+    {PanelKind::kBannerImageProgress, 0, CaptionRule::kUnchanged},
+};
+
+Qt::WindowFlags FlagsFor(const PanelDescription& description) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint;
-  if (info.maximiseBox) flags |= Qt::WindowMaximizeButtonHint;
+  if (description.placement == PanelPlacement::kBesideMainWindowMaximisable)
+    flags |= Qt::WindowMaximizeButtonHint;
   return flags;
 }
 
@@ -56,6 +78,8 @@ PopupHost::PopupHost(MainWindowServices& services, QWidget* parent)
     if (HostFileMenuClient* client = FileMenuClient()) client->DefaultColours();
   });
   menuBar()->hide();
+  RegisterPlannedPanels(registry_);
+  RegisterProgressPanels();
 
   closeTimer_.setSingleShot(true);
   closeTimer_.setInterval(kCloseDelayMs);
@@ -71,13 +95,23 @@ PopupHost::PopupHost(MainWindowServices& services, QWidget* parent)
 
 PopupHost::~PopupHost() { DisposePanel(); }
 
-void PopupHost::RegisterPanel(int kind, PanelFactory factory) {
-  factories_[kind] = std::move(factory);
+void PopupHost::RegisterProgressPanels() {
+  for (const ProgressWindow& window : kProgressWindows) {
+    PanelDescription description;
+    description.kind = window.kind;
+    description.captionTextId = window.captionTextId;
+    description.captionRule = window.captionRule;
+    description.build = [this](QWidget* host) -> HostedPanel* {
+      return new ProgressPanel(
+          services_, [this](bool stop, PanelKind kind) { ClosePanel(stop, kind); }, host);
+    };
+    registry_.Register(std::move(description));
+  }
 }
 
-bool PopupHost::HasPanel(int kind) const {
-  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
-  return info && (info->isProgress || factories_.count(kind) > 0);
+bool PopupHost::HasPanel(PanelKind kind) const {
+  const PanelDescription* description = registry_.Find(kind);
+  return description && description->build;
 }
 
 HostFileMenuClient* PopupHost::FileMenuClient() const {
@@ -100,21 +134,14 @@ void PopupHost::DisposePanel() {
   panels_.clear();
 }
 
-HostedPanel* PopupHost::CreatePanel(int kind) {
-  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
-  if (!info) return nullptr;
-  HostedPanel* panel = nullptr;
-  if (info->isProgress) {
-    panel = new ProgressPanel(
-        services_, [this](bool stop, int panelKind) { ClosePanel(stop, panelKind); }, host_);
-  } else if (auto factory = factories_.find(kind); factory != factories_.end()) {
-    panel = factory->second(kind, host_);
-  }
+HostedPanel* PopupHost::CreatePanel(const PanelDescription& description) {
+  if (!description.build) return nullptr;
+  HostedPanel* panel = description.build(host_);
   if (!panel) return nullptr;
   for (HostedPanel* held : panels_) held->hide();
   host_->layout()->addWidget(panel);
   panels_.push_back(panel);
-  panel->InitialisePanel(kind);
+  panel->InitialisePanel(description.kind);
   return panel;
 }
 
@@ -146,7 +173,7 @@ void PopupHost::SetReceiveGauge(std::int64_t position, std::int64_t maximum) {
   gauge.repaint();
 }
 
-void PopupHost::ShowPanel(int kind) {
+void PopupHost::ShowPanel(PanelKind kind) {
   // Opening any panel abandons the answer under way.
   if (engine_)
     engine_->AbandonRequest();
@@ -155,11 +182,11 @@ void PopupHost::ShowPanel(int kind) {
   setFont(services_.MainWidget()->font());
   hide();
   panelKind_ = kind;
-  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
-  // A kind outside the table disposes nothing and shows nothing.
-  if (!info) return;
+  const PanelDescription* description = registry_.Find(kind);
+  // A kind without a window disposes nothing and shows nothing.
+  if (!description) return;
   HostedPanel* panel = nullptr;
-  if (kind == panel_kind::kKeptProgress) {
+  if (kind == PanelKind::kKeptProgress) {
     // The deploy chains switch from the image step to the description step on the same
     // progress panel, or put one on top of the panel that is still held.
     panel = Progress();
@@ -167,32 +194,31 @@ void PopupHost::ShowPanel(int kind) {
       for (HostedPanel* held : panels_) held->setVisible(held == panel);
       panel->InitialisePanel(kind);
     } else {
-      panel = CreatePanel(kind);
+      panel = CreatePanel(*description);
     }
   } else {
     DisposePanel();
-    panel = CreatePanel(kind);
+    panel = CreatePanel(*description);
   }
   if (!panel) return;
   panel->show();
 
-  if (info->captionRule == CaptionRule::kSignatureFile) {
-    if (signatureCaption) setWindowTitle(QString::fromStdString(signatureCaption(kind)));
-  } else if (info->captionRule != CaptionRule::kUnchanged) {
-    setWindowTitle(ShownText(PanelCaption(*info, services_.Texts())));
+  if (description->captionRule == CaptionRule::kComputed) {
+    setWindowTitle(QString::fromStdString(PanelCaption(*description, services_.Texts())));
+  } else if (description->captionRule != CaptionRule::kUnchanged) {
+    setWindowTitle(ShownText(PanelCaption(*description, services_.Texts())));
   }
-  PlaceAndShow(kind, *panel);
+  PlaceAndShow(*description, *panel);
 }
 
-void PopupHost::PlaceAndShow(int kind, HostedPanel& panel) {
-  const std::optional<PanelKindInfo> info = FindPanelKind(kind);
-  const bool fileMenu = kind == panel_kind::kWindowColours;
+void PopupHost::PlaceAndShow(const PanelDescription& description, HostedPanel& panel) {
+  const bool fileMenu = dynamic_cast<HostFileMenuClient*>(&panel) != nullptr;
   menuBar()->setVisible(fileMenu);
-  setWindowFlags(FlagsFor(*info));
+  setWindowFlags(FlagsFor(description));
   const QSize panelSize = panel.size().isEmpty() ? panel.sizeHint() : panel.size();
   const int menuHeight = fileMenu ? menuBar()->sizeHint().height() : 0;
   const QSize windowSize(panelSize.width(), panelSize.height() + menuHeight);
-  if (info->maximiseBox) {
+  if (description.placement == PanelPlacement::kBesideMainWindowMaximisable) {
     // A window with a maximise button can be enlarged; it never gets smaller than its panel.
     setMinimumSize(windowSize);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -200,7 +226,8 @@ void PopupHost::PlaceAndShow(int kind, HostedPanel& panel) {
   } else {
     setFixedSize(windowSize);
   }
-  if (info->besideMainWindow) move(services_.MainWidget()->pos() + kBesideMainWindow);
+  if (description.placement != PanelPlacement::kCentred)
+    move(services_.MainWidget()->pos() + kBesideMainWindow);
   // Every kind ends centred on the screen.
   const QScreen* screen = services_.MainWidget()->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
@@ -210,14 +237,14 @@ void PopupHost::PlaceAndShow(int kind, HostedPanel& panel) {
   }
   setWindowState(Qt::WindowNoState);
   show();
-  panelKind_ = kind;
+  panelKind_ = description.kind;
 }
 
-void PopupHost::ClosePanel(bool stopRequest, int kind) {
+void PopupHost::ClosePanel(bool stopRequest, PanelKind kind) {
   hide();
   for (HostedPanel* panel : panels_)
     if (dynamic_cast<HostFileMenuClient*>(panel)) panel->hide();
-  if (kind == panel_kind::kPrintProgress) {
+  if (kind == PanelKind::kPrintProgress) {
     printCancelRequested = true;
   } else if (stopRequest) {
     if (engine_)
@@ -236,7 +263,7 @@ void PopupHost::CloseTimerFired() {
   if (services_.SettingsRun()) services_.TerminateProgram();
 }
 
-void PopupHost::StartActionTimer(int nextPanelKind) {
+void PopupHost::StartActionTimer(PanelKind nextPanelKind) {
   nextPanelKind_ = nextPanelKind;
   hide();
   actionTimer_.start();
@@ -244,8 +271,8 @@ void PopupHost::StartActionTimer(int nextPanelKind) {
 
 void PopupHost::ActionTimerFired() {
   actionTimer_.stop();
-  const int kind = nextPanelKind_;
-  nextPanelKind_ = 0;
+  const PanelKind kind = nextPanelKind_;
+  nextPanelKind_ = PanelKind::kNone;
   ShowPanel(kind);
   if (auto step = actionSteps_.find(kind); step != actionSteps_.end() && step->second)
     step->second();
@@ -257,7 +284,7 @@ void PopupHost::hideEvent(QHideEvent* event) {
 }
 
 void PopupHost::WindowHidden() {
-  panelKind_ = 0;
+  panelKind_ = PanelKind::kNone;
   // The main window comes back when it was minimised; a closed main window stays closed.
   if (QWidget* main = services_.MainWidget(); main && main->isMinimized()) main->showNormal();
 }

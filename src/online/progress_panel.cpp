@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
-#include "online/panel_kinds.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
@@ -61,7 +61,7 @@ ProgressPanel::ProgressPanel(MainWindowServices& services, CloseHandler close, Q
   };
 }
 
-void ProgressPanel::InitialisePanel(int kind) {
+void ProgressPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   const TextTable& texts = services_.Texts();
   const WindowColours& colours = services_.Preferences().windowColours;
@@ -70,7 +70,7 @@ void ProgressPanel::InitialisePanel(int kind) {
   for (PanelButton* button : {stop_, cancel_, close_})
     button->SetFace(colours.Get(colour_slot::kStripButton));
 
-  const bool printing = kind == panel_kind::kPrintProgress;
+  const bool printing = kind == PanelKind::kPrintProgress;
   upperLabel_->setText(TextOf(texts, printing ? kTextTotalProgress : kTextSending));
   lowerLabel_->setText(TextOf(texts, printing ? kTextGraphics : kTextReceiving));
   upperGauge_->setRange(0, printing ? kPrintPagesMaximum : kRequestGaugeMaximum);

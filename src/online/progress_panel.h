@@ -18,12 +18,12 @@ class MainWindowServices;
 class ProgressPanel final : public HostedPanel {
  public:
   // stopRequest true for Stop and Cancel, false for Close.
-  using CloseHandler = std::function<void(bool stopRequest, int kind)>;
+  using CloseHandler = std::function<void(bool stopRequest, PanelKind kind)>;
 
   ProgressPanel(MainWindowServices& services, CloseHandler close, QWidget* parent = nullptr);
 
   // Gauges to 0, labels and maxima for the kind.
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
 
   QProgressBar& UpperGauge() { return *upperGauge_; }
   QProgressBar& LowerGauge() { return *lowerGauge_; }

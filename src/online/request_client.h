@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controllers/panel_kind.h"
 #include "online/awaited_answer.h"
 
 namespace quelda {
@@ -12,7 +13,7 @@ namespace quelda {
 class RequestWindow {
  public:
   virtual ~RequestWindow() = default;
-  virtual void ShowPanel(int kind) = 0;
+  virtual void ShowPanel(PanelKind kind) = 0;
   virtual void HideWindow() = 0;
   virtual void DisposePanel() = 0;
   // The progress panel's gauges, when it exists: the sending gauge to a position of 0..100, the

@@ -55,7 +55,7 @@ void RequestEngine::UploadTemplateInfo() {
   channel_.Navigate(AwaitedAnswer::kTemplateDescription, channel_.Url("tpinfo"), &body);
 }
 
-void RequestEngine::SendReminderRequest(int progressKind) {
+void RequestEngine::SendReminderRequest(PanelKind progressKind) {
   if (progressKind == ProgressPanelOf(AwaitedAnswer::kReminderAddress))
     reminder_.SendReminderAddress();
   else if (progressKind == ProgressPanelOf(AwaitedAnswer::kPasswordSent))

@@ -74,7 +74,7 @@ class RequestEngine {
   void UploadTemplateInfo();
   // The action step of a reminder's progress window: the reminder address or send-password
   // request, told apart by the window (ProgressPanelOf).
-  void SendReminderRequest(int progressKind);
+  void SendReminderRequest(PanelKind progressKind);
 
   // Chain state, for the window and tests.
   int FirstHighlightCounter() const { return cardChain_.FirstHighlightCounter(); }

@@ -63,7 +63,7 @@ SignInPanel::SignInPanel(OnlineServices& online, QWidget* parent)
     connect(edit, &QLineEdit::returnPressed, this, [this] { EnterPressed(); });
 }
 
-void SignInPanel::InitialisePanel(int kind) {
+void SignInPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = online_.Main();
   const TextTable& texts = main.Texts();
@@ -169,7 +169,7 @@ void SignInPanel::ResetClick() {
   online_.Settings().WriteSignIn({}, {}, remember_->isChecked());
 }
 
-void SignInPanel::CloseClick() { online_.Popup().ClosePanel(false, 0); }
+void SignInPanel::CloseClick() { online_.Popup().ClosePanel(false, PanelKind::kNone); }
 
 void SignInPanel::CleanUp() { online_.RestoreSignInButton(); }
 

@@ -18,7 +18,7 @@ class SignInPanel final : public HostedPanel {
  public:
   SignInPanel(OnlineServices& online, QWidget* parent = nullptr);
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void CleanUp() override;
 
   void SignInClick();

@@ -6,10 +6,10 @@
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "online/request_url.h"
-#include "panels/message_texts.h"
 #include "platform/common_dialogs.h"
 #include "text/credential.h"
 #include "text/lang.h"
+#include "text/message_texts.h"
 
 namespace quelda {
 

@@ -5,6 +5,7 @@
 #include "base/ascii_case.h"
 #include "base/codepage.h"
 #include "base/trim.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "mailsetup/express_lookups.h"
 #include "mailsetup/express_setup.h"
@@ -18,7 +19,6 @@
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
 #include "text/credential.h"
@@ -71,13 +71,13 @@ SignatureTemplatePanel::SignatureTemplatePanel(MailServices& mail, QWidget* pare
   cancel_->onClick = [this] { CancelClick(); };
 }
 
-bool SignatureTemplatePanel::Express() const { return Kind() == panel_kind::kSignatureExpress; }
+bool SignatureTemplatePanel::Express() const { return Kind() == PanelKind::kSignatureExpress; }
 
 std::string SignatureTemplatePanel::PaneText() const {
   return Utf8ToWindows1252(pane_->toPlainText().toUtf8().toStdString());
 }
 
-void SignatureTemplatePanel::InitialisePanel(int kind) {
+void SignatureTemplatePanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   MainWindowServices& main = mail_.Main();
   const TextTable& texts = main.Texts();
@@ -200,7 +200,7 @@ void SignatureTemplatePanel::SaveAsClick() {
   ShowAgain();
 }
 
-void SignatureTemplatePanel::CancelClick() { mail_.Popup().ClosePanel(false, 0); }
+void SignatureTemplatePanel::CancelClick() { mail_.Popup().ClosePanel(false, PanelKind::kNone); }
 
 void SignatureTemplatePanel::CleanUp() {
   if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();

@@ -25,7 +25,7 @@ class SignatureTemplatePanel final : public HostedPanel {
  public:
   SignatureTemplatePanel(MailServices& mail, QWidget* parent = nullptr);
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void CleanUp() override;
   void SaveClick();
   void SaveAsClick();

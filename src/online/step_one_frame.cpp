@@ -8,13 +8,13 @@
 
 #include "controllers/account_session.h"
 #include "controllers/deploy_progress.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "online/online_services.h"
 #include "online/popup_host.h"
 #include "panels/check_mark.h"
 #include "panels/colour_strip.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "text/credential.h"
 #include "text/lang.h"
@@ -65,7 +65,7 @@ StepOneFrame::StepOneFrame(OnlineServices& online, QWidget* parent)
   // A first-time user of the full edition meets the e-mail tutorial.
   if (online_.Main().Edition() == kFullEdition &&
       NormaliseUserName(online_.Settings().ReadSignIn().userName).size() < kMinimumAccountName)
-    online_.Popup().ShowPanel(panel_kind::kTutorialEmail);
+    online_.Popup().ShowPanel(PanelKind::kTutorialEmail);
 }
 
 bool StepOneFrame::SignedIn() const { return online_.Session().HasAccount(); }
@@ -155,7 +155,7 @@ void StepOneFrame::SignInClick() {
   MainWindowServices& main = online_.Main();
   online_.ClearStepPage();
   main.Deploy().enteredFromDeployButton = true;
-  online_.Popup().ShowPanel(panel_kind::kSignIn);
+  online_.Popup().ShowPanel(PanelKind::kSignIn);
 }
 
 void StepOneFrame::RestoreSignInButton() { SetChosen(*signIn_, false); }

@@ -1,7 +1,5 @@
 #pragma once
 
-class QWidget;
-
 namespace quelda {
 
 // Step 2 of page two (deploying the card) as the navigation panel reaches it: Next on the
@@ -11,8 +9,5 @@ class DeployStep {
   virtual ~DeployStep() = default;
   virtual void PressDeployButton() = 0;
 };
-
-// The deploy step among the widgets under root, or null while there is none.
-DeployStep* FindDeployStep(QWidget* root);
 
 }  // namespace quelda

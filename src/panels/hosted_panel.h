@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "controllers/panel_kind.h"
+
 namespace quelda {
 
 // A panel that the pop-up host window shows: it is created for a panel kind, sized by its own
@@ -9,12 +11,12 @@ namespace quelda {
 class HostedPanel : public QWidget {
  public:
   explicit HostedPanel(QWidget* parent = nullptr) : QWidget(parent) {}
-  virtual void InitialisePanel(int kind) { kind_ = kind; }
+  virtual void InitialisePanel(PanelKind kind) { kind_ = kind; }
   virtual void CleanUp() {}
-  int Kind() const { return kind_; }
+  PanelKind Kind() const { return kind_; }
 
  private:
-  int kind_ = 0;
+  PanelKind kind_ = PanelKind::kNone;
 };
 
 // A panel that answers the pop-up host's File menu (the window colours panel: open a colours

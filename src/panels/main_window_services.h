@@ -5,6 +5,7 @@
 
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
+#include "controllers/panel_kind.h"
 #include "controllers/print_settings.h"
 #include "document/editor_preferences.h"
 #include "imaging/bitmap.h"
@@ -15,6 +16,7 @@ class QWidget;
 namespace quelda {
 
 class Dialogs;
+class FrameRegistry;
 class Shell;
 class TextTable;
 class CardDocument;
@@ -85,6 +87,8 @@ class PageSwitcher {
   virtual void RefreshNavigation() = 0;
   // The card canvas frame that page one holds, or null (page two, or no canvas).
   virtual QWidget* CanvasFrame() = 0;
+  // Page two's steps and pages while they exist, as their builders add them.
+  virtual FrameRegistry& Frames() = 0;
 };
 
 // The pop-up host window's panels, and the end of the program that a settings run's panel brings.
@@ -92,7 +96,7 @@ class PanelHost {
  public:
   virtual ~PanelHost() = default;
   // Shows a panel of the pop-up host window by its kind.
-  virtual void ShowPanel(int kind) = 0;
+  virtual void ShowPanel(PanelKind kind) = 0;
   // Hides the pop-up host window and disposes its panel.
   virtual void HidePopup() = 0;
   virtual bool SettingsRun() const = 0;

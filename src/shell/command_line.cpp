@@ -5,7 +5,6 @@
 
 #include "base/ascii_case.h"
 #include "base/trim.h"
-#include "online/panel_kinds.h"
 #include "text/credential.h"
 
 namespace quelda {
@@ -38,16 +37,17 @@ SettingsRequest ParseSettingsArgument(std::string_view argument) {
   if (digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
       std::isdigit(static_cast<unsigned char>(digits[1])))
     number = (digits[0] - '0') * 10 + (digits[1] - '0');
-  if (number != panel_kind::kOutlookExpressSettings && number != panel_kind::kOutlookSettings)
+  const PanelKind kind = PanelKindFromNumber(number);
+  if (kind != PanelKind::kOutlookExpressSettings && kind != PanelKind::kOutlookSettings)
     return request;
   request.acts = true;
   const std::string_view rest =
       argument.size() > kSettingsPrefix ? argument.substr(kSettingsPrefix) : std::string_view();
   request.accountName = NormaliseUserName(rest);
-  request.panelKind = number;
+  request.panelKind = kind;
   if (request.accountName.size() < kMinimumAccountName) {
     request.accountName.clear();
-    request.panelKind = 0;
+    request.panelKind = PanelKind::kNone;
   }
   return request;
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controllers/panel_kind.h"
+
 namespace quelda {
 
 // What the command line asks for. Switches compare in lower case; the argument after a switch is
@@ -25,7 +27,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 // and no panel is shown.
 struct SettingsRequest {
   bool acts = false;
-  int panelKind = 0;
+  PanelKind panelKind = PanelKind::kNone;
   std::string accountName;  // normalised
 };
 SettingsRequest ParseSettingsArgument(std::string_view argument);

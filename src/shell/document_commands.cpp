@@ -4,19 +4,19 @@
 #include <filesystem>
 
 #include "base/codepage.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
 #include "editor/page_one.h"
 #include "editor/picture/picture_import.h"
 #include "panels/main_window_services.h"
-#include "panels/message_texts.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "shell/command_line.h"
 #include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
 #include "text/lang.h"
+#include "text/message_texts.h"
 
 namespace quelda {
 
@@ -126,7 +126,7 @@ void DocumentCommands::NewDocument(int kind) {
   WindowPreferences& preferences = window_.Preferences();
   if (kind == kBannerDocument && preferences.bannerHelpPending) {
     preferences.bannerHelpPending = false;
-    window_.ShowPanel(panel_kind::kBannerHelp);
+    window_.ShowPanel(PanelKind::kBannerHelp);
   }
 }
 

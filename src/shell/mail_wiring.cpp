@@ -1,5 +1,6 @@
 #include "shell/mail_wiring.h"
 
+#include "controllers/panel_kind.h"
 #include "editor/page_two.h"
 #include "mailsetup/program_files.h"
 #include "mailsetup/signature_settings.h"
@@ -12,7 +13,8 @@
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
 #include "panels/colour_strip.h"
-#include "panels/panel_kind_ids.h"
+#include "panels/frame_registry.h"
+#include "panels/main_window_services.h"
 #include "platform/clipboard.h"
 #include "shell/main_window.h"
 
@@ -24,7 +26,6 @@ MailWiring::MailWiring(MainWindow& window, PopupHost& popup, Clipboard* clipboar
     ownClipboard_ = std::make_unique<SystemClipboard>();
     clipboard_ = ownClipboard_.get();
   }
-  RegisterPanels();
 }
 
 MailWiring::~MailWiring() = default;
@@ -43,32 +44,6 @@ void MailWiring::SetSettingsModified(bool modified) {
   window_.Deploy().emailSettingsModified = modified;
 }
 
-void MailWiring::RegisterPanels() {
-  for (const int kind : {panel_kind::kOutlookExpressSettings, panel_kind::kOutlookSettings,
-                         panel_kind::kEarthLinkSettings})
-    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
-      return new ModifySettingsPanel(*this, host);
-    });
-  for (const int kind :
-       {panel_kind::kExpressNotes, panel_kind::kOutlookNotes, panel_kind::kOtherProgramNotes,
-        panel_kind::kEarthLinkNotes, panel_kind::kHotmailSettings, panel_kind::kYahooSettings,
-        panel_kind::kOtherComputer, panel_kind::kBannerHelp})
-    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
-      return new ModifyNotePanel(*this, host);
-    });
-  for (const int kind : {panel_kind::kSignatureExpress, panel_kind::kSignatureOutlook})
-    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
-      return new SignatureTemplatePanel(*this, host);
-    });
-  // The template editor is captioned with its signature file's name.
-  popup_.signatureCaption = [this](int kind) {
-    const SignatureSettings& signature = window_.Signature();
-    return std::string(FileNameOf(kind == panel_kind::kSignatureExpress
-                                      ? signature.ExpressSignaturePath
-                                      : signature.OutlookSignaturePath));
-  };
-}
-
 QWidget* MailWiring::BuildEmailProgramPage(QWidget* parent) {
   return quelda::BuildEmailProgramPage(*this, parent);
 }
@@ -77,6 +52,7 @@ QWidget* MailWiring::BuildEmailProgramPage(QWidget* parent) {
 // Steps 1 and 2.
 QWidget* MailWiring::BuildStepThree(QWidget* parent) {
   auto* step = new StepThreeFrame(*this, parent);
+  window_.Services().Frames().Add(step);
   step->showEmailPage = [this] {
     if (PageTwo* page = window_.CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kEmailProgram);
   };

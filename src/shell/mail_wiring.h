@@ -33,8 +33,6 @@ class MailWiring final : public MailServices {
   QWidget* BuildStepThree(QWidget* parent);
 
  private:
-  void RegisterPanels();
-
   MainWindow& window_;
   PopupHost& popup_;
   std::unique_ptr<SystemClipboard> ownClipboard_;

@@ -1,6 +1,6 @@
 // The main window's menu bar as a table: one row per menu, item or separator, in the order they
 // appear. The comment after each text number is its English text.
-#include "panels/panel_kind_ids.h"
+#include "controllers/panel_kind.h"
 #include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
@@ -37,8 +37,8 @@ constexpr Row With(Row::MenuSlot parent, Row::ItemSlot item, int text, Row::Comm
   return {
       .parent = parent, .item = item, .textId = text, .commandWith = command, .argument = argument};
 }
-constexpr Row Panel(Row::MenuSlot parent, Row::ItemSlot item, int text, int kind) {
-  return With(parent, item, text, &C::ShowPanel, kind);
+constexpr Row Panel(Row::MenuSlot parent, Row::ItemSlot item, int text, PanelKind kind) {
+  return With(parent, item, text, &C::ShowPanel, KindNumber(kind));
 }
 // An item of a list of like items (the e-mail programs); a text of 0 takes the fixed caption.
 constexpr Row Listed(Row::MenuSlot parent, Row::ItemList list, int index, int text,
@@ -59,7 +59,7 @@ constexpr Row Shortcut(Row row, const char* keys) {
   return row;
 }
 
-namespace kind = panel_kind;
+using K = PanelKind;
 
 constexpr Row kRows[] = {
     // File
@@ -76,7 +76,7 @@ constexpr Row kRows[] = {
     Item(&M::file, &M::saveAs, 154 /* Save As... */, &C::SaveAs),
     Item(&M::file, &M::close, 155 /* Close */, &C::Close),
     Separator(&M::file),
-    Shortcut(Panel(&M::file, &M::print, 1600 /* Print... */, kind::kPrint), "Ctrl+P"),
+    Shortcut(Panel(&M::file, &M::print, 1600 /* Print... */, K::kPrint), "Ctrl+P"),
     Item(&M::file, &M::exportCard, 156 /* Export... */, &C::ExportCard),
     Separator(&M::file),
     Item(&M::file, &M::exit, 159 /* Exit */, &C::Exit),
@@ -92,7 +92,7 @@ constexpr Row kRows[] = {
     Item(&M::templates, &M::templateOpen, 161 /* Open */, nullptr),
     Item(&M::templates, &M::templateSave, 162 /* Save */, nullptr),
     Item(&M::templates, &M::templateSaveAs, 163 /* Save As... */, nullptr),
-    Panel(&M::templates, &M::templateSelect, 164 /* Select Template */, kind::kSelectTemplate),
+    Panel(&M::templates, &M::templateSelect, 164 /* Select Template */, K::kSelectTemplate),
     Menu(&M::templates, &M::deployPrivate, 165 /* Deploy Private Template */),
     Item(&M::deployPrivate, &M::privateVariable, 1601 /* Variable size */,
          &C::DeployVariableSizeTemplate),
@@ -122,7 +122,7 @@ constexpr Row kRows[] = {
      .commandWith = &C::TextSize,
      .argument = MainWindow::kLargeTextSize,
      .checkable = true},
-    Panel(&M::window, &M::colours, 178 /* Colors... */, kind::kWindowColours),
+    Panel(&M::window, &M::colours, 178 /* Colors... */, K::kWindowColours),
     Check(&M::window, &M::stayOnTop, 1624 /* Stay on top */, &C::StayOnTop),
     Check(&M::window, &M::showHints, 1625 /* Show hints */, &C::ShowHints),
 
@@ -145,12 +145,12 @@ constexpr Row kRows[] = {
 
     // My Account
     Top(&M::account, 190 /* My Account */),
-    Panel(&M::account, &M::signIn, 191 /* Sign In... */, kind::kSignIn),
+    Panel(&M::account, &M::signIn, 191 /* Sign In... */, K::kSignIn),
     Menu(&M::account, &M::passwordReminder, 187 /* Password Reminder */),
     Panel(&M::passwordReminder, &M::setReminderAddress, 188 /* Set the e-mail address... */,
-          kind::kSetReminderAddress),
+          K::kSetReminderAddress),
     Panel(&M::passwordReminder, &M::sendPassword, 189 /* Send me my password... */,
-          kind::kSendPassword),
+          K::kSendPassword),
     Menu(&M::account, &M::deployCard, 203 /* Deploy the Card */),
     Item(&M::deployCard, &M::deployTheCard, 304 /* Deploy the card */, &C::DeployCard),
     Item(&M::deployCard, &M::testInBrowser, 305 /* Test the card in a browser */,
@@ -159,19 +159,19 @@ constexpr Row kRows[] = {
          &C::ShowPersonalPage),
     Menu(&M::account, &M::setupEmail, 204 /* Setup Email */),
     Listed(&M::setupEmail, &M::setupEmailItems, 0, 321 /* Outlook Express */,
-           &C::SetUpEmailFromAccountMenu, kind::kOutlookExpressSettings),
+           &C::SetUpEmailFromAccountMenu, KindNumber(K::kOutlookExpressSettings)),
     Listed(&M::setupEmail, &M::setupEmailItems, 1, 322 /* Outlook */, &C::SetUpEmailFromAccountMenu,
-           kind::kOutlookSettings),
+           KindNumber(K::kOutlookSettings)),
     Listed(&M::setupEmail, &M::setupEmailItems, 2, 323 /* EarthLink TotalAccess */,
-           &C::SetUpEmailFromAccountMenu, kind::kEarthLinkSettings),
+           &C::SetUpEmailFromAccountMenu, KindNumber(K::kEarthLinkSettings)),
     Listed(&M::setupEmail, &M::setupEmailItems, 3, 325 /* Hotmail */, &C::SetUpEmailFromAccountMenu,
-           kind::kHotmailSettings),
+           KindNumber(K::kHotmailSettings)),
     Listed(&M::setupEmail, &M::setupEmailItems, 4, 0, &C::SetUpEmailFromAccountMenu,
-           kind::kYahooSettings, "Yahoo"),
+           KindNumber(K::kYahooSettings), "Yahoo"),
     Menu(&M::account, &M::signatureTemplate, 205 /* Signature Template */),
     Panel(&M::signatureTemplate, &M::signatureExpress, 321 /* Outlook Express */,
-          kind::kSignatureExpress),
-    Panel(&M::signatureTemplate, &M::signatureOutlook, 322 /* Outlook */, kind::kSignatureOutlook),
+          K::kSignatureExpress),
+    Panel(&M::signatureTemplate, &M::signatureOutlook, 322 /* Outlook */, K::kSignatureOutlook),
     Separator(&M::account),
     Item(&M::account, &M::newAccount, 194 /* New Account... */, &C::NewAccount),
     Item(&M::account, &M::signOut, 195 /* Sign Out */, &C::SignOut),
@@ -182,16 +182,16 @@ constexpr Row kRows[] = {
     Item(&M::banner, &M::bannerDeploy, 1632 /* Deploy */, &C::DeployBanner),
     Menu(&M::banner, &M::bannerEmail, 1633 /* Email setup */),
     Listed(&M::bannerEmail, &M::bannerEmailItems, 0, 321 /* Outlook Express */,
-           &C::SetUpEmailFromBannerMenu, kind::kOutlookExpressSettings),
+           &C::SetUpEmailFromBannerMenu, KindNumber(K::kOutlookExpressSettings)),
     Listed(&M::bannerEmail, &M::bannerEmailItems, 1, 322 /* Outlook */,
-           &C::SetUpEmailFromBannerMenu, kind::kOutlookSettings),
+           &C::SetUpEmailFromBannerMenu, KindNumber(K::kOutlookSettings)),
     Listed(&M::bannerEmail, &M::bannerEmailItems, 2, 323 /* EarthLink TotalAccess */,
-           &C::SetUpEmailFromBannerMenu, kind::kEarthLinkSettings),
+           &C::SetUpEmailFromBannerMenu, KindNumber(K::kEarthLinkSettings)),
     Listed(&M::bannerEmail, &M::bannerEmailItems, 3, 325 /* Hotmail */,
-           &C::SetUpEmailFromBannerMenu, kind::kHotmailSettings),
+           &C::SetUpEmailFromBannerMenu, KindNumber(K::kHotmailSettings)),
     Listed(&M::bannerEmail, &M::bannerEmailItems, 4, 0, &C::SetUpEmailFromBannerMenu,
-           kind::kYahooSettings, "Yahoo"),
-    Panel(&M::banner, &M::bannerHelp, 1634 /* Help */, kind::kBannerHelp),
+           KindNumber(K::kYahooSettings), "Yahoo"),
+    Panel(&M::banner, &M::bannerHelp, 1634 /* Help */, K::kBannerHelp),
 
     // Group Manager (captions not in the text table; the group members window comes with it)
     FixedTop(&M::groupManager, "Group Manager"),
@@ -199,7 +199,7 @@ constexpr Row kRows[] = {
      .item = &M::groupSignIn,
      .fixedCaption = "Sign In",
      .commandWith = &C::ShowPanel,
-     .argument = kind::kSignIn},
+     .argument = KindNumber(K::kSignIn)},
     Fixed(&M::groupManager, &M::groupModifyUsers, "Modify Users", nullptr),
     Fixed(&M::groupManager, &M::groupSignOut, "Sign Out", &C::SignOut),
 
@@ -209,18 +209,18 @@ constexpr Row kRows[] = {
 
     // Help
     Top(&M::help, 196 /* Help */),
-    Panel(&M::help, &M::introduction, 197 /* Introduction... */, kind::kIntroduction),
-    Panel(&M::help, &M::graphicsMenu, 198 /* Graphics Menu... */, kind::kGraphicsMenu),
+    Panel(&M::help, &M::introduction, 197 /* Introduction... */, K::kIntroduction),
+    Panel(&M::help, &M::graphicsMenu, 198 /* Graphics Menu... */, K::kGraphicsMenu),
     Panel(&M::help, &M::otherComputer, 1627 /* Set up the card on a different computer */,
-          kind::kOtherComputer),
-    Panel(&M::help, &M::helpBanner, 1630 /* Banner Ad */, kind::kBannerHelp),
+          K::kOtherComputer),
+    Panel(&M::help, &M::helpBanner, 1630 /* Banner Ad */, K::kBannerHelp),
     Menu(&M::help, &M::tutorial, 1210 /* Tutorial */),
-    Panel(&M::tutorial, &M::tutorialDesign, 1252 /* Design and Graphics */, kind::kTutorialDesign),
-    Panel(&M::tutorial, &M::tutorialEmail, 1253 /* Email Functionality */, kind::kTutorialEmail),
+    Panel(&M::tutorial, &M::tutorialDesign, 1252 /* Design and Graphics */, K::kTutorialDesign),
+    Panel(&M::tutorial, &M::tutorialEmail, 1253 /* Email Functionality */, K::kTutorialEmail),
     Separator(&M::help),
     Item(&M::help, &M::visitWebSite, 3203 /* Visit our Web site */, &C::OpenServerRoot),
     Item(&M::help, &M::helpWebSite, 3223 /* the web site's name */, &C::OpenWebSite),
-    Panel(&M::help, &M::about, 199 /* About */, kind::kAbout),
+    Panel(&M::help, &M::about, 199 /* About */, K::kAbout),
 
     // Sign Out on the bar itself, captioned while signed in
     Item(nullptr, &M::signOutTop, 0, &C::SignOut),

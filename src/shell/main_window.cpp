@@ -12,13 +12,16 @@
 #include "document/card_document.h"
 #include "document/text_table_labels.h"
 #include "editor/canvas/card_canvas.h"
+#include "editor/editor_panels.h"
 #include "editor/information/information_frames.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
 #include "online/deployed_card_page.h"
+#include "online/online_panels.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
+#include "panels/panel_description.h"
 #include "panels/ui_colours.h"
 #include "platform/qt_text_painter.h"
 #include "print/print_settings_registry.h"
@@ -28,7 +31,7 @@
 #include "shell/main_menu_bar.h"
 #include "shell/menu_commands.h"
 #include "shell/online_wiring.h"
-#include "shell/panel_registrations.h"
+#include "shell/print_wiring.h"
 #include "shell/startup_sequence.h"
 #include "shell/window_services.h"
 #include "text/countries.h"
@@ -43,6 +46,16 @@ constexpr int kMessageStripHeight = 24;
 constexpr int kMessageFontPixels = 19;
 constexpr int kStatusPanelWidth = 1024;
 constexpr int kPanelDisposeDelayMs = 500;
+
+// The window's settings as it closes: the hints switch, the reopen list and the banner help.
+void SaveWindowSettings(SettingsStore& settings, DocumentController& document,
+                        const WindowPreferences& preferences) {
+  std::array<std::string, kReopenSlots> files;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    files[i] = document.Reopen().Slot(ReopenList::kFirstFile + i);
+  settings.WriteWindowSettings(preferences.showHints, files, !preferences.bannerHelpPending,
+                               preferences.sponsorClicked);
+}
 
 }  // namespace
 
@@ -83,9 +96,9 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  if (writeSettings_) {
-    SaveWindowSettings();
-    if (settings_ && info_) settings_->WriteCustomColours(editorPreferences_.customColours);
+  if (writeSettings_ && settings_) {
+    SaveWindowSettings(*settings_, *document_, preferences_);
+    if (info_) settings_->WriteCustomColours(editorPreferences_.customColours);
   }
   pictureSource_ = Bitmap();
   if (document_) document_->RemoveListener(this);
@@ -99,7 +112,12 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
   popup_ = &popup;
   online_ = std::make_unique<OnlineWiring>(*this, popup, env_.browser, env_.timers);
   if (env_.registry) mail_ = std::make_unique<MailWiring>(*this, popup, env_.clipboard);
-  RegisterProgramPanels(popup, Services());
+  // Each library's windows; the pop-up host builds its progress windows itself.
+  PanelRegistry& panels = popup.Panels();
+  RegisterEditorPanels(panels, popup, Services());
+  RegisterOnlinePanels(panels, *online_);
+  if (mail_) RegisterMailPanels(panels, *mail_);
+  RegisterPrinting(popup, Services());
 }
 
 MainWindowServices& MainWindow::Services() { return *services_; }
@@ -163,15 +181,6 @@ void MainWindow::CreateSharedObjects() {
   document_->Reset();
   settings_ = std::make_unique<SettingsStore>(*env_.registry, texts_->LookupText(0));
   addresses_ = settings_->ReadServiceAddresses();
-}
-
-void MainWindow::SaveWindowSettings() {
-  if (!settings_) return;
-  std::array<std::string, kReopenSlots> files;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    files[i] = document_->Reopen().Slot(ReopenList::kFirstFile + i);
-  settings_->WriteWindowSettings(preferences_.showHints, files, !preferences_.bannerHelpPending,
-                                 preferences_.sponsorClicked);
 }
 
 void MainWindow::BuildLayout() {
@@ -251,7 +260,7 @@ void MainWindow::RefreshNavigation() {
   if (navigation_) navigation_->RefreshNavigation();
 }
 
-void MainWindow::ShowPanel(int kind) {
+void MainWindow::ShowPanel(PanelKind kind) {
   if (popup_) popup_->ShowPanel(kind);
 }
 

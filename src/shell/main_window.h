@@ -8,6 +8,7 @@
 #include "controllers/account_session.h"
 #include "controllers/deploy_progress.h"
 #include "controllers/document_controller.h"
+#include "controllers/panel_kind.h"
 #include "controllers/print_settings.h"
 #include "document/editor_preferences.h"
 #include "imaging/bitmap.h"
@@ -126,7 +127,7 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   Strips WindowStrips() const { return {messageStrip_, statusPanel_, navigationStrip_}; }
 
   // The pop-up host's panels: shown by kind, hidden with the panel disposed a moment later.
-  void ShowPanel(int kind);
+  void ShowPanel(PanelKind kind);
   void HidePopup();
 
   // Ends the program; a window that has run its closing steps closes without asking again.
@@ -143,7 +144,6 @@ class MainWindow final : public QMainWindow, private DocumentListener {
  private:
   void FormCreate();
   void CreateSharedObjects();
-  void SaveWindowSettings();
   void BuildLayout();
   void ColourStrips();
   void BuildNavigation();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/codepage.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
 #include "editor/canvas/card_canvas.h"
@@ -16,8 +17,6 @@
 #include "editor/style/style_bar.h"
 #include "mailsetup/signature_locations.h"
 #include "online/popup_host.h"
-#include "panels/message_texts.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -29,6 +28,7 @@
 #include "shell/startup_sequence.h"
 #include "text/credential.h"
 #include "text/lang.h"
+#include "text/message_texts.h"
 
 namespace quelda {
 
@@ -71,7 +71,7 @@ void MenuCommands::NewBlank() {
 }
 
 void MenuCommands::NewFromTemplate() {
-  if (window_.Documents().ConfirmDiscard()) window_.ShowPanel(panel_kind::kSelectTemplate);
+  if (window_.Documents().ConfirmDiscard()) window_.ShowPanel(PanelKind::kSelectTemplate);
 }
 
 void MenuCommands::NewBanner() {
@@ -105,11 +105,11 @@ void MenuCommands::Exit() {
   window_.TerminateProgram();
 }
 
-void MenuCommands::ShowPanel(int kind) { window_.ShowPanel(kind); }
+void MenuCommands::ShowPanel(int kind) { window_.ShowPanel(PanelKindFromNumber(kind)); }
 
 void MenuCommands::DeployPrivateTemplate(const char* sizeMode) {
   window_.Info().SetObject(object_id::kSizeMode, sizeMode);
-  window_.ShowPanel(panel_kind::kDeployPrivateTemplate);
+  window_.ShowPanel(PanelKind::kDeployPrivateTemplate);
 }
 
 void MenuCommands::DeployVariableSizeTemplate() { DeployPrivateTemplate(kSizeModeVariable); }
@@ -207,12 +207,12 @@ void MenuCommands::PairViewToggle(QAction* clicked, QAction* other) {
 
 void MenuCommands::DeployCard() {
   window_.Deploy().PrepareRedeploy();
-  window_.ShowPanel(panel_kind::kDeployOptions);
+  window_.ShowPanel(PanelKind::kDeployOptions);
 }
 
 void MenuCommands::DeployBanner() {
   window_.Deploy().PrepareRedeploy();
-  window_.ShowPanel(panel_kind::kDeployBanner);
+  window_.ShowPanel(PanelKind::kDeployBanner);
 }
 
 void MenuCommands::TestInBrowser() {
@@ -228,12 +228,12 @@ void MenuCommands::ShowPersonalPage() {
 
 void MenuCommands::SetUpEmailFromAccountMenu(int panelKind) {
   window_.Signature().Origin = SetupOrigin::kAccountMenu;
-  window_.ShowPanel(panelKind);
+  window_.ShowPanel(PanelKindFromNumber(panelKind));
 }
 
 void MenuCommands::SetUpEmailFromBannerMenu(int panelKind) {
   window_.Signature().Origin = SetupOrigin::kBannerMenu;
-  window_.ShowPanel(panelKind);
+  window_.ShowPanel(PanelKindFromNumber(panelKind));
 }
 
 void MenuCommands::NewAccount() {
@@ -317,8 +317,8 @@ bool MenuCommands::RunClosingSteps() {
   if (!window_.Documents().ConfirmDiscard()) return false;
   if (window_.Startup().Installed()) return true;
   PopupHost* popup = window_.Popup();
-  if (popup && popup->HasPanel(panel_kind::kInstallOffer)) {
-    window_.ShowPanel(panel_kind::kInstallOffer);
+  if (popup && popup->HasPanel(PanelKind::kInstallOffer)) {
+    window_.ShowPanel(PanelKind::kInstallOffer);
     return false;
   }
   return true;

@@ -32,7 +32,7 @@ class MenuCommands {
   // and shows the card as the step left it).
   void Undo();
   void Redo();
-  // Any item that shows a panel of the pop-up host by its kind.
+  // Any item that shows a panel of the pop-up host, by the number of its kind.
   void ShowPanel(int kind);
 
   // Template > Deploy Private Template.

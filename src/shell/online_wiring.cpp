@@ -1,5 +1,6 @@
 #include "shell/online_wiring.h"
 
+#include "controllers/panel_kind.h"
 #include "editor/page_two.h"
 #include "online/account_frame.h"
 #include "online/account_intro_frame.h"
@@ -12,7 +13,9 @@
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
 #include "panels/colour_strip.h"
-#include "panels/panel_kind_ids.h"
+#include "panels/deploy_step.h"
+#include "panels/frame_registry.h"
+#include "panels/main_window_services.h"
 #include "platform/dialogs.h"
 #include "platform/qt_timers.h"
 #include "platform/qt_web_browser.h"
@@ -23,11 +26,6 @@
 namespace quelda {
 
 namespace {
-
-// The next panel kinds whose ActionTimer step is a request.
-constexpr int kReminderAddressRequest = 43;
-constexpr int kSendPasswordRequest = 44;
-constexpr int kBannerImageRequest = 86;
 
 void ShowStepPage(MainWindow& window, PageTwo::Step step) {
   if (PageTwo* page = window.CurrentPageTwo()) page->ShowStepPage(step);
@@ -55,7 +53,7 @@ OnlineWiring::OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* bro
       *browser, *timers, *window.Environment().dialogs, window.Texts(), window.Session(),
       window.Info(), window.Deploy(), popup, *this, window.Addresses().serverRoot});
   popup.AttachEngine(engine_.get());
-  RegisterPanels();
+  WireActionSteps();
   WireDeployStep();
 }
 
@@ -64,6 +62,9 @@ OnlineWiring::OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* bro
 void OnlineWiring::WireDeployStep() {
   step2Builder = [this](QWidget* parent) -> QWidget* {
     auto* step = new DeployStepFrame(window_.Services(), parent);
+    // Found by the deploy chain's end, and by the navigation panel's Next as the deploy step.
+    window_.Services().Frames().Add(step);
+    window_.Services().Frames().Add<DeployStep>(step);
     step->showDeployedPage = [this] { ShowStepPage(window_, PageTwo::Step::kDeploy); };
     // When the e-mail program page cannot be built, the deployed card follows a deploy.
     step->showEmailPage = [this] {
@@ -86,18 +87,13 @@ void OnlineWiring::WireDeployStep() {
   cardDeployed = [this] { MarkCardDeployed(window_.Services()); };
 }
 
-void OnlineWiring::RegisterPanels() {
-  popup_.RegisterPanel(panel_kind::kSignIn, [this](int, QWidget* host) -> HostedPanel* {
-    return new SignInPanel(*this, host);
-  });
-  for (const int kind : {panel_kind::kSetReminderAddress, panel_kind::kSendPassword})
-    popup_.RegisterPanel(kind, [this](int, QWidget* host) -> HostedPanel* {
-      return new PasswordReminderPanel(*this, host);
-    });
-  for (const int kind : {kReminderAddressRequest, kSendPasswordRequest})
+// What the pop-up host's action timer starts after showing these kinds.
+void OnlineWiring::WireActionSteps() {
+  for (const PanelKind kind :
+       {PanelKind::kReminderAddressProgress, PanelKind::kSendPasswordProgress})
     popup_.SetActionStep(kind, [this, kind] { engine_->SendReminderRequest(kind); });
-  popup_.SetActionStep(panel_kind::kUploadCardImage, [this] { engine_->UploadCardImage(); });
-  popup_.SetActionStep(kBannerImageRequest, [this] { engine_->UploadBannerImage(); });
+  popup_.SetActionStep(PanelKind::kUploadCardImage, [this] { engine_->UploadCardImage(); });
+  popup_.SetActionStep(PanelKind::kBannerImageProgress, [this] { engine_->UploadBannerImage(); });
 }
 
 QWidget* OnlineWiring::BuildAccountSteps(QWidget* parent) {

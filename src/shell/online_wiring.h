@@ -60,7 +60,7 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   std::function<void()> cardDeployed;
 
  private:
-  void RegisterPanels();
+  void WireActionSteps();
   void WireDeployStep();
 
   MainWindow& window_;

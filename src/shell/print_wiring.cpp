@@ -5,13 +5,13 @@
 #include <QPrinter>
 #include <QProgressBar>
 
+#include "controllers/panel_kind.h"
 #include "editor/canvas/card_canvas.h"
 #include "online/popup_host.h"
 #include "online/progress_panel.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "print/print_monitor.h"
-#include "print/qt/print_panel.h"
+#include "print/qt/print_panels.h"
 #include "print/qt/sheet_printing.h"
 #include "text/lang.h"
 
@@ -68,12 +68,12 @@ void RunPrint(PopupHost& popup, MainWindowServices& services) {
     if (CardCanvas* canvas = FindCanvas(services)) canvas->SelectCardObject(0);
   };
   hooks.showProgress = [&popup] {
-    popup.ShowPanel(panel_kind::kPrintProgress);
+    popup.ShowPanel(PanelKind::kPrintProgress);
     popup.printCancelRequested = false;
   };
   // The progress panel is disposed by the host's timer, after the run has returned.
   hooks.hideProgress = [&popup] {
-    popup.ClosePanel(false, panel_kind::kPrintProgress);
+    popup.ClosePanel(false, PanelKind::kPrintProgress);
     popup.printCancelRequested = false;
   };
   PrintCardSheet(services.GetDialogs(), printer, services.Info(), services.Printing(), monitor,
@@ -83,13 +83,8 @@ void RunPrint(PopupHost& popup, MainWindowServices& services) {
 }  // namespace
 
 void RegisterPrinting(PopupHost& popup, MainWindowServices& services) {
-  popup.RegisterPanel(panel_kind::kPrint, [&popup, &services](int, QWidget* host) {
-    PrintPanel::Actions actions;
-    actions.print = [&popup] { popup.StartActionTimer(panel_kind::kPrintRun); };
-    actions.close = [&popup] { popup.ClosePanel(false, panel_kind::kPrint); };
-    return new PrintPanel(services, services.Printing(), std::move(actions), host);
-  });
-  popup.SetActionStep(panel_kind::kPrintRun, [&popup, &services] { RunPrint(popup, services); });
+  RegisterPrintPanels(popup.Panels(), popup, services);
+  popup.SetActionStep(PanelKind::kPrintRun, [&popup, &services] { RunPrint(popup, services); });
 }
 
 }  // namespace quelda

@@ -4,10 +4,10 @@
 #include <QScreen>
 
 #include "base/product_id.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
 #include "document/stored_preferences.h"
-#include "online/panel_kinds.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "print/print_settings_registry.h"
@@ -109,7 +109,7 @@ void StartupSequence::ScheduleStartupActions() {
   if (pendingSettingsArgument_.empty() && installed_ &&
       installedVersion_ >= kFirstVersionWithStartupOffer &&
       installedVersion_ <= kLastVersionWithStartupOffer) {
-    startupAction_ = panel_kind::kInstallAtStart;
+    startupAction_ = PanelKind::kInstallAtStart;
     installOfferTimer_.start();
   }
   if (!pendingOpenFile_.empty() || !pendingTemplateFile_.empty() ||

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "controllers/panel_kind.h"
+
 namespace quelda {
 
 class MainWindow;
@@ -45,7 +47,7 @@ class StartupSequence {
   const std::string& PendingTemplateFile() const { return pendingTemplateFile_; }
   const std::string& PendingSettingsArgument() const { return pendingSettingsArgument_; }
   bool Installed() const { return installed_; }
-  int StartupAction() const { return startupAction_; }
+  PanelKind StartupAction() const { return startupAction_; }
   bool SettingsRun() const { return settingsRun_; }
 
  private:
@@ -57,7 +59,7 @@ class StartupSequence {
   std::string pendingTemplateFile_;
   std::string pendingSettingsArgument_;
   bool uninstallRequested_ = false;
-  int startupAction_ = 0;
+  PanelKind startupAction_ = PanelKind::kNone;
   bool installed_ = false;
   std::int32_t installedVersion_ = 0;
   bool settingsRun_ = false;

@@ -75,7 +75,7 @@ bool WindowServices::SettingsRun() const { return window_.Startup().SettingsRun(
 
 void WindowServices::TerminateProgram() { window_.TerminateProgram(); }
 
-void WindowServices::ShowPanel(int kind) { window_.ShowPanel(kind); }
+void WindowServices::ShowPanel(PanelKind kind) { window_.ShowPanel(kind); }
 
 void WindowServices::HidePopup() { window_.HidePopup(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 
 namespace quelda {
@@ -38,6 +39,7 @@ class WindowServices final : public MainWindowServices {
   void ShowInformationPage(int page) override;
   void RefreshNavigation() override;
   QWidget* CanvasFrame() override;
+  FrameRegistry& Frames() override { return frames_; }
   int BannerGridRow() const override { return bannerGridRow_; }
   void SetBannerGridRow(int row) override { bannerGridRow_ = row; }
 
@@ -47,7 +49,7 @@ class WindowServices final : public MainWindowServices {
   bool SettingsRun() const override;
   void TerminateProgram() override;
 
-  void ShowPanel(int kind) override;
+  void ShowPanel(PanelKind kind) override;
   void HidePopup() override;
   void ShowCanvasHint(int textId) override;
   int LastCanvasHint() const { return lastCanvasHint_; }
@@ -67,6 +69,7 @@ class WindowServices final : public MainWindowServices {
   int lastCanvasHint_ = 0;
   Rect cardPlacement_;
   int bannerGridRow_ = 0;
+  FrameRegistry frames_;
 };
 
 }  // namespace quelda

@@ -301,7 +301,7 @@ TEST_F(InformationPaneTest, FocusReturningWithTheWindowLeavesAnInsertedPictureSe
   const std::optional<Brush> lineBrush = Object(1).brush;
 
   form_->PictureSource() = Bitmap(30, 20, MakeColorRef(0, 90, 200));
-  form_->ShowPanel(60);
+  form_->ShowPanel(PanelKind::kLargePicture);
   auto* panel = dynamic_cast<InsertPicturePanel*>(popup_->CurrentPanel());
   ASSERT_NE(panel, nullptr);
   panel->InsertClick();

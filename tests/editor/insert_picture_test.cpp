@@ -182,7 +182,7 @@ void ExpectAlphaPictureLook(const Bitmap& read, int tolerance) {
 TEST_F(InsertPictureTest, PngWithAlphaIsLaidOverTheCardColour) {
   ASSERT_TRUE(LoadPictureFile(form_->Services(), WriteAlphaPicture("logo.png", "png")));
   ExpectAlphaPictureLook(form_->PictureSource(), 1);
-  EXPECT_EQ(popup_->PanelKind(), 61);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kFittingPicture);
   EXPECT_EQ(form_->Document().Reopen().Slot(0), Path("logo.png"));
   // Importing alone leaves the document as it was.
   EXPECT_FALSE(form_->Document().Modified());
@@ -207,7 +207,7 @@ TEST_F(InsertPictureTest, SvgIsDrawnAtTheSizeItDeclares) {
   EXPECT_EQ(read.Pixel(10, 150), kCardColour);
   EXPECT_EQ(read.Pixel(390, 150), kRed);
   // Larger than the card: the panel that offers clipping or growing the card.
-  EXPECT_EQ(popup_->PanelKind(), 60);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kLargePicture);
 }
 
 TEST_F(InsertPictureTest, UnreadableFilesShowTheOpenError) {
@@ -254,7 +254,7 @@ TEST_F(InsertPictureTest, PanelPlacesALargePictureAsTheCheckBoxesSay) {
   ASSERT_TRUE(LoadPictureFile(form_->Services(), Path("big.bmp")));
   InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->Kind(), 60);
+  EXPECT_EQ(panel->Kind(), PanelKind::kLargePicture);
   EXPECT_TRUE(panel->State().AsPicture());
   EXPECT_TRUE(panel->State().Clip());
   EXPECT_TRUE(panel->ClipGroupShown());
@@ -310,7 +310,7 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
   form_->Documents().ResizeBackground();
   InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(panel->Kind(), 77);
+  EXPECT_EQ(panel->Kind(), PanelKind::kResizeBackground);
   EXPECT_TRUE(panel->State().AsBackground());
   EXPECT_EQ(panel->PercentageText().toStdString(), "50%");
   EXPECT_EQ(panel->State().Method(), 4);
@@ -325,7 +325,7 @@ TEST_F(InsertPictureTest, ResizingTheBackgroundReopensWithItsScaleAndMethod) {
   if (const char* folder = std::getenv("QUELDA_PANEL_SHOT")) {
     const Bitmap big = Stripes(500, 400);
     form_->PictureSource() = big;
-    form_->ShowPanel(60);
+    form_->ShowPanel(PanelKind::kLargePicture);
     Panel()->grab().save(QString::fromUtf8(folder) + QStringLiteral("/insert_picture_panel.png"));
   }
 }
@@ -378,7 +378,7 @@ TEST_F(InsertPictureTest, ABackgroundOffersToMakeTheTextLinesTransparent) {
     if (c.asked) dialogs_.QueueMessageAnswer(c.answer);
 
     form_->PictureSource() = Stripes(40, 20);
-    form_->ShowPanel(61);
+    form_->ShowPanel(PanelKind::kFittingPicture);
     ASSERT_TRUE(Panel()) << c.name;
     Panel()->BackgroundCheckClick(c.asBackground);
     Panel()->InsertClick();
@@ -406,7 +406,7 @@ TEST_F(InsertPictureTest, ABackgroundOffersToMakeTheTextLinesTransparent) {
 TEST_F(InsertPictureTest, ThePanelsWindowGrowsAndThePreviewFillsItsColumn) {
   form_->show();
   form_->PictureSource() = Stripes(1200, 900);
-  form_->ShowPanel(60);
+  form_->ShowPanel(PanelKind::kLargePicture);
   InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
   ASSERT_TRUE(popup_->isVisible());

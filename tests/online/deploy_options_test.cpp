@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "controllers/panel_kind.h"
 #include "document/object_ids.h"
 #include "online/deploy_options_panel.h"
 #include "panels/colour_combo.h"
-#include "panels/panel_kind_ids.h"
 #include "qt_support/main_window_fixture.h"
 #include "shell/menu_commands.h"
 #include "text/lang.h"
@@ -51,7 +51,7 @@ class DeployOptionsTest : public MainWindowTest {
     actions.startDeploy = [this] { ++deploysStarted_; };
     actions.close = [this] { ++closes_; };
     panel_ = std::make_unique<DeployOptionsPanel>(form_->Services(), std::move(actions));
-    panel_->InitialisePanel(panel_kind::kDeployOptions);
+    panel_->InitialisePanel(PanelKind::kDeployOptions);
     return *panel_;
   }
   std::string Text(int id) const { return form_->Texts().LookupText(id); }
@@ -149,12 +149,12 @@ TEST_F(DeployOptionsTest, DeployTwiceStartsOneDeploy) {
 
 // Through the pop-up host: Deploy hands over to the card image upload (kind 68) by ActionTimer.
 TEST_F(DeployOptionsTest, DeployHandsOverToTheUploadThroughThePopUpHost) {
-  form_->ShowPanel(panel_kind::kDeployOptions);
+  form_->ShowPanel(PanelKind::kDeployOptions);
   auto* window = dynamic_cast<DeployOptionsPanel*>(popup_->CurrentPanel());
   ASSERT_NE(window, nullptr);
   window->DeployClick();
   window->DeployClick();
-  EXPECT_EQ(popup_->NextPanelKind(), panel_kind::kUploadCardImage);
+  EXPECT_EQ(popup_->NextPanelKind(), PanelKind::kUploadCardImage);
   EXPECT_TRUE(popup_->ActionTimerRunning());
   EXPECT_FALSE(popup_->isVisible());
 }

@@ -1,6 +1,7 @@
 // The deploy steps of page two: the flags that steer what follows a deploy, the menu commands
 // that deploy again, and signing out.
 #include "controllers/deploy_progress.h"
+#include "controllers/panel_kind.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
 #include "online/deploy_options_panel.h"
@@ -10,7 +11,6 @@
 #include "online/request_engine.h"
 #include "online/step_one_frame.h"
 #include "panels/colour_strip.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/manual_timers.h"
 #include "platform/scripted_web_browser.h"
 #include "qt_support/main_window_fixture.h"
@@ -146,10 +146,10 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
   nav.NextClick();  // entered from Deploy: the deploy page first, still on the account step
   EXPECT_EQ(form_->EditorSettings().navigation.page, kAccountPage);
   EXPECT_NE(FindDeployedCardPage(form_->Services()), nullptr);
-  EXPECT_NE(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_NE(popup_->ShownKind(), PanelKind::kDeployOptions);
   nav.NextClick();  // now Next starts the deploy
   EXPECT_TRUE(form_->Deploy().continueToStepThree);
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions);
 
   DeployedWithEveryAnswerConfirmed();
   EXPECT_TRUE(form_->Deploy().cardDeployed);
@@ -190,7 +190,7 @@ TEST_F(DeployWalkTest, AFirstDeployCreatesStepThreeHoweverItWasStarted) {
     stepThreeBuilt_ = 0;
     emailPageShown_ = 0;
     c.start();
-    EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions) << c.name;
+    EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions) << c.name;
     MarkCardDeployed(form_->Services());
     EXPECT_EQ(stepThreeBuilt_, 1) << c.name;
     EXPECT_NE(step.StepThree(), nullptr) << c.name;
@@ -216,9 +216,9 @@ TEST_F(DeployWalkTest, TheDeployMarksFollowWhatTheServerHolds) {
   form_->Navigation()->HomeClick();
   ASSERT_EQ(form_->PageLevel(), 1);
   form_->Document().SetInfo(2, "Jo Walker & Sons");
-  popup_->ClosePanel(false, 0);
+  popup_->ClosePanel(false, PanelKind::kNone);
   form_->Navigation()->DeployClick();
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions);
   EXPECT_EQ(PageState(), Text(3274));
   DeployStepFrame* stepAfterEdit = FindDeployStepFrame(form_->Services());
   ASSERT_NE(stepAfterEdit, nullptr);
@@ -230,10 +230,10 @@ TEST_F(DeployWalkTest, TheDeployMarksFollowWhatTheServerHolds) {
   EXPECT_EQ(stepAfterEdit->Button().Caption().toStdString(), Text(304));
   EXPECT_EQ(PageState(), Text(3275));
   // From page one, Deploy on the strip offers the upload again.
-  popup_->ClosePanel(false, 0);
+  popup_->ClosePanel(false, PanelKind::kNone);
   form_->Navigation()->HomeClick();
   form_->Navigation()->DeployClick();
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions);
 }
 
 TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
@@ -243,7 +243,7 @@ TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
   DeployedCardPage* page = FindDeployedCardPage(form_->Services());
   ASSERT_NE(page, nullptr);
   page->RedeployClick();
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kDeployOptions);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions);
   EXPECT_TRUE(form_->Deploy().returnToDeployedPage);
   page->RedeployButton().SetLook(PanelButton::Look::kSunk);
 
@@ -302,7 +302,7 @@ class DeployCloseTest : public MainWindowTest {
     if (ProgressPanel* progress = popup_->Progress())
       progress->CloseButton().onClick();
     else
-      popup_->ClosePanel(false, popup_->PanelKind());
+      popup_->ClosePanel(false, popup_->ShownKind());
   }
   std::unique_ptr<ScriptedWebBrowser> browser;
   std::unique_ptr<ManualTimerSource> timers;

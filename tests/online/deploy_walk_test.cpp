@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QTest>
 
+#include "controllers/panel_kind.h"
 #include "document/object_ids.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
@@ -19,7 +20,6 @@
 #include "online/request_engine.h"
 #include "online/step_one_frame.h"
 #include "panels/colour_strip.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/qt_web_browser.h"
 #include "qt_support/local_service_server.h"
 #include "qt_support/main_window_fixture.h"

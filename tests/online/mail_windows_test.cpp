@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controllers/panel_kind.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
 #include "mailsetup/linux_mail_setup.h"
@@ -25,7 +26,6 @@
 #include "online/signature_template_panel.h"
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
-#include "panels/panel_kind_ids.h"
 #include "panels/ui_colours.h"
 #include "platform/clipboard.h"
 #include "platform/paths.h"
@@ -101,7 +101,7 @@ TEST_F(MailWindowsTest, FirstDeployLeadsToStepThreeAndTheEmailProgramPage) {
   EXPECT_EQ(Page()->CheckedProgram(), 0);
   EXPECT_TRUE(Page()->ModifyButton().IsDimmed());
   Page()->ModifyClick();
-  EXPECT_EQ(popup_->PanelKind(), 0);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);
   // Step 3 without a chosen program shows the page to choose one.
   StepThree()->ButtonClick();
   EXPECT_EQ(form_->EditorSettings().navigation.page, kModificationPage);
@@ -110,12 +110,13 @@ TEST_F(MailWindowsTest, FirstDeployLeadsToStepThreeAndTheEmailProgramPage) {
 TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
   DeployedWalk();
   const struct {
-    int choice, kind;
+    int choice;
+    PanelKind kind;
     bool editTemplate;
   } cases[] = {
-      {1, panel_kind::kOutlookExpressSettings, true}, {2, panel_kind::kOutlookSettings, true},
-      {3, panel_kind::kEarthLinkSettings, false},     {4, panel_kind::kOtherProgramNotes, false},
-      {5, panel_kind::kHotmailSettings, false},       {6, panel_kind::kYahooSettings, false}};
+      {1, PanelKind::kOutlookExpressSettings, true}, {2, PanelKind::kOutlookSettings, true},
+      {3, PanelKind::kEarthLinkSettings, false},     {4, PanelKind::kOtherProgramNotes, false},
+      {5, PanelKind::kHotmailSettings, false},       {6, PanelKind::kYahooSettings, false}};
   for (const auto& c : cases) {
     EmailProgramPage& page = *Page();
     page.ProgramButton(c.choice).click();
@@ -124,9 +125,9 @@ TEST_F(MailWindowsTest, EachProgramOpensItsWindowFromThePage) {
     EXPECT_FALSE(page.ModifyButton().IsDimmed());
     EXPECT_EQ(page.Description().isEmpty(), c.choice == 4) << c.choice;
     page.ModifyClick();
-    EXPECT_EQ(popup_->PanelKind(), c.kind) << c.choice;
+    EXPECT_EQ(popup_->ShownKind(), c.kind) << c.choice;
     EXPECT_EQ(form_->Signature().Origin, SetupOrigin::kAccountMenu);
-    popup_->ClosePanel(false, 0);
+    popup_->ClosePanel(false, PanelKind::kNone);
     popup_->CloseTimerFired();
   }
   // The page opens with the chosen program checked when it is built again.
@@ -175,7 +176,7 @@ TEST_F(MailWindowsTest, ThunderbirdIsSetUpFromThePageAtOnce) {
   const TextTable& texts = form_->Texts();
 
   page.ModifyClick();  // no Thunderbird profile yet
-  EXPECT_EQ(popup_->PanelKind(), 0);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);
   EXPECT_NE(LastMessage().find(texts.LookupText(kNoThunderbirdProfileText)), std::string::npos);
   EXPECT_FALSE(form_->Deploy().emailSettingsModified);
 
@@ -209,7 +210,7 @@ TEST_F(MailWindowsTest, ExpressWithoutItsSettingsWritesThePageAndShowsTheManualN
   EXPECT_FALSE(form_->Deploy().emailSettingsModified);
   EXPECT_EQ(Page()->ModifyButton().Caption(), TextOf(form_->Texts(), 311));
   RunActionTimer();
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kOtherProgramNotes);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kOtherProgramNotes);
   ASSERT_NE(Shown<ModifyNotePanel>(), nullptr);
 }
 
@@ -249,7 +250,7 @@ TEST_F(MailWindowsTest, ExpressSetUpMarksSettingsModifiedAndOpensItsNotes) {
   EXPECT_FALSE(notes->PrintButton().isVisibleTo(notes));
   // A modified page rests until another program is chosen.
   Page()->ModifyClick();
-  EXPECT_EQ(popup_->PanelKind(), panel_kind::kExpressNotes);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kExpressNotes);
   // Signing out forgets it all.
   form_->Commands().SignOut();
   EXPECT_FALSE(form_->Deploy().emailSettingsModified);
@@ -274,7 +275,7 @@ TEST_F(MailWindowsTest, ASignatureOnThisComputerIsWrittenOnlyWhenThePersonAgrees
 
 TEST_F(MailWindowsTest, TheFixedChangesCannotBeCleared) {
   DeployedWalk();
-  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
+  form_->ShowPanel(PanelKind::kOutlookExpressSettings);
   ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   for (int i = 0; i < ModifySettingsPanel::kFixedBoxes; ++i) {
@@ -308,7 +309,7 @@ TEST_F(MailWindowsTest, OutlookTakesAnEditedDescriptionAsTheSignatureName) {
                {" Work card ", "Work card.html"}};
   for (const auto& c : cases) {
     form_->Signature().OutlookSignaturePath = "c:\\Sig\\Card_1.html";
-    form_->ShowPanel(panel_kind::kOutlookSettings);
+    form_->ShowPanel(PanelKind::kOutlookSettings);
     ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->DescriptionEdit().text(), QStringLiteral("Card_1"));
@@ -324,7 +325,7 @@ TEST_F(MailWindowsTest, OutlookTakesAnEditedDescriptionAsTheSignatureName) {
 TEST_F(MailWindowsTest, AnOutlookPageThatCannotBeWrittenIsReported) {
   DeployedWalk();
   form_->Signature().OutlookSignaturePath = "q:\\Nowhere\\Card_1.html";
-  form_->ShowPanel(panel_kind::kOutlookSettings);
+  form_->ShowPanel(PanelKind::kOutlookSettings);
   ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
   // Drive c: takes the page when the drive named cannot: make that fail too.
@@ -342,26 +343,26 @@ TEST(NoteTextTest, NotesAreJoinedFromTheirTexts) {
   TextTable texts;
   texts.LoadBuiltInTexts();
   const NoteParts parts{"<SIG>", "https://cards.example/", "Jo Smith"};
-  const std::string modified = BuildNoteText(panel_kind::kOutlookNotes, texts, parts);
+  const std::string modified = BuildNoteText(PanelKind::kOutlookNotes, texts, parts);
   EXPECT_EQ(modified.rfind(texts.LookupText(1091) + " Outlook " + texts.LookupText(1092), 0), 0u);
   EXPECT_NE(modified.find(" Outlook, " + texts.LookupText(1094) + "\n\n"), std::string::npos);
   EXPECT_TRUE(modified.ends_with(texts.LookupText(1098)));
   EXPECT_EQ(modified.find("<SIG>"), std::string::npos);
-  const std::string other = BuildNoteText(panel_kind::kOtherProgramNotes, texts, parts);
+  const std::string other = BuildNoteText(PanelKind::kOtherProgramNotes, texts, parts);
   EXPECT_NE(other.find(texts.LookupText(1087) + " https://cards.example/?card=Jo Smith \n" +
                        texts.LookupText(1088) + "\n\n<SIG>"),
             std::string::npos);
-  const std::string hotmail = BuildNoteText(panel_kind::kHotmailSettings, texts, parts);
+  const std::string hotmail = BuildNoteText(PanelKind::kHotmailSettings, texts, parts);
   EXPECT_NE(hotmail.find("\n\n<SIG>\n\n" + texts.LookupText(1429) + " " + texts.LookupText(1430)),
             std::string::npos);
-  EXPECT_EQ(NoteProgramName(panel_kind::kYahooSettings, texts), "Yahoo");
-  EXPECT_EQ(NoteProgramName(panel_kind::kOtherProgramNotes, texts), "");
-  EXPECT_EQ(BuildNoteText(panel_kind::kOutlookSettings, texts, parts), "");
+  EXPECT_EQ(NoteProgramName(PanelKind::kYahooSettings, texts), "Yahoo");
+  EXPECT_EQ(NoteProgramName(PanelKind::kOtherProgramNotes, texts), "");
+  EXPECT_EQ(BuildNoteText(PanelKind::kOutlookSettings, texts, parts), "");
 }
 
 TEST_F(MailWindowsTest, WebMailNotesPutTheSignatureOnTheClipboardAndPrint) {
   DeployedWalk();
-  form_->ShowPanel(panel_kind::kYahooSettings);
+  form_->ShowPanel(PanelKind::kYahooSettings);
   auto* notes = Shown<ModifyNotePanel>();
   ASSERT_NE(notes, nullptr);
   EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("https://cards.example/?bizcard=JOE")));
@@ -416,13 +417,13 @@ TEST_F(MailWindowsTest, ASignatureOnThisComputerIsCopiedOnlyWhenThePersonAgrees)
 // the same question when it points at this computer.
 TEST_F(MailWindowsTest, WebMailNotesCopyASignatureOnThisComputerOnlyWhenThePersonAgrees) {
   DeployedWalk("http://127.0.0.1:8617/");
-  for (const int kind : {panel_kind::kHotmailSettings, panel_kind::kYahooSettings}) {
+  for (const PanelKind kind : {PanelKind::kHotmailSettings, PanelKind::kYahooSettings}) {
     dialogs_.messages.clear();
     form_->ShowPanel(kind);  // no answer: No
     ASSERT_NE(Shown<ModifyNotePanel>(), nullptr);
     EXPECT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_NE(LastMessage().find("http://127.0.0.1:8617/"), std::string::npos);
-    EXPECT_TRUE(clipboard_.text.isEmpty()) << kind;
+    EXPECT_TRUE(clipboard_.text.isEmpty()) << KindNumber(kind);
     dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
     form_->ShowPanel(kind);
     EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("http://127.0.0.1:8617/?bizcard=JOE")));
@@ -471,7 +472,7 @@ TEST_F(MailWindowsTest, TheTemplateEditorSavesTheEditedTextToTheSignatureFile) {
   // A text without the card asks; Yes starts again from the signature page.
   form_->Signature().OutlookSignatureText = "<P>no card</P>";
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
-  form_->ShowPanel(panel_kind::kSignatureOutlook);
+  form_->ShowPanel(PanelKind::kSignatureOutlook);
   editor = Shown<SignatureTemplatePanel>();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(LastMessage(),
@@ -498,7 +499,7 @@ TEST_F(MailWindowsTest, ASetUpAsksBeforeItReplacesAnEditedSignature) {
   };
   auto modify = [this](std::optional<DialogAnswer> answer) {
     if (answer) dialogs_.QueueMessageAnswer(*answer);
-    form_->ShowPanel(panel_kind::kOutlookSettings);
+    form_->ShowPanel(PanelKind::kOutlookSettings);
     ModifySettingsPanel* window = Shown<ModifySettingsPanel>();
     ASSERT_NE(window, nullptr);
     window->ModifyClick();
@@ -528,10 +529,10 @@ TEST_F(MailWindowsTest, ASetUpAsksBeforeItReplacesAnEditedSignature) {
 TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
   DeployedWalk();
   SeedOutlookExpress();
-  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
+  form_->ShowPanel(PanelKind::kOutlookExpressSettings);
   dialogs_.QueueMessageAnswer(DialogAnswer::kYes);
   Shown<ModifySettingsPanel>()->ModifyClick();
-  form_->ShowPanel(panel_kind::kSignatureExpress);
+  form_->ShowPanel(PanelKind::kSignatureExpress);
   auto* editor = Shown<SignatureTemplatePanel>();
   ASSERT_NE(editor, nullptr);
   const std::string chosen = (root_ / "home" / "Documents" / "mine.html").string();
@@ -554,10 +555,10 @@ TEST_F(MailWindowsTest, ExpressTemplateSaveAsMovesTheSignatureFile) {
 TEST_F(MailWindowsTest, AccentedPathsFromDialogsAreConvertedOnce) {
   DeployedWalk();
   SeedOutlookExpress();
-  form_->ShowPanel(panel_kind::kOutlookExpressSettings);
+  form_->ShowPanel(PanelKind::kOutlookExpressSettings);
   Shown<ModifySettingsPanel>()->ModifyClick();
   form_->Signature().ExpressSignaturePath = "c:\\Jos\xE9\\template.html";
-  form_->ShowPanel(panel_kind::kSignatureExpress);
+  form_->ShowPanel(PanelKind::kSignatureExpress);
   auto* editor = Shown<SignatureTemplatePanel>();
   ASSERT_NE(editor, nullptr);
   const std::filesystem::path folder = root_ / "home" / "jos\xC3\xA9";
@@ -587,7 +588,7 @@ TEST_F(MailWindowsTest, AccentedPathsFromDialogsAreConvertedOnce) {
   const std::filesystem::path fallback = ProgramHostPath("c:\\Nowhere");
   std::filesystem::create_directories(fallback.parent_path());
   { std::ofstream(fallback) << "a file where the folder should be"; }
-  form_->ShowPanel(panel_kind::kOutlookSettings);
+  form_->ShowPanel(PanelKind::kOutlookSettings);
   const std::string page = (folder / "Jos\xC3\xA9 card.html").string();
   dialogs_.QueueFile(page);
   Shown<ModifySettingsPanel>()->ModifyClick();
@@ -608,7 +609,7 @@ TEST_F(MailWindowsTest, ASettingsRunShowsTheWindowAndEndsWithIt) {
   form_->Startup().ActOnCommandLine();
   auto* window = Shown<ModifySettingsPanel>();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->Kind(), panel_kind::kOutlookSettings);
+  EXPECT_EQ(window->Kind(), PanelKind::kOutlookSettings);
   EXPECT_EQ(form_->Session().Name(), "JOHNDOE");
   window->CancelClick();
   popup_->CloseTimerFired();

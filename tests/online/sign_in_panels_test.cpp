@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "controllers/panel_kind.h"
 #include "editor/page_two.h"
 #include "online/account_frame.h"
 #include "online/password_reminder_panel.h"
@@ -13,7 +14,6 @@
 #include "online/sign_in_panel.h"
 #include "online/sign_in_request.h"
 #include "online/step_one_frame.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/manual_timers.h"
 #include "platform/qt_web_browser.h"
 #include "platform/scripted_web_browser.h"
@@ -34,7 +34,7 @@ class SignInPanelsTest : public MainWindowTest {
     Start();
   }
   SignInPanel& OpenSignIn() {
-    popup_->ShowPanel(2);
+    popup_->ShowPanel(PanelKind::kSignIn);
     auto* panel = dynamic_cast<SignInPanel*>(popup_->CurrentPanel());
     EXPECT_NE(panel, nullptr);
     return *panel;
@@ -160,7 +160,7 @@ TEST_F(SignInPanelsTest, OpeningAPanelWhileTheSignInRunsIgnoresItsAnswer) {
   panel.SignInClick();
   clock_.Advance(RequestEngine::kSignInDelayMs);
   ASSERT_EQ(popup_->RequestState(), AwaitedAnswer::kSignIn);
-  popup_->ShowPanel(42);
+  popup_->ShowPanel(PanelKind::kSendPassword);
   // The navigation runs on and its answer arrives: the program is the one that ignores it.
   ASSERT_TRUE(scripted_.Answer("JOHNDOE"));
   EXPECT_EQ(form_->Session().Name(), "");
@@ -172,10 +172,10 @@ TEST_F(SignInPanelsTest, ProgressStopStopsTheRequestAndCloseLetsItsAnswerIn) {
   form_->Session().SetName("john doe");
   form_->Session().SetPassword("secret1");
   form_->Deploy().uploadImage = SmallGif();
-  popup_->StartActionTimer(panel_kind::kUploadCardImage);
+  popup_->StartActionTimer(PanelKind::kUploadCardImage);
   popup_->ActionTimerFired();
   ASSERT_EQ(popup_->RequestState(), AwaitedAnswer::kCardImage);
-  popup_->ClosePanel(false, 8);  // Close
+  popup_->ClosePanel(false, PanelKind::kDeployProgress);  // Close
   ASSERT_TRUE(scripted_.Answer("JOHNDOE"));
   clock_.Advance(RequestEngine::kChainStepMs);
   ASSERT_EQ(scripted_.navigations.size(), 2u);
@@ -278,7 +278,7 @@ TEST_F(SignInPanelsTest, RegistrationWithTheServerUnreachable) {
 
 TEST_F(SignInPanelsTest, SendMyPasswordNormalisesTheNameAndSendsNothingForTwoLetters) {
   StartScripted();
-  popup_->ShowPanel(42);
+  popup_->ShowPanel(PanelKind::kSendPassword);
   auto* reminder = dynamic_cast<PasswordReminderPanel*>(popup_->CurrentPanel());
   ASSERT_NE(reminder, nullptr);
   EXPECT_TRUE(reminder->EntryEdit().text().isEmpty());
@@ -289,7 +289,7 @@ TEST_F(SignInPanelsTest, SendMyPasswordNormalisesTheNameAndSendsNothingForTwoLet
   EXPECT_TRUE(scripted_.navigations.empty());
 
   form_->Session().SetName("John Doe");
-  popup_->ShowPanel(42);
+  popup_->ShowPanel(PanelKind::kSendPassword);
   reminder = dynamic_cast<PasswordReminderPanel*>(popup_->CurrentPanel());
   EXPECT_EQ(reminder->EntryEdit().text(), QStringLiteral("John Doe"));
   reminder->MainButtonClick();
@@ -304,7 +304,7 @@ TEST_F(SignInPanelsTest, SetTheEmailAddressStoresAndSendsItTrimmed) {
   StartScripted();
   form_->Session().SetName("John Doe");
   form_->Session().SetPassword("secret1");
-  popup_->ShowPanel(41);
+  popup_->ShowPanel(PanelKind::kSetReminderAddress);
   auto* reminder = dynamic_cast<PasswordReminderPanel*>(popup_->CurrentPanel());
   ASSERT_NE(reminder, nullptr);
   reminder->EntryEdit().setText(QStringLiteral("  jo@example.org  "));

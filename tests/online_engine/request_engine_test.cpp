@@ -436,7 +436,7 @@ TEST(BannerChain, EveryEndUsesUpTheDeployedPageFlag) {
 TEST_F(RequestEngineTest, ReminderAddressGoesAsCredentialOfTheAddressKeyedByThePassword) {
   rig.SignedInAs("John Doe", "secretx");
   rig.session.Values().Set(1750, "jo@example.org");
-  engine.SendReminderRequest(43);
+  engine.SendReminderRequest(PanelKind::kReminderAddressProgress);
   ASSERT_EQ(Sent(), 1u);
   EXPECT_EQ(LastUrl(),
             std::string(kRoot) + "?passhelp=JOHNDOE&id=" + EncodeCredential("secretx", "JOHNDOE"));
@@ -449,11 +449,11 @@ TEST_F(RequestEngineTest, ReminderAddressGoesAsCredentialOfTheAddressKeyedByTheP
 
 TEST_F(RequestEngineTest, SendPasswordAlwaysReportsTheRequestSubmitted) {
   rig.session.SetPasswordReminder("JO");
-  engine.SendReminderRequest(44);
+  engine.SendReminderRequest(PanelKind::kSendPasswordProgress);
   EXPECT_EQ(Sent(), 0u);
   rig.session.SetPasswordReminder("JOHNDOE");
   for (const std::string answer : {"JOHNDOE", "1653", ""}) {
-    engine.SendReminderRequest(44);
+    engine.SendReminderRequest(PanelKind::kSendPasswordProgress);
     const std::string prefix = std::string(kRoot) + "?passsend=JOHNDOE&id=";
     ASSERT_TRUE(LastUrl().starts_with(prefix));
     EXPECT_EQ(LastUrl().substr(prefix.size()).find_first_not_of("0123456789"), std::string::npos);

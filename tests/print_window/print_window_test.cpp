@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "controllers/panel_kind.h"
 #include "online/progress_panel.h"
 #include "panels/hint_pane.h"
-#include "panels/panel_kind_ids.h"
 #include "print/qt/print_panel.h"
 #include "print/sheet_values.h"
 #include "qt_support/main_window_fixture.h"
@@ -30,7 +30,7 @@ class PrintWindowTest : public MainWindowTest {
 
   PrintPanel& OpenPrintWindow() {
     form_->Menus().print->trigger();
-    EXPECT_EQ(popup_->PanelKind(), panel_kind::kPrint);
+    EXPECT_EQ(popup_->ShownKind(), PanelKind::kPrint);
     auto* window = dynamic_cast<PrintPanel*>(popup_->CurrentPanel());
     EXPECT_NE(window, nullptr);
     return *window;

@@ -18,7 +18,9 @@ namespace quelda {
 
 // A window that records what the engine does to it.
 struct RecordingWindow final : RequestWindow {
-  void ShowPanel(int kind) override { log.push_back("show " + std::to_string(kind)); }
+  void ShowPanel(PanelKind kind) override {
+    log.push_back("show " + std::to_string(KindNumber(kind)));
+  }
   void HideWindow() override { log.push_back("hide"); }
   void DisposePanel() override { log.push_back("dispose"); }
   void SetSendGauge(int position) override { sendGauge = position; }

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "panels/message_texts.h"
 #include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
+#include "text/message_texts.h"
 
 namespace quelda {
 namespace {
@@ -303,24 +303,24 @@ TEST_F(DocumentCommandsTest, MenusFollowTheDocumentState) {
 
 TEST_F(DocumentCommandsTest, ResizeBackgroundTakesTheFullSizeCopyAndOpensItInInsertPicture) {
   form_->Documents().ResizeBackground();
-  EXPECT_EQ(popup_->PanelKind(), 0);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);
   Picture picture;
   picture.bitmap = Bitmap(7, 5, 0x00FF00);
   form_->Info().SetObject(906, "/x/full.bmp", &picture);
   form_->Documents().ResizeBackground();
   EXPECT_EQ(form_->PictureSource().Width(), 7);
   EXPECT_EQ(form_->Document().Reopen().Slot(0), "/x/full.bmp");
-  EXPECT_EQ(popup_->PanelKind(), 77);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kResizeBackground);
 }
 
 TEST_F(DocumentCommandsTest, NewBannerShowsTheHelpNoteOnlyTheFirstTime) {
   EXPECT_TRUE(form_->Preferences().bannerHelpPending);
   form_->Commands().NewBanner();
-  EXPECT_EQ(popup_->PanelKind(), 87);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kBannerHelp);
   EXPECT_FALSE(form_->Preferences().bannerHelpPending);
-  popup_->ShowPanel(0);
+  popup_->ShowPanel(PanelKind::kNone);
   form_->Commands().NewBanner();
-  EXPECT_EQ(popup_->PanelKind(), 0);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(CommandLine, SettingsArgumentActsOnlyFor39And40) {
   for (const Case& c : cases) {
     const SettingsRequest request = ParseSettingsArgument(c.argument);
     EXPECT_EQ(request.acts, c.acts) << c.argument;
-    EXPECT_EQ(request.panelKind, c.kind) << c.argument;
+    EXPECT_EQ(KindNumber(request.panelKind), c.kind) << c.argument;
     EXPECT_EQ(request.accountName, c.account) << c.argument;
   }
 }
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, SettingsArgumentSetsTheAccountAndAsksForTheSettingsPanel)
   form_->Startup().ActOnCommandLine();
   EXPECT_EQ(form_->Session().Name(), "");
   EXPECT_FALSE(popup_->isVisible());
-  EXPECT_EQ(popup_->PanelKind(), 0);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);
 
   Start({"-settings", "41 john doe"});
   form_->Startup().ActOnCommandLine();
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, SettingsArgumentSetsTheAccountAndAsksForTheSettingsPanel)
   form_->Startup().ActOnCommandLine();
   EXPECT_EQ(form_->Session().Name(), "JOHNDOE");
   EXPECT_TRUE(form_->Startup().SettingsRun());
-  EXPECT_EQ(popup_->PanelKind(), 40);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kOutlookSettings);
   EXPECT_EQ(Title(), "Zindral - Account JOHNDOE");
 }
 
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, StartUpReadsSettingsAndOffersInstallationOnlyToInstalledO
   uninstall.WriteInteger("VersionID", 12);
   Start();
   EXPECT_TRUE(form_->Startup().Installed());
-  EXPECT_EQ(form_->Startup().StartupAction(), 62);
+  EXPECT_EQ(form_->Startup().StartupAction(), PanelKind::kInstallAtStart);
   EXPECT_TRUE(form_->Startup().InstallOfferTimerRunning());
   EXPECT_EQ(form_->Info().CardWidth(), 321);
   EXPECT_TRUE(form_->Menus().millimetres->isChecked());
@@ -247,9 +247,10 @@ TEST_F(MainWindowTest, ClosingKeepsTheWindowOpenOnCancelAndEndsWhenNotInstalled)
 
 TEST_F(MainWindowTest, ClosingAProgramThatIsNotInstalledShowsTheInstallOffer) {
   Start();
-  popup_->RegisterPanel(32, [](int, QWidget* parent) { return new HostedPanel(parent); });
+  popup_->Panels().Register({.kind = PanelKind::kInstallOffer,
+                             .build = [](QWidget* parent) { return new HostedPanel(parent); }});
   EXPECT_FALSE(form_->close());
-  EXPECT_EQ(popup_->PanelKind(), 32);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kInstallOffer);
   EXPECT_TRUE(popup_->isVisible());
   EXPECT_EQ(terminations_, 0);
 }

@@ -14,6 +14,8 @@
 #include "editor/page_two.h"
 #include "online/progress_panel.h"
 #include "panels/colour_strip.h"
+#include "panels/hosted_panel.h"
+#include "panels/panel_description.h"
 #include "panels/ui_colours.h"
 #include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
@@ -303,51 +305,78 @@ TEST_F(MainWindowTest, DevelopmentMenuShowsTextIdsAndExportsTheTable) {
 
 TEST_F(MainWindowTest, PopupHostShowsKnownPanelsOnlyAndDisposesAfterClose) {
   Start();
-  popup_->ShowPanel(63);  // the template selection comes later: nothing shows
+  popup_->ShowPanel(
+      PanelKind::kSelectTemplate);  // the template selection comes later: nothing shows
   EXPECT_FALSE(popup_->isVisible());
-  popup_->ShowPanel(1);
+  popup_->ShowPanel(PanelKind::kWindowColours);
   ASSERT_TRUE(popup_->isVisible());
   EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Window Colors"));
   EXPECT_TRUE(popup_->FileMenu()->menuAction()->isVisible() || popup_->menuWidget()->isVisible());
   EXPECT_TRUE(popup_->windowFlags() & Qt::WindowStaysOnTopHint);
-  popup_->ClosePanel(false, 1);
+  popup_->ClosePanel(false, PanelKind::kWindowColours);
   EXPECT_FALSE(popup_->isVisible());
-  EXPECT_EQ(popup_->PanelKind(), 0);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);
   ASSERT_TRUE(popup_->CloseTimerRunning());
   popup_->CloseTimerFired();
   EXPECT_EQ(popup_->CurrentPanel(), nullptr);
   EXPECT_EQ(terminations_, 0);
 }
 
+// The host's table: a window whose panel is still to be written closes what the host held and
+// shows nothing, a kind no window has leaves it alone, and a library's row for the kind takes the
+// planned row's place with its caption.
+TEST_F(MainWindowTest, PopupHostTellsPlannedWindowsFromUnknownKinds) {
+  Start();
+  popup_->ShowPanel(PanelKind::kWindowColours);
+  HostedPanel* colours = popup_->CurrentPanel();
+  ASSERT_NE(colours, nullptr);
+  popup_->ShowPanel(PanelKind::kUploadCardImage);  // no window: an action step only
+  EXPECT_FALSE(popup_->isVisible());
+  EXPECT_EQ(popup_->CurrentPanel(), colours);
+  EXPECT_FALSE(popup_->HasPanel(PanelKind::kAbout));
+  popup_->ShowPanel(PanelKind::kAbout);
+  EXPECT_FALSE(popup_->isVisible());
+  EXPECT_EQ(popup_->CurrentPanel(), nullptr);
+
+  popup_->Panels().Register({.kind = PanelKind::kAbout,
+                             .captionTextId = 199,
+                             .build = [](QWidget* host) { return new HostedPanel(host); }});
+  EXPECT_TRUE(popup_->HasPanel(PanelKind::kAbout));
+  popup_->ShowPanel(PanelKind::kAbout);
+  ASSERT_TRUE(popup_->isVisible());
+  EXPECT_EQ(popup_->windowTitle(), QStringLiteral("About"));
+  EXPECT_EQ(popup_->CurrentPanel()->Kind(), PanelKind::kAbout);
+}
+
 TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {
   Start();
-  popup_->ShowPanel(43);
+  popup_->ShowPanel(PanelKind::kReminderAddressProgress);
   EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Set the e-mail address"));
   ProgressPanel* progress = popup_->Progress();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->UpperLabel().text(), QStringLiteral("Sending request..."));
   EXPECT_FALSE(popup_->menuWidget()->isVisible());
 
-  popup_->ShowPanel(66);
+  popup_->ShowPanel(PanelKind::kPrintProgress);
   progress = popup_->Progress();
   EXPECT_EQ(progress->UpperLabel().text(), QStringLiteral("Total progress"));
   EXPECT_EQ(progress->LowerLabel().text(), QStringLiteral("Graphics"));
   EXPECT_EQ(progress->UpperGauge().maximum(), 10);
   progress->UpperGauge().setValue(4);
-  popup_->ShowPanel(9);
+  popup_->ShowPanel(PanelKind::kKeptProgress);
   EXPECT_EQ(popup_->Progress(), progress);
   EXPECT_EQ(progress->UpperGauge().value(), 0);
   EXPECT_EQ(progress->UpperLabel().text(), QStringLiteral("Sending request..."));
 
   popup_->SetRequestState(AwaitedAnswer::kCardImage);
-  popup_->ClosePanel(true, 9);
+  popup_->ClosePanel(true, PanelKind::kKeptProgress);
   EXPECT_EQ(popup_->RequestState(), AwaitedAnswer::kNothing);
 }
 
 TEST_F(MainWindowTest, SettingsRunEndsWhenItsPanelIsClosed) {
   Start({"-settings", "40 john doe"});
   form_->Startup().ActOnCommandLine();
-  popup_->ClosePanel(false, 40);
+  popup_->ClosePanel(false, PanelKind::kOutlookSettings);
   popup_->CloseTimerFired();
   EXPECT_EQ(terminations_, 1);
 }
@@ -355,19 +384,19 @@ TEST_F(MainWindowTest, SettingsRunEndsWhenItsPanelIsClosed) {
 TEST_F(MainWindowTest, ActionTimerShowsTheNextKindAndRunsItsStep) {
   Start();
   int uploads = 0;
-  popup_->SetActionStep(68, [&] { ++uploads; });
-  popup_->StartActionTimer(68);
+  popup_->SetActionStep(PanelKind::kUploadCardImage, [&] { ++uploads; });
+  popup_->StartActionTimer(PanelKind::kUploadCardImage);
   EXPECT_TRUE(popup_->ActionTimerRunning());
   popup_->ActionTimerFired();
   EXPECT_EQ(uploads, 1);
-  EXPECT_EQ(popup_->PanelKind(), 68);
-  EXPECT_EQ(popup_->NextPanelKind(), 0);
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kUploadCardImage);
+  EXPECT_EQ(popup_->NextPanelKind(), PanelKind::kNone);
   EXPECT_FALSE(popup_->isVisible());
 }
 
 TEST_F(MainWindowTest, ColoursPanelOpenSaveApplyAndDefaults) {
   Start();
-  popup_->ShowPanel(1);
+  popup_->ShowPanel(PanelKind::kWindowColours);
   auto* panel = dynamic_cast<ColoursPanel*>(popup_->FileMenuClient());
   ASSERT_NE(panel, nullptr);
 

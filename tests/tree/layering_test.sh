@@ -48,9 +48,6 @@ quelda_qt_test_main     qt
 # Known includes against the order, each to be removed with the code that needs it: a file and
 # the header it may include although its target does not link the header's library.
 known_exceptions='
-src/online/awaited_answer.cpp panels/panel_kind_ids.h
-src/online/password_reminder_request.cpp panels/message_texts.h
-src/online/sign_in_request.cpp panels/message_texts.h
 '
 
 failures=0

@@ -27,9 +27,9 @@ constexpr int kHintPanelMargin = 8;
 // The hint shown when the canvas is built: how to move objects.
 constexpr int kFirstHint = canvas_tool::kMove;
 // Help: the banner help while page one holds a banner, else the graphics help; the tutorial.
-constexpr int kGraphicsHelpPanel = 34;
-constexpr int kBannerHelpPanel = 87;
-constexpr int kTutorialPanel = 79;
+constexpr PanelKind kGraphicsHelpPanel = PanelKind::kGraphicsMenu;
+constexpr PanelKind kBannerHelpPanel = PanelKind::kBannerHelp;
+constexpr PanelKind kTutorialPanel = PanelKind::kTutorialDesign;
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "editor/picture/insert_panel_state.h"
 
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
 #include "editor/style/picture_rescaling.h"
 #include "imaging/rescale.h"
-#include "panels/panel_kind_ids.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -48,18 +48,18 @@ bool FitsCard(const Bitmap& picture, int cardWidth, int cardHeight) {
   return picture.Width() <= cardWidth - kCardFrame && picture.Height() <= cardHeight - kCardFrame;
 }
 
-void InsertPanelState::Open(int kind, const Bitmap& source, const CardDocument& info) {
+void InsertPanelState::Open(PanelKind kind, const Bitmap& source, const CardDocument& info) {
   source_ = source;
   cardWidth_ = info.CardWidth();
   cardHeight_ = info.CardHeight();
-  asPicture_ = kind != panel_kind::kResizeBackground;
+  asPicture_ = kind != PanelKind::kResizeBackground;
   adjust_ = false;
   method_ = 0;
   int percent = 100;
   // The background's scale belongs to the background: a card picture copied into the panel (the
   // same kind) starts at its own size.
   const CardObject* fullSize = info.FindObject(object_id::kBackgroundFullSize);
-  if (kind == panel_kind::kResizeBackground && fullSize && fullSize->picture &&
+  if (kind == PanelKind::kResizeBackground && fullSize && fullSize->picture &&
       fullSize->picture->bitmap == source) {
     percent = fullSize->left;
     method_ = fullSize->top >= 0 && fullSize->top < kRescaleMethodCount ? fullSize->top : 0;

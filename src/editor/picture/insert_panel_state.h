@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "controllers/panel_kind.h"
 #include "editor/picture/inserted_picture.h"
 #include "editor/style/picture_bar_state.h"
 #include "imaging/bitmap.h"
@@ -35,7 +36,7 @@ class InsertPanelState {
  public:
   // Prepares the panel for a kind. Kind 77 starts as background; when the source is the
   // background's own full-size picture (object 906) it takes that object's percentage and method.
-  void Open(int kind, const Bitmap& source, const CardDocument& info);
+  void Open(PanelKind kind, const Bitmap& source, const CardDocument& info);
 
   bool AsPicture() const { return asPicture_; }
   bool AsBackground() const { return !asPicture_; }

@@ -232,7 +232,7 @@ void InsertPicturePanel::resizeEvent(QResizeEvent* event) {
   PlaceParts();
 }
 
-void InsertPicturePanel::InitialisePanel(int kind) {
+void InsertPicturePanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   state_.Open(kind, services_.PictureSource(), services_.Info());
   ShowState();

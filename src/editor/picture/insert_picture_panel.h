@@ -31,7 +31,7 @@ class InsertPicturePanel final : public HostedPanel {
                      QWidget* parent = nullptr);
   ~InsertPicturePanel() override;
 
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   void CleanUp() override;
   // Its designed size, which is also the least it takes.
   QSize sizeHint() const override;

@@ -8,12 +8,12 @@
 #include "base/codepage.h"
 #include "codecs/gif_encoder.h"
 #include "codecs/image_file_type.h"
+#include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "document/card_export.h"
 #include "editor/picture/insert_panel_state.h"
 #include "imaging/qt/qimage_conversion.h"
 #include "panels/main_window_services.h"
-#include "panels/panel_kind_ids.h"
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -106,7 +106,7 @@ bool LoadPictureFile(MainWindowServices& services, const std::string& path) {
   }
   services.PictureSource() = std::move(*read.bitmap);
   const bool fits = FitsCard(services.PictureSource(), info.CardWidth(), info.CardHeight());
-  services.ShowPanel(fits ? panel_kind::kFittingPicture : panel_kind::kLargePicture);
+  services.ShowPanel(fits ? PanelKind::kFittingPicture : PanelKind::kLargePicture);
   return true;
 }
 
@@ -115,7 +115,7 @@ void OpenPictureAsBackground(MainWindowServices& services, const Bitmap& picture
   if (picture.Empty()) return;
   services.PictureSource() = picture;
   services.Document().Reopen().SetSlot(0, fileName);
-  services.ShowPanel(panel_kind::kResizeBackground);
+  services.ShowPanel(PanelKind::kResizeBackground);
 }
 
 bool ExportCard(MainWindowServices& services) {

@@ -138,7 +138,7 @@ QString PrintPanel::HelpText(int textId) const {
   return TextOf(texts, textId);
 }
 
-void PrintPanel::InitialisePanel(int kind) {
+void PrintPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   const TextTable& texts = services_.Texts();
   const WindowColours& colours = services_.Preferences().windowColours;

@@ -36,7 +36,7 @@ class PrintPanel final : public HostedPanel {
              QWidget* parent = nullptr);
 
   // Fills the controls from the print settings.
-  void InitialisePanel(int kind) override;
+  void InitialisePanel(PanelKind kind) override;
   // Asks for a file name and writes the sheet there; a failure is reported.
   void SaveAsPdf();
 

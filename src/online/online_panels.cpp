@@ -1,0 +1,110 @@
+#include "online/online_panels.h"
+
+#include <string>
+
+#include "mailsetup/program_files.h"
+#include "mailsetup/signature_settings.h"
+#include "online/deploy_options_panel.h"
+#include "online/mail_services.h"
+#include "online/modify_note_panel.h"
+#include "online/modify_settings_panel.h"
+#include "online/online_services.h"
+#include "online/password_reminder_panel.h"
+#include "online/popup_host.h"
+#include "online/sign_in_panel.h"
+#include "online/signature_template_panel.h"
+#include "panels/panel_description.h"
+
+namespace quelda {
+
+namespace {
+
+using K = PanelKind;
+
+// The mail windows of one panel class: each kind with its caption.
+struct CaptionedKind {
+  PanelKind kind;
+  int captionTextId;
+};
+
+constexpr CaptionedKind kSettingsWindows[] = {
+    {K::kOutlookExpressSettings, 321 /* Outlook Express */},
+    {K::kOutlookSettings, 322 /* Outlook */},
+    {K::kEarthLinkSettings, 323 /* EarthLink TotalAccess */},
+};
+
+constexpr CaptionedKind kNoteWindows[] = {
+    {K::kExpressNotes, 321 /* Outlook Express */},
+    {K::kOutlookNotes, 322 /* Outlook */},
+    {K::kOtherProgramNotes, 324 /* Other */},
+    {K::kEarthLinkNotes, 323 /* EarthLink TotalAccess */},
+    {K::kHotmailSettings, 325 /* Hotmail */},
+    {K::kYahooSettings, 326 /* Yahoo */},
+    {K::kOtherComputer, 1627 /* Set up the card on a different computer */},
+    {K::kBannerHelp, 3018 /* Banner Ad - Help */},
+};
+
+}  // namespace
+
+void RegisterOnlinePanels(PanelRegistry& registry, OnlineServices& online) {
+  registry.Register({.kind = K::kSignIn,
+                     .captionTextId = 211 /* Existing account... */,
+                     .build = [&online](QWidget* host) -> HostedPanel* {
+                       return new SignInPanel(online, host);
+                     }});
+  const auto reminder = [&online](QWidget* host) -> HostedPanel* {
+    return new PasswordReminderPanel(online, host);
+  };
+  registry.Register({.kind = K::kSetReminderAddress,
+                     .captionTextId = 187 /* Password Reminder */,
+                     .build = reminder});
+  registry.Register({.kind = K::kSendPassword,
+                     .captionTextId = 189 /* Send me my password... */,
+                     .captionRule = CaptionRule::kTextCut,
+                     .build = reminder});
+  registry.Register({.kind = K::kDeployOptions,
+                     .captionTextId = 2084 /* Preview the card */,
+                     .placement = PanelPlacement::kBesideMainWindow,
+                     .build = [&online](QWidget* host) -> HostedPanel* {
+                       PopupHost& popup = online.Popup();
+                       DeployOptionsPanel::HostActions actions;
+                       actions.startDeploy = [&popup] {
+                         popup.StartActionTimer(PanelKind::kUploadCardImage);
+                       };
+                       actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
+                       return new DeployOptionsPanel(online.Main(), std::move(actions), host);
+                     }});
+}
+
+void RegisterMailPanels(PanelRegistry& registry, MailServices& mail) {
+  for (const CaptionedKind& window : kSettingsWindows)
+    registry.Register({.kind = window.kind,
+                       .captionTextId = window.captionTextId,
+                       .build = [&mail](QWidget* host) -> HostedPanel* {
+                         return new ModifySettingsPanel(mail, host);
+                       }});
+  for (const CaptionedKind& window : kNoteWindows)
+    registry.Register({.kind = window.kind,
+                       .captionTextId = window.captionTextId,
+                       .build = [&mail](QWidget* host) -> HostedPanel* {
+                         return new ModifyNotePanel(mail, host);
+                       }});
+  // The template editors are captioned with their signature file's name.
+  const auto templateEditor = [&mail](QWidget* host) -> HostedPanel* {
+    return new SignatureTemplatePanel(mail, host);
+  };
+  registry.Register({.kind = K::kSignatureExpress,
+                     .captionRule = CaptionRule::kComputed,
+                     .build = templateEditor,
+                     .computeCaption = [&mail] {
+                       return std::string(FileNameOf(mail.Signature().ExpressSignaturePath));
+                     }});
+  registry.Register({.kind = K::kSignatureOutlook,
+                     .captionRule = CaptionRule::kComputed,
+                     .build = templateEditor,
+                     .computeCaption = [&mail] {
+                       return std::string(FileNameOf(mail.Signature().OutlookSignaturePath));
+                     }});
+}
+
+}  // namespace quelda
