@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "account_options.h"
 #include "base/codepage.h"
 #include "card_fonts.h"
 #include "controllers/account_session.h"
@@ -27,13 +28,9 @@ namespace quelda {
 
 namespace {
 
-struct DeployArguments {
+struct DeployArguments : AccountOptions {
   std::string card;
-  std::string server;
-  std::string name;
-  std::string password;
   bool registerAccount = false;
-  bool allowHttp = false;
 };
 
 std::optional<DeployArguments> ParseArguments(const std::vector<std::string>& arguments) {
@@ -41,23 +38,12 @@ std::optional<DeployArguments> ParseArguments(const std::vector<std::string>& ar
   DeployArguments parsed;
   parsed.card = arguments[0];
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (option == "--register") {
+    if (arguments[i] == "--register")
       parsed.registerAccount = true;
-    } else if (option == "--allow-http") {
-      parsed.allowHttp = true;
-    } else if (hasValue && (option == "--server" || option == "--name" || option == "--password")) {
-      std::string& target = option == "--server" ? parsed.server
-                            : option == "--name" ? parsed.name
-                                                 : parsed.password;
-      target = arguments[++i];
-    } else {
+    else if (!ReadAccountOption(arguments, i, parsed))
       return std::nullopt;
-    }
   }
-  if (parsed.server.empty() || parsed.name.empty() || parsed.password.empty()) return std::nullopt;
-  if (!parsed.server.ends_with('/')) parsed.server += '/';
+  if (!CompleteAccountOptions(parsed)) return std::nullopt;
   return parsed;
 }
 

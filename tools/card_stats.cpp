@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "account_options.h"
 #include "base/codepage.h"
 #include "online/account_answer.h"
 #include "online/request_url.h"
@@ -16,31 +17,11 @@ namespace quelda {
 
 namespace {
 
-struct StatsArguments {
-  std::string server;
-  std::string name;
-  std::string password;
-  bool allowHttp = false;
-};
-
-std::optional<StatsArguments> ParseArguments(const std::vector<std::string>& arguments) {
-  StatsArguments parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (option == "--allow-http") {
-      parsed.allowHttp = true;
-    } else if (hasValue && (option == "--server" || option == "--name" || option == "--password")) {
-      std::string& target = option == "--server" ? parsed.server
-                            : option == "--name" ? parsed.name
-                                                 : parsed.password;
-      target = arguments[++i];
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (parsed.server.empty() || parsed.name.empty() || parsed.password.empty()) return std::nullopt;
-  if (!parsed.server.ends_with('/')) parsed.server += '/';
+std::optional<AccountOptions> ParseArguments(const std::vector<std::string>& arguments) {
+  AccountOptions parsed;
+  for (std::size_t i = 0; i < arguments.size(); ++i)
+    if (!ReadAccountOption(arguments, i, parsed)) return std::nullopt;
+  if (!CompleteAccountOptions(parsed)) return std::nullopt;
   return parsed;
 }
 
@@ -67,7 +48,7 @@ BrowserAnswer Fetch(const std::string& url) {
 }  // namespace
 
 int PrintViewCounts(const std::vector<std::string>& arguments) {
-  const std::optional<StatsArguments> parsed = ParseArguments(arguments);
+  const std::optional<AccountOptions> parsed = ParseArguments(arguments);
   if (!parsed) {
     std::fputs(
         "usage: quelda-card stats --server URL --name NAME --password PASSWORD [--allow-http]\n",
