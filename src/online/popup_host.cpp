@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "online/help_panels.h"
 #include "online/planned_panels.h"
 #include "online/progress_panel.h"
 #include "online/request_engine.h"
@@ -79,6 +80,7 @@ PopupHost::PopupHost(MainWindowServices& services, QWidget* parent)
   });
   menuBar()->hide();
   RegisterPlannedPanels(registry_);
+  RegisterHelpPanels(registry_, services_, *this);
   RegisterProgressPanels();
 
   closeTimer_.setSingleShot(true);

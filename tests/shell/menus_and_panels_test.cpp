@@ -333,19 +333,19 @@ TEST_F(MainWindowTest, PopupHostTellsPlannedWindowsFromUnknownKinds) {
   popup_->ShowPanel(PanelKind::kUploadCardImage);  // no window: an action step only
   EXPECT_FALSE(popup_->isVisible());
   EXPECT_EQ(popup_->CurrentPanel(), colours);
-  EXPECT_FALSE(popup_->HasPanel(PanelKind::kAbout));
-  popup_->ShowPanel(PanelKind::kAbout);
+  EXPECT_FALSE(popup_->HasPanel(PanelKind::kAddGroupMember));
+  popup_->ShowPanel(PanelKind::kAddGroupMember);
   EXPECT_FALSE(popup_->isVisible());
   EXPECT_EQ(popup_->CurrentPanel(), nullptr);
 
-  popup_->Panels().Register({.kind = PanelKind::kAbout,
-                             .captionTextId = 199,
+  popup_->Panels().Register({.kind = PanelKind::kAddGroupMember,
+                             .captionTextId = 3101,
                              .build = [](QWidget* host) { return new HostedPanel(host); }});
-  EXPECT_TRUE(popup_->HasPanel(PanelKind::kAbout));
-  popup_->ShowPanel(PanelKind::kAbout);
+  EXPECT_TRUE(popup_->HasPanel(PanelKind::kAddGroupMember));
+  popup_->ShowPanel(PanelKind::kAddGroupMember);
   ASSERT_TRUE(popup_->isVisible());
-  EXPECT_EQ(popup_->windowTitle(), QStringLiteral("About"));
-  EXPECT_EQ(popup_->CurrentPanel()->Kind(), PanelKind::kAbout);
+  EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Add"));
+  EXPECT_EQ(popup_->CurrentPanel()->Kind(), PanelKind::kAddGroupMember);
 }
 
 TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+#include "online/help_pages.h"
+#include "panels/hosted_panel.h"
+#include "panels/panel_button.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace quelda {
+
+class ColourStrip;
+class MainWindowServices;
+class PanelRegistry;
+class PanelWindow;
+
+// The help windows: graphics help, introduction, the tutorials and About.
+void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window);
+
+// A help window that steps through pages with Back and Next: each page has a title, a short
+// text and, where it helps, a picture of the program's own window taken as the page is shown.
+class HelpPagesPanel final : public HostedPanel {
+ public:
+  HelpPagesPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent = nullptr);
+
+  void InitialisePanel(PanelKind kind) override;
+  void BackClick();
+  void NextClick();
+  void CloseClick();
+
+  int PageIndex() const { return page_; }
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  QLabel& Title() const { return *title_; }
+  QLabel& Text() const { return *text_; }
+  QLabel& Picture() const { return *picture_; }
+  QLabel& Position() const { return *position_; }
+  PanelButton& BackButton() const { return *back_; }
+  PanelButton& NextButton() const { return *next_; }
+  PanelButton& CloseButton() const { return *close_; }
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void ShowPage(int page);
+
+  MainWindowServices& main_;
+  PanelWindow& window_;
+  std::vector<HelpPage> pages_;
+  int page_ = 0;
+  QLabel* title_;
+  QLabel* text_;
+  QLabel* picture_;
+  QLabel* position_;
+  ColourStrip* strip_;
+  PanelButton* back_;
+  PanelButton* next_;
+  PanelButton* close_;
+  ButtonLooks looks_;
+};
+
+// The About window: the program's name and version and the licences of its libraries, in a
+// read-only text that scrolls.
+class AboutPanel final : public HostedPanel {
+ public:
+  AboutPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent = nullptr);
+
+  void InitialisePanel(PanelKind kind) override;
+  void CloseClick();
+
+  QPlainTextEdit& Pane() const { return *pane_; }
+  PanelButton& CloseButton() const { return *close_; }
+
+ private:
+  MainWindowServices& main_;
+  PanelWindow& window_;
+  QPlainTextEdit* pane_;
+  ColourStrip* strip_;
+  PanelButton* close_;
+};
+
+}  // namespace quelda
