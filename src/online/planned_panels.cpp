@@ -16,9 +16,6 @@ struct PlannedWindow {
 };
 
 constexpr PlannedWindow kPlannedWindows[] = {
-    {K::kInstallOffer, 595 /* Install the software */, P::kCentred},
-    {K::kInstall, 595 /* Install the software */, P::kCentred},
-    {K::kInstallAtStart, 595 /* Install the software */, P::kCentred},
     {K::kGraphicsMenu, 600 /* Help -- Graphics Menu */, P::kCentred},
     {K::kIntroduction, 800 /* Help -- Introduction */, P::kCentred},
     {K::kAbout, 199 /* About */, P::kCentred},
