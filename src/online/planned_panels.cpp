@@ -16,9 +16,6 @@ struct PlannedWindow {
 };
 
 constexpr PlannedWindow kPlannedWindows[] = {
-    {K::kInstallOffer, 595 /* Install the software */, P::kCentred},
-    {K::kInstall, 595 /* Install the software */, P::kCentred},
-    {K::kInstallAtStart, 595 /* Install the software */, P::kCentred},
     {K::kSelectTemplate, 1570 /* Select a template */, P::kBesideMainWindow},
     {K::kDeployBanner, 3001 /* Preview the banner */, P::kBesideMainWindow},
     {K::kAddGroupMember, 3101 /* Add */, P::kBesideMainWindow},

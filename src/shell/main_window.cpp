@@ -27,6 +27,7 @@
 #include "print/print_settings_registry.h"
 #include "shell/document_commands.h"
 #include "shell/hand_over_receiver.h"
+#include "shell/install_wiring.h"
 #include "shell/mail_wiring.h"
 #include "shell/main_menu_bar.h"
 #include "shell/menu_commands.h"
@@ -118,6 +119,7 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
   RegisterOnlinePanels(panels, *online_);
   if (mail_) RegisterMailPanels(panels, *mail_);
   RegisterPrinting(popup, Services());
+  RegisterInstallPanels(popup, *this);
 }
 
 MainWindowServices& MainWindow::Services() { return *services_; }

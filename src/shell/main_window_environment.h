@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/page_frames.h"
+#include "install/install_program.h"
 
 namespace quelda {
 
@@ -38,6 +39,9 @@ struct MainWindowEnvironment {
   // Whether the program is installed on this desktop; unset: its uninstall entry in the
   // registry store with the product identifier decides.
   std::function<bool()> installed;
+  // Installs the program with the install window's choices (a desktop icon, the menu entry) and
+  // says how it went. Unset: there is nothing to install from, and the window says so.
+  std::function<InstallReport(bool desktopIcon, bool startMenu)> install;
   // The local socket on which a second start hands files over; empty: none.
   std::string ddeSocketName;
   // The HTTP client of the request engine and the source of its timers; null means the real

@@ -57,6 +57,9 @@ int RunProgram(int argc, char** argv) {
   environment.ddeSocketName = socketName;
   environment.uninstall = [&registry] { return UninstallForThisPerson(registry); };
   environment.installed = [&registry] { return InstalledForThisPerson(registry); };
+  environment.install = [&registry](bool desktopIcon, bool startMenu) {
+    return InstallForThisPerson(registry, desktopIcon, startMenu);
+  };
 
   MainWindow window(std::move(environment));
   dialogs.SetParent(&window);

@@ -47,6 +47,8 @@ class StartupSequence {
   const std::string& PendingTemplateFile() const { return pendingTemplateFile_; }
   const std::string& PendingSettingsArgument() const { return pendingSettingsArgument_; }
   bool Installed() const { return installed_; }
+  // After the install window: closing no longer offers installation.
+  void SetInstalled(bool installed) { installed_ = installed; }
   PanelKind StartupAction() const { return startupAction_; }
   bool SettingsRun() const { return settingsRun_; }
 

@@ -59,6 +59,7 @@ class MainWindowTest : public ::testing::Test {
     environment.browser = browser_;
     environment.timers = timers_;
     environment.uninstall = uninstall_;
+    environment.install = install_;
     form_ = std::make_unique<MainWindow>(std::move(environment));
     popup_ = std::make_unique<PopupHost>(form_->Services());
     form_->AttachPopupHost(*popup_);
@@ -87,6 +88,8 @@ class MainWindowTest : public ::testing::Test {
   TimerSource* timers_ = nullptr;
   // The uninstall procedure of a "-uninstall" start; unset: nothing to uninstall.
   std::function<std::string()> uninstall_;
+  // The install procedure of the install window; unset: nothing to install from.
+  std::function<InstallReport(bool desktopIcon, bool startMenu)> install_;
   std::unique_ptr<MainWindow> form_;
   std::unique_ptr<PopupHost> popup_;
 };

@@ -239,10 +239,11 @@ TEST_F(MainWindowTest, ClosingKeepsTheWindowOpenOnCancelAndEndsWhenNotInstalled)
   dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
   EXPECT_FALSE(form_->close());
   EXPECT_EQ(terminations_, 0);
-  // No install window yet: closing a program that is not installed simply ends it.
+  // Past the prompt, a program that is not installed offers installation instead of ending.
   dialogs_.QueueMessageAnswer(DialogAnswer::kNo);
-  EXPECT_TRUE(form_->close());
-  EXPECT_EQ(terminations_, 1);
+  EXPECT_FALSE(form_->close());
+  EXPECT_EQ(popup_->ShownKind(), PanelKind::kInstallOffer);
+  EXPECT_EQ(terminations_, 0);
 }
 
 TEST_F(MainWindowTest, ClosingAProgramThatIsNotInstalledShowsTheInstallOffer) {
