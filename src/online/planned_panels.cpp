@@ -27,7 +27,6 @@ constexpr PlannedWindow kPlannedWindows[] = {
     {K::kTutorialEmail, 1210 /* Tutorial */, P::kBesideMainWindow},
     {K::kTutorialEmailAgain, 1210 /* Tutorial */, P::kBesideMainWindow},
     {K::kSelectTemplate, 1570 /* Select a template */, P::kBesideMainWindow},
-    {K::kDeployBanner, 3001 /* Preview the banner */, P::kBesideMainWindow},
     {K::kAddGroupMember, 3101 /* Add */, P::kBesideMainWindow},
     {K::kModifyGroupMember, 3103 /* Modify */, P::kBesideMainWindow},
 };
