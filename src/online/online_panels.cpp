@@ -4,6 +4,7 @@
 
 #include "mailsetup/program_files.h"
 #include "mailsetup/signature_settings.h"
+#include "online/deploy_banner_panel.h"
 #include "online/deploy_options_panel.h"
 #include "online/mail_services.h"
 #include "online/modify_note_panel.h"
@@ -11,6 +12,7 @@
 #include "online/online_services.h"
 #include "online/password_reminder_panel.h"
 #include "online/popup_host.h"
+#include "online/request_engine.h"
 #include "online/sign_in_panel.h"
 #include "online/signature_template_panel.h"
 #include "panels/panel_description.h"
@@ -73,6 +75,20 @@ void RegisterOnlinePanels(PanelRegistry& registry, OnlineServices& online) {
                        };
                        actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
                        return new DeployOptionsPanel(online.Main(), std::move(actions), host);
+                     }});
+  registry.Register({.kind = K::kDeployBanner,
+                     .captionTextId = 3001 /* Preview the banner */,
+                     .placement = PanelPlacement::kBesideMainWindow,
+                     .build = [&online](QWidget* host) -> HostedPanel* {
+                       PopupHost& popup = online.Popup();
+                       RequestEngine& engine = online.Engine();
+                       DeployBannerPanel::HostActions actions;
+                       actions.startDeploy = [&popup] {
+                         popup.StartActionTimer(PanelKind::kBannerImageProgress);
+                       };
+                       actions.apply = [&engine] { engine.StartBannerDescription(); };
+                       actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
+                       return new DeployBannerPanel(online.Main(), std::move(actions), host);
                      }});
 }
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "controllers/document_kind.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "shell/main_window.h"
@@ -113,6 +114,11 @@ void MainMenuBar::ApplyEditionVisibility(int edition) {
        {m.templateOpen, m.templateSave, m.templateSaveAs, m.passwordReminder->menuAction(),
         m.groupManager->menuAction(), m.development->menuAction()})
     item->setVisible(false);
+}
+
+void MainMenuBar::ShowDocumentKind(int kind, int edition) {
+  if (edition == kShortTitleEdition)
+    items_.banner->menuAction()->setVisible(kind == kBannerDocument);
 }
 
 void MainMenuBar::SetSignedIn(bool signedIn, const TextTable& texts) {

@@ -54,6 +54,9 @@ class MainMenuBar {
   void SetCaptions(const TextTable& texts, int edition);
   // The items a signed-in account can use, and the Sign Out caption on the bar itself.
   void SetSignedIn(bool signedIn, const TextTable& texts);
+  // The short-title edition shows the Banner Ad menu only while a banner is open, so a banner
+  // made there can also be deployed.
+  void ShowDocumentKind(int kind, int edition);
   void SetDocumentState(bool modified, bool saveAsEnabled, bool hasBackground);
   void EnableBackgroundCommands(bool enabled);
   // Undo and Redo: enabled while there is a step, captioned with the step's name ("Undo Move").

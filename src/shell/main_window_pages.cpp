@@ -10,6 +10,7 @@
 #include "editor/page_one.h"
 #include "editor/page_two.h"
 #include "panels/colour_strip.h"
+#include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
 #include "shell/window_services.h"
 #include "text/lang.h"
@@ -70,6 +71,7 @@ void MainWindow::DisposePageTwo() {
 
 void MainWindow::ShowPageOne(int kind) {
   DisposePageTwo();
+  menuBar_->ShowDocumentKind(kind, edition_);
   pageLevel_ = 1;
   if (pageOne_) {
     rememberedPage_ = editorPreferences_.navigation.page;

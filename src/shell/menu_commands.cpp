@@ -210,7 +210,9 @@ void MenuCommands::DeployCard() {
   window_.ShowPanel(PanelKind::kDeployOptions);
 }
 
+// Only a banner is deployed as the banner: a card here would replace the account's banner.
 void MenuCommands::DeployBanner() {
+  if (window_.Document().Kind() != kBannerDocument) return;
   window_.Deploy().PrepareRedeploy();
   window_.ShowPanel(PanelKind::kDeployBanner);
 }

@@ -1,6 +1,7 @@
 // The deploy steps of page two: the flags that steer what follows a deploy, the menu commands
 // that deploy again, and signing out.
 #include "controllers/deploy_progress.h"
+#include "controllers/document_kind.h"
 #include "controllers/panel_kind.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
@@ -63,6 +64,8 @@ TEST_F(MainWindowTest, DeployMenuCommandsKeepTheCardDeployedAndReturnToTheDeploy
     progress.cardDeployed = true;
     progress.continueToStepThree = true;
     progress.returnToDeployedPage = false;
+    // Banner Ad > Deploy acts only on a banner.
+    if (command == form_->Menus().bannerDeploy) form_->Documents().NewDocument(kBannerDocument);
     command->trigger();
     EXPECT_TRUE(progress.cardDeployed) << command->text().toStdString();
     EXPECT_FALSE(progress.continueToStepThree);
