@@ -7,6 +7,7 @@
 #include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "document/object_ids.h"
+#include "document/template_fill.h"
 #include "editor/page_one.h"
 #include "editor/picture/picture_import.h"
 #include "panels/main_window_services.h"
@@ -33,6 +34,7 @@ constexpr const char* kOpenFilter =
     "(*.at)|*.at";
 constexpr const char* kCardSaveFilter = "All files (*.*)|*.*|Card files (*.ac)|*.ac";
 constexpr const char* kBannerSaveFilter = "All files (*.*)|*.*|Banner-Ad files (*.ad)|*.ad";
+constexpr const char* kTemplateFilter = "All files (*.*)|*.*|Template files (*.at)|*.at";
 
 bool FileExists(const std::string& path) {
   std::error_code error;
@@ -49,17 +51,21 @@ std::string FullPath(const std::string& path) {
   return error ? path : full.string();
 }
 
-}  // namespace
-
-std::string DocumentCommands::DocumentFolder() const {
-  const std::filesystem::path folder = HostPath(window_.EditorSettings().documentFolder);
+// The folder a dialog starts in: the remembered one when it still exists, else the dialog's own.
+std::string ExistingFolder(const std::string& remembered) {
+  const std::filesystem::path folder = HostPath(remembered);
   std::error_code error;
   return std::filesystem::is_directory(folder, error) ? folder.string() : std::string();
 }
 
-bool DocumentCommands::ReadIntoDocument(const std::string& path, bool templateMode) {
-  return window_.Document().Open(path, templateMode ? OpenMode::kTemplate : OpenMode::kDocument) ==
-         OpenResult::kOpened;
+}  // namespace
+
+std::string DocumentCommands::DocumentFolder() const {
+  return ExistingFolder(window_.EditorSettings().documentFolder);
+}
+
+bool DocumentCommands::ReadIntoDocument(const std::string& path) {
+  return window_.Document().Open(path, OpenMode::kDocument) == OpenResult::kOpened;
 }
 
 void DocumentCommands::ReportOpenFailure(const std::string& path) {
@@ -158,7 +164,7 @@ void DocumentCommands::OpenWithDialog() {
   if (!chosen) return;
   const std::string& file = chosen->path;
   window_.EditorSettings().documentFolder = FolderOf(file);
-  if (!ReadIntoDocument(file, false)) {
+  if (!ReadIntoDocument(file)) {
     dialogs.Error(window_.Texts().LookupText(kTextOpenFailed));
     return;
   }
@@ -171,7 +177,7 @@ void DocumentCommands::ReopenFile(std::size_t slot) {
   if (slot < ReopenList::kFirstFile || slot > ReopenList::kLastFile) return;
   const std::string path(Trim(window_.Document().Reopen().Slot(slot)));
   if (!FileExists(path) || !ConfirmDiscard()) return;
-  if (!ReadIntoDocument(path, false)) {
+  if (!ReadIntoDocument(path)) {
     window_.Environment().dialogs->Error(window_.Texts().LookupText(kTextOpenFailed));
     return;
   }
@@ -244,7 +250,7 @@ void DocumentCommands::OpenHandedFile(const std::string& path) {
   }
   // A running program may hold unsaved changes when a second start hands a card over.
   if (!ConfirmDiscard()) return;
-  if (!ReadIntoDocument(file.string(), false)) {
+  if (!ReadIntoDocument(file.string())) {
     ReportOpenFailure(file.string());
     return;
   }
@@ -264,9 +270,33 @@ void DocumentCommands::OpenHandedTemplate(const std::string& path) {
     ReportOpenFailure(path);
     return;
   }
-  if (!ReadIntoDocument(file.string(), true)) {
-    ReportOpenFailure(file.string());
-    return;
+  ApplyTemplateFile(file.string());
+}
+
+void DocumentCommands::OpenTemplateWithDialog() {
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kOpen;
+  request.initialFolder = ExistingFolder(window_.EditorSettings().templateFolder);
+  request.filter = kTemplateFilter;
+  request.filterIndex = 2;
+  request.defaultExtension = "at";
+  const std::optional<FileDialogResult> chosen = window_.Environment().dialogs->ChooseFile(request);
+  if (!chosen) return;
+  window_.EditorSettings().templateFolder = FolderOf(chosen->path);
+  ApplyTemplateFile(chosen->path);
+}
+
+bool DocumentCommands::ApplyTemplateFile(const std::string& path) {
+  // A template replaces the whole design, so unsaved changes get their chance first; the
+  // person's information stays either way.
+  if (!ConfirmDiscard()) return false;
+  const Rect shown = window_.Services().CardPlacement();
+  const CardPlacement placement{shown.left, shown.top, shown.right - shown.left,
+                                shown.bottom - shown.top};
+  // The design is read on its own and given to the card only when the whole file read.
+  if (window_.Document().ApplyTemplate(path, placement) != OpenResult::kOpened) {
+    ReportOpenFailure(path);
+    return false;
   }
   PageOne* page = window_.CurrentPageOne();
   if (page && page->RightFrame() && window_.PageLevel() == 1) {
@@ -275,6 +305,9 @@ void DocumentCommands::OpenHandedTemplate(const std::string& path) {
     window_.Document().SetKind(kCardDocument);
     window_.ShowPageOne(kCardDocument);
   }
+  // The card now differs from any file it came from: Save and Export follow.
+  SetDocumentState(true, true);
+  return true;
 }
 
 }  // namespace quelda

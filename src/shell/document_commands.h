@@ -28,7 +28,11 @@ class DocumentCommands {
   void ResizeBackground();
   // A file of the command line or of a second start: a document, or a design for the card.
   void OpenHandedFile(const std::string& path);
+  // A template handed over or chosen: its design replaces the card's, filled with the card's
+  // own information; a file that does not read leaves the card as it was.
   void OpenHandedTemplate(const std::string& path);
+  // Template > Open: the open dialog for template files, then as a handed-over template.
+  void OpenTemplateWithDialog();
 
   // Marks the document modified (or not) and enables the file commands that follow from it.
   void SetDocumentState(bool modified, bool saveAsEnabled);
@@ -39,8 +43,9 @@ class DocumentCommands {
 
  private:
   // Reads a file into the open document only when the whole file reads.
-  bool ReadIntoDocument(const std::string& path, bool templateMode);
+  bool ReadIntoDocument(const std::string& path);
   bool SaveToFile(const std::string& path);
+  bool ApplyTemplateFile(const std::string& path);
   // Page one for a document just read, with its file as the current file.
   void ShowOpenedDocument(const std::string& path);
   std::string DocumentFolder() const;

@@ -89,7 +89,7 @@ constexpr Row kRows[] = {
 
     // Template
     Top(&M::templates, 160 /* Template */),
-    Item(&M::templates, &M::templateOpen, 161 /* Open */, nullptr),
+    Item(&M::templates, &M::templateOpen, 161 /* Open */, &C::OpenTemplate),
     Item(&M::templates, &M::templateSave, 162 /* Save */, nullptr),
     Item(&M::templates, &M::templateSaveAs, 163 /* Save As... */, nullptr),
     Panel(&M::templates, &M::templateSelect, 164 /* Select Template */, K::kSelectTemplate),

@@ -107,6 +107,8 @@ void MenuCommands::Exit() {
 
 void MenuCommands::ShowPanel(int kind) { window_.ShowPanel(PanelKindFromNumber(kind)); }
 
+void MenuCommands::OpenTemplate() { window_.Documents().OpenTemplateWithDialog(); }
+
 void MenuCommands::DeployPrivateTemplate(const char* sizeMode) {
   window_.Info().SetObject(object_id::kSizeMode, sizeMode);
   window_.ShowPanel(PanelKind::kDeployPrivateTemplate);

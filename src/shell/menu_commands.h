@@ -35,6 +35,8 @@ class MenuCommands {
   // Any item that shows a panel of the pop-up host, by the number of its kind.
   void ShowPanel(int kind);
 
+  // Template > Open (kept out of sight, as Save and Save As).
+  void OpenTemplate();
   // Template > Deploy Private Template.
   void DeployVariableSizeTemplate();
   void DeployUserUnitsTemplate();

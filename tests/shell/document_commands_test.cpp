@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "document/object_ids.h"
 #include "qt_support/main_window_fixture.h"
 #include "text/lang.h"
 #include "text/message_texts.h"
@@ -321,6 +322,145 @@ TEST_F(DocumentCommandsTest, NewBannerShowsTheHelpNoteOnlyTheFirstTime) {
   popup_->ShowPanel(PanelKind::kNone);
   form_->Commands().NewBanner();
   EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// A template as the service hands them out: a design with somebody else's layout, a background
+// colour of its own and a size mode.
+class TemplateCommandsTest : public DocumentCommandsTest {
+ protected:
+  static constexpr std::uint32_t kDesignColour = 0x123456;
+
+  std::string MakeTemplate(const std::string& name, const char* sizeMode = "1603") {
+    CardDocument design;
+    design.BuildDefaultLayout();
+    design.SetBackgroundColour(kDesignColour);
+    design.SetObject(object_id::kCardGeometry, "20,30,400,250");
+    design.SetObject(object_id::kSizeMode, sizeMode);
+    design.SetObject(7, "Designer's company")->top = 77;
+    const std::string path = (root_ / name).string();
+    EXPECT_TRUE(design.SaveDocumentFile(path, true));
+    return path;
+  }
+
+  // The two ways a template reaches the card: a hand-over (shell or second start) and the
+  // template open dialog.
+  std::vector<OpenPath> TemplatePaths(const std::string& file) {
+    return {
+        {"handed-over template",
+         [this, file] {
+           form_->HandOver().Receive({"[template(\"" + file + "\")]"});
+           form_->HandOver().DelayElapsed();
+           form_->Startup().ActOnCommandLine();
+         }},
+        {"template open dialog",
+         [this, file] {
+           dialogs_.QueueFile(file);
+           form_->Commands().OpenTemplate();
+         }},
+    };
+  }
+
+  void OpenCardWithCompany() {
+    form_->Documents().SetDocumentState(false, false);
+    dialogs_.QueueFile(MakeCard("Mine.ac", "Mine"));
+    form_->Commands().Open();
+    form_->Info().SetInfo(7, "Smith & Sons");
+    Edit("Mine, changed");
+    dialogs_.messages.clear();
+  }
+};
+
+TEST_F(TemplateCommandsTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheCard) {
+  const std::string design = MakeTemplate("Design.at");
+  for (const auto& c : TemplatePaths(design)) {
+    OpenCardWithCompany();
+    const std::uint32_t colour = form_->Info().GetBackgroundColour();
+    dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
+    c.open();
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << c.name;
+    EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kYesNoCancel) << c.name;
+    EXPECT_EQ(form_->Info().GetBackgroundColour(), colour) << c.name;
+    EXPECT_EQ(form_->Info().FindObject(1)->text, "Mine, changed") << c.name;
+    EXPECT_TRUE(dialogs_.AllAnswersUsed()) << c.name;
+  }
+}
+
+TEST_F(TemplateCommandsTest, AppliedTemplateKeepsTheInformationAndMarksTheCardModified) {
+  const std::string design = MakeTemplate("Design.at");
+  for (DialogAnswer answer : {DialogAnswer::kNo, DialogAnswer::kYes}) {
+    for (const auto& c : TemplatePaths(design)) {
+      const std::string name =
+          std::string(c.name) + (answer == DialogAnswer::kYes ? " yes" : " no");
+      OpenCardWithCompany();
+      dialogs_.QueueMessageAnswer(answer);
+      c.open();
+      EXPECT_TRUE(dialogs_.AllAnswersUsed()) << name;
+      EXPECT_EQ(form_->Info().GetBackgroundColour(), kDesignColour) << name;
+      ASSERT_NE(form_->Info().FindObject(7), nullptr) << name;
+      EXPECT_EQ(form_->Info().FindObject(7)->text, "Smith & Sons") << name;
+      EXPECT_EQ(form_->Info().FindObject(7)->top, 77) << name;
+      EXPECT_EQ(form_->Info().FindObject(object_id::kCardGeometry)->text, "20,30,400,250") << name;
+      // The card file stays the current file; the card now differs from it.
+      EXPECT_EQ(form_->Document().CurrentFile(), (root_ / "Mine.ac").string()) << name;
+      EXPECT_TRUE(form_->Document().Modified()) << name;
+      EXPECT_TRUE(form_->Menus().save->isEnabled()) << name;
+      EXPECT_EQ(form_->Document().Kind(), kCardDocument) << name;
+      // "Yes" saved the edited card before its design was replaced.
+      CardDocument saved;
+      ASSERT_TRUE(saved.OpenDocumentFile((root_ / "Mine.ac").string(), false)) << name;
+      EXPECT_EQ(saved.FindObject(1)->text, answer == DialogAnswer::kYes ? "Mine, changed" : "Mine")
+          << name;
+    }
+  }
+}
+
+TEST_F(TemplateCommandsTest, ADamagedTemplateLeavesTheCardUntouchedAndSaysSo) {
+  const std::string good = MakeTemplate("Good.at");
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string damaged = (root_ / "Damaged.at").string();
+  std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() - 6);
+  for (const auto& c : TemplatePaths(damaged)) {
+    OpenCardWithCompany();
+    form_->Documents().Save();
+    CardDocument before;
+    ASSERT_TRUE(before.OpenDocumentFile((root_ / "Mine.ac").string(), false)) << c.name;
+    c.open();
+    ASSERT_EQ(dialogs_.messages.size(), 1u) << c.name;
+    EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError) << c.name;
+    EXPECT_EQ(dialogs_.messages[0].text.rfind(form_->Texts().LookupText(kTextOpenFailed), 0), 0u)
+        << c.name;
+    EXPECT_EQ(form_->Info().WriteDocument(false), before.WriteDocument(false)) << c.name;
+    EXPECT_FALSE(form_->Document().Modified()) << c.name;
+  }
+}
+
+TEST_F(TemplateCommandsTest, AVariableSizeTemplateTakesWhereTheCanvasShowsTheCard) {
+  form_->Services().SetCardPlacement({14, 12, 314, 192});
+  dialogs_.QueueFile(MakeTemplate("Variable.at", "1601"));
+  form_->Commands().OpenTemplate();
+  EXPECT_EQ(form_->Info().FindObject(object_id::kCardGeometry)->text, "14,12,300,180");
+}
+
+TEST_F(TemplateCommandsTest, TheTemplateOpenDialogStartsInTheTemplateFolderAndRemembersIt) {
+  std::filesystem::create_directories(root_ / "designs");
+  const std::string design = MakeTemplate("designs/Design.at");
+  form_->EditorSettings().templateFolder = (root_ / "designs").string();
+  dialogs_.QueueFile(design);
+  form_->Commands().OpenTemplate();
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  const FileDialogRequest& request = dialogs_.fileRequests[0];
+  EXPECT_EQ(request.filter, "All files (*.*)|*.*|Template files (*.at)|*.at");
+  EXPECT_EQ(request.filterIndex, 2);
+  EXPECT_EQ(request.initialFolder, (root_ / "designs").string());
+  EXPECT_EQ(form_->EditorSettings().templateFolder, (root_ / "designs").string() + "/");
+  EXPECT_EQ(form_->Info().GetBackgroundColour(), kDesignColour);
 }
 
 }  // namespace
