@@ -68,7 +68,7 @@ DeployBannerPanel::DeployBannerPanel(MainWindowServices& services, HostActions h
 
 DeployBannerPanel::~DeployBannerPanel() { CleanUp(); }
 
-void DeployBannerPanel::CleanUp() { ShowDeployedCardPicture(true); }
+void DeployBannerPanel::CleanUp() { ShowDeployedCardPicture(services_, true); }
 
 void DeployBannerPanel::BuildWidgets() {
   const WindowColours& colours = services_.Preferences().windowColours;
@@ -199,7 +199,7 @@ void DeployBannerPanel::InitialisePanel(PanelKind kind) {
   initialising_ = false;
   topic_ = kTopicDeploy;
   help_->setText(ShownText(services_.Texts().LookupText(kTopicDeploy)));
-  ShowDeployedCardPicture(false);
+  ShowDeployedCardPicture(services_, false);
 }
 
 // While the banner is used the address and the protocol can be changed; otherwise both are
@@ -267,12 +267,12 @@ void DeployBannerPanel::DeployClick() {
   if (deployStarted_) return;
   deployStarted_ = true;
   RenderPreview();
-  ShowDeployedCardPicture(true);
+  ShowDeployedCardPicture(services_, true);
   if (host_.startDeploy) host_.startDeploy();
 }
 
 void DeployBannerPanel::CancelClick() {
-  ShowDeployedCardPicture(true);
+  ShowDeployedCardPicture(services_, true);
   if (host_.close) host_.close();
 }
 
@@ -311,16 +311,12 @@ void DeployBannerPanel::mouseMoveEvent(QMouseEvent* event) {
 // the window goes (Deploy, Cancel, closing, disposal).
 void DeployBannerPanel::showEvent(QShowEvent* event) {
   HostedPanel::showEvent(event);
-  ShowDeployedCardPicture(false);
+  ShowDeployedCardPicture(services_, false);
 }
 
 void DeployBannerPanel::hideEvent(QHideEvent* event) {
   HostedPanel::hideEvent(event);
-  ShowDeployedCardPicture(true);
-}
-
-void DeployBannerPanel::ShowDeployedCardPicture(bool shown) {
-  if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ShowCardPicture(shown);
+  ShowDeployedCardPicture(services_, true);
 }
 
 }  // namespace quelda

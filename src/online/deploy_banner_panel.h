@@ -86,7 +86,6 @@ class DeployBannerPanel final : public HostedPanel {
   void RenderPreview();
   void StoreSetting(int item, const std::string& text);
   void WatchTopic(QWidget& control, int topic);
-  void ShowDeployedCardPicture(bool shown);
 
   MainWindowServices& services_;
   HostActions host_;

@@ -85,7 +85,7 @@ DeployOptionsPanel::~DeployOptionsPanel() { CleanUp(); }
 
 // The colour dialog's custom colours are kept by the document holder as the dialog changes
 // them, and saved with the settings; here only the deployed card's picture comes back.
-void DeployOptionsPanel::CleanUp() { ShowDeployedCardPicture(true); }
+void DeployOptionsPanel::CleanUp() { ShowDeployedCardPicture(services_, true); }
 
 void DeployOptionsPanel::BuildWidgets() {
   const WindowColours& colours = services_.Preferences().windowColours;
@@ -247,7 +247,7 @@ void DeployOptionsPanel::InitialisePanel(PanelKind kind) {
   BuildHighlights();
   initialising_ = false;
   HoverTopic(kTopicPreview);
-  ShowDeployedCardPicture(false);
+  ShowDeployedCardPicture(services_, false);
 }
 
 // The boxes and the keywords as the main window keeps them; the search box's dependants show
@@ -410,12 +410,12 @@ void DeployOptionsPanel::DeployClick() {
   services_.Deploy().preparedRevision = services_.Document().Revision();
   RenderPreview();
   BuildHighlights();
-  ShowDeployedCardPicture(true);
+  ShowDeployedCardPicture(services_, true);
   if (host_.startDeploy) host_.startDeploy();
 }
 
 void DeployOptionsPanel::CancelClick() {
-  ShowDeployedCardPicture(true);
+  ShowDeployedCardPicture(services_, true);
   if (host_.close) host_.close();
 }
 
@@ -496,16 +496,12 @@ void DeployOptionsPanel::mouseMoveEvent(QMouseEvent* event) {
 // to replace; it comes back whenever the window goes (Deploy, Cancel, closing, disposal).
 void DeployOptionsPanel::showEvent(QShowEvent* event) {
   HostedPanel::showEvent(event);
-  ShowDeployedCardPicture(false);
+  ShowDeployedCardPicture(services_, false);
 }
 
 void DeployOptionsPanel::hideEvent(QHideEvent* event) {
   HostedPanel::hideEvent(event);
-  ShowDeployedCardPicture(true);
-}
-
-void DeployOptionsPanel::ShowDeployedCardPicture(bool shown) {
-  if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ShowCardPicture(shown);
+  ShowDeployedCardPicture(services_, true);
 }
 
 }  // namespace quelda

@@ -105,7 +105,6 @@ class DeployOptionsPanel final : public HostedPanel {
   void StoreSearchOptions(const std::function<void(DeployOptions&)>& change);
   void WatchTopic(QWidget& control, int topic);
   QString TopicText(int topic) const;
-  void ShowDeployedCardPicture(bool shown);
 
   MainWindowServices& services_;
   // The last change was typed into the keywords box.

@@ -219,6 +219,10 @@ DeployedCardPage* FindDeployedCardPage(MainWindowServices& services) {
   return services.Frames().Find<DeployedCardPage>();
 }
 
+void ShowDeployedCardPicture(MainWindowServices& services, bool shown) {
+  if (DeployedCardPage* page = FindDeployedCardPage(services)) page->ShowCardPicture(shown);
+}
+
 QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
   auto* page = new DeployedCardPage(services, parent);
   services.Frames().Add(page);

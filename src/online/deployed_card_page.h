@@ -70,6 +70,10 @@ class DeployedCardPage final : public QWidget {
 // The deployed-card page that page two shows, if it shows one.
 DeployedCardPage* FindDeployedCardPage(MainWindowServices& services);
 
+// Hides or shows the card picture of that page, if there is one: a deploy window hides it while
+// it is open, as the window is about to replace that card.
+void ShowDeployedCardPicture(MainWindowServices& services, bool shown);
+
 // Builds the page for page two's step pane (the deploy page).
 QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent);
 
