@@ -5,6 +5,7 @@
 #   scripts/setup.sh --fuzz     # and clang with its fuzzing runtime, for scripts/fuzz.sh
 #   scripts/setup.sh --bench    # and the peer tools of the benchmarks and the server's load runs
 #   scripts/setup.sh --cluster  # and the load balancer of the server's cluster test
+#   scripts/setup.sh --package  # and the Debian package tools of scripts/package.sh
 set -euo pipefail
 
 packages=(
@@ -24,8 +25,9 @@ for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --cluster) packages+=(haproxy curl) ;;
-    # scripts/package.sh: the Debian package tools and the desktop's file type and menu tools.
-    --package) packages+=(dpkg-dev fakeroot lintian shared-mime-info desktop-file-utils xdg-utils) ;;
+    # scripts/package.sh: the Debian package tools, the desktop's file type and menu tools and
+    # the checker of the software-centre description.
+    --package) packages+=(dpkg-dev fakeroot lintian shared-mime-info desktop-file-utils xdg-utils appstream) ;;
     --bench)
       # The peer tools the benchmarks and the server's load and browser runs are compared with or
       # driven by. Node and npm may come from elsewhere (nvm, NodeSource); Debian's packages would

@@ -74,6 +74,12 @@ class DesktopTools {
       : runner_(runner), report_(report) {
     environment_["XDG_DATA_HOME"] = places.dataHome.string();
     environment_["XDG_CONFIG_HOME"] = places.configHome.string();
+    // The system-wide folders too, so that xdg-mime sees the entries of a packaged install in
+    // the same places as the program's own check does.
+    std::string dataDirs;
+    for (const fs::path& folder : places.dataDirs)
+      dataDirs += (dataDirs.empty() ? "" : ":") + folder.string();
+    if (!dataDirs.empty()) environment_["XDG_DATA_DIRS"] = dataDirs;
   }
 
   bool Available(const std::string& program) { return runner_.Available(program); }

@@ -332,6 +332,41 @@ TEST_F(InstallTest, ASystemWideInstallCountsWhenItsEntryIsTheTemplatesDefault) {
   EXPECT_FALSE(Installed());
 }
 
+// A packaged install: the entries and the program in the system tree (as the Debian package puts
+// them under /usr), nothing in the person's home, xdg-mime asked with the system folders.
+TEST_F(InstallTest, APackagedInstallFoundThroughXdgMimeCountsWithoutAPersonalInstall) {
+  runner_.MakeAvailable("xdg-mime");
+  const fs::path system = places_.dataDirs.front();
+  const fs::path program = temp_.Path() / "usr" / "bin" / "quelda";
+  Write(system / "applications" / "quelda-template.desktop",
+        "[Desktop Entry]\nType=Application\nExec=" + program.string() +
+            " -template %f\nNoDisplay=true\n");
+  const std::vector<std::string> query = {"xdg-mime", "query", "default",
+                                          "application/x-quelda-template"};
+  runner_.SetAnswer(query, ProgramRun{0, "quelda-template.desktop\n"});
+  struct Case {
+    bool programPresent;
+    bool entryPresent;
+    bool installed;
+  };
+  for (const Case& c :
+       {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+    fs::remove(program);
+    if (c.programPresent) {
+      Write(program, "program");
+      fs::permissions(program, fs::perms::owner_all);
+    }
+    if (!c.entryPresent) fs::remove(system / "applications" / "quelda-template.desktop");
+    EXPECT_EQ(Installed(), c.installed) << c.programPresent << c.entryPresent;
+  }
+  EXPECT_FALSE(fs::exists(places_.dataHome / "applications"));
+  // xdg-mime looked in the same system folders as the check did.
+  const std::vector<RecordingProgramRunner::Call> calls = runner_.CallsOf("xdg-mime");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().environment.at("XDG_DATA_DIRS"), system.string());
+  EXPECT_EQ(calls.back().environment.at("XDG_DATA_HOME"), places_.dataHome.string());
+}
+
 TEST_F(InstallTest, TheInstalledCheckAsksXdgMimeWhereItIsInstalled) {
   runner_.MakeAvailable("xdg-mime");
   ASSERT_TRUE(Install().ok);
