@@ -16,7 +16,7 @@ namespace quelda {
 namespace {
 
 // The icon sizes written into the hicolor theme; the largest also goes beside the executable.
-constexpr int kIconSizes[] = {48, 256};
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The program's icon: a business card with a title band and three lines of text.
 std::vector<std::uint8_t> DrawIcon(int size) {
