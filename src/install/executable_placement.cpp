@@ -56,8 +56,8 @@ bool CopyBytes(int from, int to) {
   }
 }
 
-ExecutablePlacement Failed(const std::string& what) {
-  return {ExecutablePlacement::Outcome::kFailed, what + ": " + std::strerror(errno)};
+ExecutablePlacement Failed(InstallIssue issue, const std::string& subject) {
+  return {ExecutablePlacement::Outcome::kFailed, {issue, subject, std::strerror(errno)}};
 }
 
 }  // namespace
@@ -71,27 +71,27 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 ExecutablePlacement PlaceExecutable(const std::filesystem::path& running,
                                     const std::filesystem::path& target) {
-  if (SameFile(running, target)) return {ExecutablePlacement::Outcome::kAlreadyInPlace, {}};
+  if (SameFile(running, target)) return {ExecutablePlacement::Outcome::kAlreadyInPlace};
   const FileDescriptor source(::open(running.c_str(), O_RDONLY | O_CLOEXEC));
-  if (source.get() < 0) return Failed("cannot read " + running.string());
+  if (source.get() < 0) return Failed(InstallIssue::kCannotRead, running.string());
   std::string temporary = (target.parent_path() / ".quelda-install-XXXXXX").string();
   FileDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (copy.get() < 0) return Failed("cannot write in " + target.parent_path().string());
+  if (copy.get() < 0) return Failed(InstallIssue::kCannotWriteIn, target.parent_path().string());
   const bool written = CopyBytes(source.get(), copy.get()) &&
                        ::fchmod(copy.get(), kExecutableMode) == 0 && ::fsync(copy.get()) == 0;
   const int savedError = errno;
   if (!copy.Close() || !written) {
     errno = written ? errno : savedError;
-    const ExecutablePlacement failed = Failed("cannot write " + temporary);
+    const ExecutablePlacement failed = Failed(InstallIssue::kCannotWrite, temporary);
     ::unlink(temporary.c_str());
     return failed;
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const ExecutablePlacement failed = Failed("cannot replace " + target.string());
+    const ExecutablePlacement failed = Failed(InstallIssue::kCannotReplace, target.string());
     ::unlink(temporary.c_str());
     return failed;
   }
-  return {ExecutablePlacement::Outcome::kCopied, {}};
+  return {ExecutablePlacement::Outcome::kCopied};
 }
 
 }  // namespace quelda

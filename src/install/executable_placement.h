@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "install/install_report.h"
+
 namespace quelda {
 
 // Putting the running program's executable in its install folder without ever leaving the target
@@ -11,7 +13,7 @@ namespace quelda {
 struct ExecutablePlacement {
   enum class Outcome { kCopied, kAlreadyInPlace, kFailed };
   Outcome outcome = Outcome::kFailed;
-  std::string error;  // what failed, for kFailed
+  InstallMessage error{InstallIssue::kCannotWrite, {}, {}};  // what failed, for kFailed
   explicit operator bool() const { return outcome != Outcome::kFailed; }
 };
 

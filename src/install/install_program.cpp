@@ -87,14 +87,14 @@ class DesktopTools {
   // Runs the command when the program is there; a missing program is noted and counts as done.
   bool Run(const std::vector<std::string>& argv) {
     if (!runner_.Available(argv.front())) {
-      report_.notes.push_back(argv.front() + " is not installed; skipped");
+      report_.notes.push_back({InstallIssue::kCommandMissing, argv.front(), {}});
       return true;
     }
     const std::optional<ProgramRun> run = runner_.Run(argv, environment_);
     if (run && run->exitCode == 0) return true;
     std::string command;
     for (const std::string& arg : argv) command += (command.empty() ? "" : " ") + arg;
-    report_.failures.push_back(command + " failed");
+    report_.failures.push_back({InstallIssue::kCommandFailed, command, {}});
     return false;
   }
 
@@ -112,19 +112,28 @@ class DesktopTools {
 
 // ---- Install steps ----
 
+// How far up empty folders above the install folder go: within the data folder, where the
+// private C tree lives, every empty folder up to it; elsewhere the program-files folder stays.
+fs::path InstallFolderStop(const InstallPlaces& places) {
+  const fs::path relative = places.installFolder.lexically_relative(places.dataHome);
+  if (!relative.empty() && *relative.begin() != "..") return places.dataHome;
+  return places.installFolder.parent_path().parent_path();
+}
+
 bool PutExecutableInPlace(const InstallPlaces& places, const InstallOptions& options,
                           InstallReport& report) {
   std::error_code error;
   fs::create_directories(places.installFolder, error);
   if (!fs::is_directory(places.installFolder, error)) {
-    report.failures.push_back("cannot create the folder " + places.installFolder.string());
+    report.failures.push_back(
+        {InstallIssue::kCannotCreateFolder, places.installFolder.string(), error.message()});
     return false;
   }
   const ExecutablePlacement placed =
       PlaceExecutable(options.runningExecutable, places.Executable());
   if (placed) return true;
   report.failures.push_back(placed.error);
-  RemoveEmptyFolders(places.installFolder, places.installFolder.parent_path().parent_path());
+  RemoveEmptyFolders(places.installFolder, InstallFolderStop(places));
   return false;
 }
 
@@ -133,14 +142,16 @@ void WriteIcons(const InstallPlaces& places, const InstallOptions& options, Inst
       std::max_element(options.icons.begin(), options.icons.end(),
                        [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
   if (largest == options.icons.end()) {
-    report.failures.push_back("the program has no icon to install");
+    report.failures.push_back({InstallIssue::kNoIcon, {}, {}});
     return;
   }
   if (!WriteFile(places.IconBesideExecutable(), largest->png))
-    report.failures.push_back("cannot write " + places.IconBesideExecutable().string());
+    report.failures.push_back(
+        {InstallIssue::kCannotWrite, places.IconBesideExecutable().string(), {}});
   for (const IconImage& icon : options.icons)
     if (!WriteFile(places.ThemeIcon(icon.size), icon.png))
-      report.failures.push_back("cannot write " + places.ThemeIcon(icon.size).string());
+      report.failures.push_back(
+          {InstallIssue::kCannotWrite, places.ThemeIcon(icon.size).string(), {}});
 }
 
 void WriteEntries(const InstallPlaces& places, const InstallOptions& options,
@@ -149,9 +160,9 @@ void WriteEntries(const InstallPlaces& places, const InstallOptions& options,
   const fs::path cards = places.Applications() / install_names::kCardsEntryId;
   const fs::path templates = places.Applications() / install_names::kTemplatesEntryId;
   if (!WriteFile(cards, Bytes(CardsEntry(executable, install_names::kIconName, options.startMenu))))
-    report.failures.push_back("cannot write " + cards.string());
+    report.failures.push_back({InstallIssue::kCannotWrite, cards.string(), {}});
   if (!WriteFile(templates, Bytes(TemplatesEntry(executable, install_names::kIconName))))
-    report.failures.push_back("cannot write " + templates.string());
+    report.failures.push_back({InstallIssue::kCannotWrite, templates.string(), {}});
 }
 
 void WriteDesktopShortcut(const InstallPlaces& places, DesktopTools& tools, InstallReport& report) {
@@ -159,19 +170,19 @@ void WriteDesktopShortcut(const InstallPlaces& places, DesktopTools& tools, Inst
   const std::string entry =
       CardsEntry(places.Executable().string(), install_names::kIconName, true);
   if (!WriteFile(shortcut, Bytes(entry)) || ::chmod(shortcut.c_str(), kShortcutMode) != 0) {
-    report.failures.push_back("cannot write " + shortcut.string());
+    report.failures.push_back({InstallIssue::kCannotWrite, shortcut.string(), {}});
     return;
   }
   // Desktops that ask before starting a launcher from the desktop take it as trusted; where
   // the metadata service is not running, the person is asked once instead.
   if (!tools.Available("gio")) return;
   if (!tools.Output({"gio", "set", shortcut.string(), "metadata::trusted", "true"}))
-    report.notes.push_back("the desktop shortcut could not be marked as trusted");
+    report.notes.push_back({InstallIssue::kShortcutNotTrusted, shortcut.string(), {}});
 }
 
 void RegisterFileTypes(const InstallPlaces& places, DesktopTools& tools, InstallReport& report) {
   if (!WriteFile(places.MimePackage(), Bytes(MimePackageText()))) {
-    report.failures.push_back("cannot write " + places.MimePackage().string());
+    report.failures.push_back({InstallIssue::kCannotWrite, places.MimePackage().string(), {}});
     return;
   }
   tools.Run({"update-mime-database", places.MimeFolder().string()});
@@ -191,7 +202,7 @@ void SetDefaultHandlers(const InstallPlaces& places, DesktopTools& tools, Instal
   std::string text = ReadText(places.MimeAppsList()).value_or("");
   for (const auto& [type, entry] : defaults) text = WithDefaultHandler(text, type, entry);
   if (!WriteFile(places.MimeAppsList(), Bytes(text)))
-    report.failures.push_back("cannot write " + places.MimeAppsList().string());
+    report.failures.push_back({InstallIssue::kCannotWrite, places.MimeAppsList().string(), {}});
 }
 
 std::set<std::string> OurEntryIds() {
@@ -221,23 +232,27 @@ std::vector<fs::path> ThemeIconsPresent(const InstallPlaces& places) {
   return icons;
 }
 
+bool HasDesktopEntries(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->path().extension() == ".desktop") return true;
+  return false;
+}
+
 void RemoveEntries(const InstallPlaces& places, DesktopTools& tools) {
   if (places.DesktopUsable()) RemoveFile(places.DesktopShortcut());
   RemoveFile(places.Applications() / install_names::kCardsEntryId);
   RemoveFile(places.Applications() / install_names::kTemplatesEntryId);
   std::error_code error;
   if (!fs::is_directory(places.Applications(), error)) return;
-  // The handler cache written for our entries alone is all that would be left.
-  const fs::path cache = places.Applications() / "mimeinfo.cache";
-  const bool onlyCacheLeft = std::distance(fs::directory_iterator(places.Applications(), error),
-                                           fs::directory_iterator()) == 1 &&
-                             Exists(cache);
-  if (onlyCacheLeft && !HasAnyKey(ReadText(cache).value_or(""))) {
-    RemoveFile(cache);
-    RemoveEmptyFolders(places.Applications(), places.dataHome);
+  if (HasDesktopEntries(places.Applications())) {
+    tools.Run({"update-desktop-database", places.Applications().string()});
     return;
   }
-  tools.Run({"update-desktop-database", places.Applications().string()});
+  // The handler cache is made from the entries of its folder alone; without any entry it is
+  // stale, whatever it still lists, and goes with the folder when nothing else is left.
+  RemoveFile(places.Applications() / "mimeinfo.cache");
+  RemoveEmptyFolders(places.Applications(), places.dataHome);
 }
 
 void RemoveFileTypes(const InstallPlaces& places, DesktopTools& tools) {
@@ -261,7 +276,7 @@ void RemoveInstalledFiles(const InstallPlaces& places) {
   }
   RemoveFile(places.Executable());
   RemoveFile(places.IconBesideExecutable());
-  RemoveEmptyFolders(places.installFolder, places.installFolder.parent_path().parent_path());
+  RemoveEmptyFolders(places.installFolder, InstallFolderStop(places));
 }
 
 // What is still there of the install.
@@ -308,12 +323,6 @@ bool IsExecutableFile(const fs::path& file) {
 
 }  // namespace
 
-std::string InstallReport::FailureText() const {
-  std::string text;
-  for (const std::string& failure : failures) text += failure + "\n";
-  return text;
-}
-
 InstallReport InstallProgram(const InstallPlaces& places, Registry& registry, ProgramRunner& runner,
                              const InstallOptions& options) {
   InstallReport report;
@@ -333,7 +342,7 @@ InstallReport InstallProgram(const InstallPlaces& places, Registry& registry, Pr
     values.units = options.units;
     values.serviceDomain = options.serviceDomain;
     if (!WriteProgramRegistration(registry, values)) {
-      report.failures.push_back("cannot write the program's entries in the registry store");
+      report.failures.push_back({InstallIssue::kRegistryNotWritten, {}, {}});
       RemoveDefaultHandlers(places);
     }
   }
@@ -346,14 +355,14 @@ InstallReport UninstallProgram(const InstallPlaces& places, Registry& registry,
   InstallReport report;
   DesktopTools tools(places, runner, report);
   if (!RemoveDefaultHandlers(places))
-    report.failures.push_back("cannot rewrite " + places.MimeAppsList().string());
+    report.failures.push_back({InstallIssue::kCannotRewrite, places.MimeAppsList().string(), {}});
   RemoveEntries(places, tools);
   RemoveFileTypes(places, tools);
   RemoveInstalledFiles(places);
   if (!DeleteProgramRegistration(registry, serviceDomain))
-    report.failures.push_back("the program's entries in the registry store are still there");
+    report.failures.push_back({InstallIssue::kRegistryStillThere, {}, {}});
   for (const std::string& left : Leftovers(places))
-    report.failures.push_back(left + " is still there");
+    report.failures.push_back({InstallIssue::kStillThere, left, {}});
   report.ok = report.failures.empty();
   return report;
 }

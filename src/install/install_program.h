@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/install_places.h"
+#include "install/install_report.h"
 
 namespace quelda {
 
@@ -26,17 +27,6 @@ struct InstallOptions {
   std::string serviceDomain;  // the service server's domain name
   std::filesystem::path runningExecutable;
   std::vector<IconImage> icons;
-};
-
-// How an install or uninstall went. `ok` only when every step succeeded; a desktop that lacks
-// one of the helper commands is noted, not failed, since its files are in place for it.
-struct InstallReport {
-  bool ok = false;
-  std::vector<std::string> failures;
-  std::vector<std::string> notes;
-  explicit operator bool() const { return ok; }
-  // The failures, one a line.
-  std::string FailureText() const;
 };
 
 // Installs the running program for this person: the executable and its icon in the install

@@ -11,6 +11,7 @@
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 #include "platform/dialogs.h"
+#include "shell/install_messages.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -31,7 +32,6 @@ constexpr int kTextInches = 1742;
 constexpr int kTextMillimetres = 1743;
 
 // Said after the product name when the install failed, before what went wrong.
-constexpr const char* kNotInstalled = "could not be installed:\n";
 
 constexpr int kMargin = 10;
 constexpr int kControlsWidth = 230;
@@ -123,7 +123,7 @@ void InstallPanel::InstallChosen() {
     Dialogs& dialogs = services_.GetDialogs();
     const DialogOwnerScope owner(dialogs, window());
     dialogs.Ask(MessageKind::kWarning, MessageButtons::kOk,
-                services_.Texts().LookupText(0) + " " + kNotInstalled + report.FailureText());
+                InstallFailedText(report, services_.Texts()));
   }
   if (actions_.finished) actions_.finished(Kind(), report.ok);
 }

@@ -14,16 +14,14 @@ namespace {
 
 constexpr int kCaptionInstall = 595;  // Install the software
 
-// What a program without an install procedure says when asked to install.
-constexpr const char* kNothingToInstall = "this program cannot install itself here";
-
 InstallPanel::Actions ActionsFor(PopupHost& popup, MainWindow& window) {
   InstallPanel::Actions actions;
   actions.install = [&window](bool desktopIcon, bool startMenu) {
     const auto& install = window.Environment().install;
     if (install) return install(desktopIcon, startMenu);
     InstallReport report;
-    report.failures.push_back(kNothingToInstall);
+    // A program without an install procedure says so when asked to install.
+    report.failures.push_back({InstallIssue::kCannotInstallHere, {}, {}});
     return report;
   };
   actions.setUnits = [&window](int units) { window.Commands().SetUnits(units); };

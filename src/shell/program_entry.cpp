@@ -10,8 +10,10 @@
 #include "platform/shell.h"
 #include "shell/command_line.h"
 #include "shell/hand_over.h"
+#include "shell/install_messages.h"
 #include "shell/main_window.h"
 #include "shell/program_installation.h"
+#include "text/lang.h"
 #include "text/program_texts.h"
 
 namespace quelda {
@@ -20,24 +22,23 @@ namespace {
 
 constexpr const char* kDdeService = "QUELDA";
 
-// "-install" for scripted roll-outs: no window, the outcome on the standard streams.
-int InstallWithoutWindow() {
+// "-install" and "-uninstall", also for scripted roll-outs: no window, the outcome on the
+// standard streams and in the exit code.
+int InstallWithoutWindow(bool uninstall) {
+  TextTable texts;
+  LoadProgramTexts(texts);
   Registry registry;
-  const InstallReport report = InstallForThisPerson(registry, true, true);
-  for (const std::string& note : report.notes) std::cout << note << "\n";
-  if (report.ok) {
-    std::cout << kShortTitleName << " is installed.\n";
-    return 0;
-  }
-  std::cerr << kShortTitleName << " could not be installed:\n" << report.FailureText();
-  return 1;
+  if (uninstall)
+    return ReportUninstall(UninstallForThisPerson(registry), texts, std::cout, std::cerr);
+  return ReportInstall(InstallForThisPerson(registry, true, true), texts, std::cout, std::cerr);
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (ParseCommandLine(arguments).install) return InstallWithoutWindow();
+  const CommandLine line = ParseCommandLine(arguments);
+  if (line.install || line.uninstall) return InstallWithoutWindow(line.uninstall);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kShortTitleName));
 
@@ -55,7 +56,6 @@ int RunProgram(int argc, char** argv) {
   environment.applicationTitle = QApplication::applicationName().toStdString();
   environment.terminate = [] { QApplication::quit(); };
   environment.ddeSocketName = socketName;
-  environment.uninstall = [&registry] { return UninstallForThisPerson(registry); };
   environment.installed = [&registry] { return InstalledForThisPerson(registry); };
   environment.install = [&registry](bool desktopIcon, bool startMenu) {
     return InstallForThisPerson(registry, desktopIcon, startMenu);

@@ -64,11 +64,10 @@ InstallReport InstallForThisPerson(Registry& registry, bool desktopIcon, bool st
   return InstallProgram(InstallPlaces::FromEnvironment(registry), registry, runner, options);
 }
 
-std::string UninstallForThisPerson(Registry& registry) {
+InstallReport UninstallForThisPerson(Registry& registry) {
   SystemProgramRunner runner;
-  const InstallReport report = UninstallProgram(InstallPlaces::FromEnvironment(registry), registry,
-                                                runner, ServiceDomain(registry));
-  return report.ok ? std::string() : report.FailureText();
+  return UninstallProgram(InstallPlaces::FromEnvironment(registry), registry, runner,
+                          ServiceDomain(registry));
 }
 
 bool InstalledForThisPerson(Registry& registry) {

@@ -15,8 +15,8 @@ class Registry;
 // Installs the running executable with the given choices; the icons are drawn here.
 InstallReport InstallForThisPerson(Registry& registry, bool desktopIcon, bool startMenu);
 
-// Uninstalls; what could not be removed, one a line, or empty when everything is gone.
-std::string UninstallForThisPerson(Registry& registry);
+// Uninstalls, and says what could not be removed.
+InstallReport UninstallForThisPerson(Registry& registry);
 
 // Whether the program is installed here (also system-wide), the check behind the installation
 // offer and the template window.

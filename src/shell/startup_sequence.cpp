@@ -28,7 +28,7 @@ constexpr const char* kUninstallKey = "\\Software\\Microsoft\\Windows\\CurrentVe
 constexpr std::int32_t kFirstVersionWithStartupOffer = 1;
 constexpr std::int32_t kLastVersionWithStartupOffer = 536;
 constexpr int kTextUninstalled = 590;
-constexpr const char* kNotUninstalled = "could not be removed completely:\n";
+constexpr int kTextNotUninstalled = 3591;  // could not be removed completely:
 
 }  // namespace
 
@@ -96,8 +96,9 @@ bool StartupSequence::UninstallIfAsked() {
     environment.dialogs->Ask(MessageKind::kInformation, MessageButtons::kOk,
                              texts.LookupText(0) + " " + texts.LookupText(kTextUninstalled));
   else
-    environment.dialogs->Ask(MessageKind::kWarning, MessageButtons::kOk,
-                             texts.LookupText(0) + " " + kNotUninstalled + leftovers);
+    environment.dialogs->Ask(
+        MessageKind::kWarning, MessageButtons::kOk,
+        texts.LookupText(0) + " " + texts.LookupText(kTextNotUninstalled) + "\n" + leftovers);
   window_.TerminateProgram();
   return true;
 }

@@ -40,6 +40,15 @@ std::set<std::string> FilesBelow(const fs::path& folder) {
   return files;
 }
 
+// The report's failures for a test's message, one a line.
+std::string Failures(const InstallReport& report) {
+  std::string text;
+  for (const InstallMessage& failure : report.failures)
+    text += std::to_string(static_cast<int>(failure.issue)) + " " + failure.subject + " " +
+            failure.reason + "\n";
+  return text;
+}
+
 // A sandbox home with every desktop folder in it, a downloaded program to install, an empty
 // registry store and a runner that records the helper commands and runs none.
 class InstallTest : public ::testing::Test {
@@ -81,7 +90,7 @@ class InstallTest : public ::testing::Test {
 
 TEST_F(InstallTest, InstallPutsTheProgramItsIconsEntriesAndFileTypesInPlace) {
   const InstallReport report = Install();
-  ASSERT_TRUE(report.ok) << report.FailureText();
+  ASSERT_TRUE(report.ok) << Failures(report);
   const fs::path executable = places_.installFolder / "quelda";
   EXPECT_EQ(Read(executable), "program version 1");
   EXPECT_EQ(fs::status(executable).permissions() & fs::perms::all, fs::perms(0755));
@@ -215,7 +224,7 @@ TEST_F(InstallTest, ADesktopFolderThatIsMissingOrTheHomeFolderGetsNoShortcut) {
   for (const fs::path& desktop : {places_.home / "NoSuchDesktop", places_.home}) {
     places_.desktop = desktop;
     const InstallReport report = Install();
-    EXPECT_TRUE(report.ok) << report.FailureText();
+    EXPECT_TRUE(report.ok) << Failures(report);
     EXPECT_FALSE(fs::exists(desktop / "Zindral.desktop")) << desktop;
   }
 }
@@ -231,7 +240,10 @@ TEST_F(InstallTest, AProgramThatCannotBeCopiedRegistersNothing) {
   options_.runningExecutable = temp_.Path() / "missing" / "quelda";
   InstallReport report = Install();
   EXPECT_FALSE(report.ok);
-  EXPECT_NE(report.FailureText().find("missing"), std::string::npos) << report.FailureText();
+  ASSERT_EQ(report.failures.size(), 1u) << Failures(report);
+  EXPECT_EQ(report.failures[0].issue, InstallIssue::kCannotRead);
+  EXPECT_EQ(report.failures[0].subject, options_.runningExecutable.string());
+  EXPECT_FALSE(report.failures[0].reason.empty());
   nothingRegistered();
   EXPECT_FALSE(fs::exists(places_.installFolder.parent_path()));
 
@@ -250,7 +262,10 @@ TEST_F(InstallTest, AFailedRegistrationStepLeavesTheProgramNotInstalled) {
                     ProgramRun{1, {}});
   const InstallReport report = Install();
   EXPECT_FALSE(report.ok);
-  EXPECT_NE(report.FailureText().find("update-mime-database"), std::string::npos);
+  const InstallMessage failed{InstallIssue::kCommandFailed,
+                              "update-mime-database " + (places_.dataHome / "mime").string(),
+                              {}};
+  EXPECT_EQ(report.failures, std::vector<InstallMessage>{failed}) << Failures(report);
   EXPECT_FALSE(registry_.KeyExists(
       Hive::kLocalMachine, "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zindral"));
   EXPECT_FALSE(fs::exists(places_.configHome / "mimeapps.list"));
@@ -274,7 +289,7 @@ TEST_F(InstallTest, UninstallRemovesExactlyWhatTheInstallMade) {
   ASSERT_TRUE(Install().ok);
   runner_.MakeAvailable("update-desktop-database");
   const InstallReport report = Uninstall();
-  EXPECT_TRUE(report.ok) << report.FailureText();
+  EXPECT_TRUE(report.ok) << Failures(report);
   EXPECT_EQ(FilesBelow(temp_.Path()), before);
   EXPECT_EQ(Read(places_.configHome / "mimeapps.list"),
             "[Default Applications]\ntext/plain=gedit.desktop\n\n"
@@ -304,6 +319,40 @@ TEST_F(InstallTest, UninstallWithoutAnyOtherSettingsLeavesNoFileAndNoKey) {
                                          : std::vector<std::string>{"Software"});
 }
 
+// The desktop's tools at work: update-desktop-database wrote a handler cache beside our entries,
+// which names them (or nothing, after an earlier uninstall ran the tool again).
+TEST_F(InstallTest, UninstallRemovesTheHandlerCacheLeftWithoutAnyEntry) {
+  runner_.MakeAvailable("update-desktop-database");
+  for (const std::string cache : {"[MIME Cache]\napplication/x-quelda=quelda.desktop;\n"
+                                  "application/x-quelda-template=quelda-template.desktop;\n",
+                                  "[MIME Cache]\n"}) {
+    ASSERT_TRUE(Install().ok);
+    Write(places_.dataHome / "applications" / "mimeinfo.cache", cache);
+    const std::size_t runsBefore = runner_.CallsOf("update-desktop-database").size();
+    ASSERT_TRUE(Uninstall().ok);
+    EXPECT_EQ(FilesBelow(temp_.Path()), std::set<std::string>{"Downloads/quelda"}) << cache;
+    EXPECT_FALSE(fs::exists(places_.dataHome / "applications"));
+    // Nothing is left for the tool to look at.
+    EXPECT_EQ(runner_.CallsOf("update-desktop-database").size(), runsBefore);
+  }
+}
+
+// The private C tree in the data folder (where the program puts it): the folders the install
+// made go when they are left empty; a folder with anything else in it stays.
+TEST_F(InstallTest, UninstallRemovesTheEmptyFoldersOfTheInstallInTheDataFolder) {
+  const fs::path drive = places_.dataHome / "quelda" / "drive_c";
+  places_.installFolder = drive / "Program Files" / "Ostrevik Systems" / "Zindral";
+  ASSERT_TRUE(Install().ok);
+  ASSERT_TRUE(Uninstall().ok);
+  EXPECT_FALSE(fs::exists(places_.dataHome / "quelda"));
+
+  ASSERT_TRUE(Install().ok);
+  Write(drive / "Program Files" / "Other" / "tool", "theirs");
+  ASSERT_TRUE(Uninstall().ok);
+  EXPECT_FALSE(fs::exists(drive / "Program Files" / "Ostrevik Systems"));
+  EXPECT_EQ(Read(drive / "Program Files" / "Other" / "tool"), "theirs");
+}
+
 TEST_F(InstallTest, UninstallSaysWhatItCouldNotRemove) {
   ASSERT_TRUE(Install().ok);
   // A folder where the desktop entry was cannot be removed as a file.
@@ -311,8 +360,8 @@ TEST_F(InstallTest, UninstallSaysWhatItCouldNotRemove) {
   fs::create_directories(Entry("quelda.desktop") / "inside");
   const InstallReport report = Uninstall();
   EXPECT_FALSE(report.ok);
-  EXPECT_NE(report.FailureText().find(Entry("quelda.desktop").string()), std::string::npos)
-      << report.FailureText();
+  const InstallMessage left{InstallIssue::kStillThere, Entry("quelda.desktop").string(), {}};
+  EXPECT_EQ(report.failures, std::vector<InstallMessage>{left}) << Failures(report);
 }
 
 TEST_F(InstallTest, ASystemWideInstallCountsWhenItsEntryIsTheTemplatesDefault) {
