@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The manual page of quelda-card shows every usage line that `quelda-card --help` prints, and no
-# other, so the page cannot fall behind the tool. Exit code 77: man is not installed.
+# other, so the page cannot fall behind the tool. Exit code 77: man or col is not installed.
 # usage: manual_page_test.sh QUELDA_CARD PAGE
 set -u
 tool=$1
 page=$2
-command -v man >/dev/null || { echo "skipped: man is not installed"; exit 77; }
+for command in man col; do
+  command -v $command >/dev/null || { echo "skipped: $command is not installed"; exit 77; }
+done
 
 # The help's usage lines, a wrapped line joined to the one before, blanks squeezed.
 help_lines() {

@@ -125,13 +125,21 @@ command_line=${command_line//\$QUELDA_OPTIONS/$QUELDA_OPTIONS}
 # shellcheck disable=SC2086
 $command_line >"$work/server.log" 2>&1 &
 server_pid=$!
+# One HTTP GET through bash's own sockets: the answer, headers and body.
+get() {  # path
+  exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+  printf 'GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n' "$1" >&3
+  timeout 5 cat <&3
+  exec 3<&-
+}
 answer=
 for _ in $(seq 50); do
-  answer=$(curl -s --max-time 2 "http://127.0.0.1:$port/healthz") && [ -n "$answer" ] && break
+  answer=$(get /healthz 2>/dev/null) && grep -q "^HTTP/1.1 200" <<<"$answer" && break
+  answer=
   sleep 0.1
 done
 [ -n "$answer" ] || { cat "$work/server.log"; fail "the server of the unit's command line does not answer"; }
-gallery=$(curl -s --max-time 5 "http://127.0.0.1:$port/?page=1200" || true)
+gallery=$(get "/?page=1200" 2>/dev/null || true)
 grep -q "two-columns" <<<"$gallery" || fail "the server does not answer the gallery page"
 
 [ $failures -eq 0 ] && echo "all package file checks passed"
