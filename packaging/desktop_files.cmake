@@ -4,7 +4,10 @@
 # program where the package puts it. QUELDA_PROGRAM is the built program, QUELDA_SANDBOX a folder
 # of the build to make the throw-away install in. file(INSTALL) puts DESTDIR in front itself.
 set(share "${CMAKE_INSTALL_PREFIX}/share")
-set(sandbox "${QUELDA_SANDBOX}")
+# A folder of its own for every run, so that a package build and the test of the install rules
+# may run at once.
+string(RANDOM LENGTH 12 run)
+set(sandbox "${QUELDA_SANDBOX}-${run}")
 file(REMOVE_RECURSE "${sandbox}")
 file(MAKE_DIRECTORY "${sandbox}/home" "${sandbox}/runtime")
 execute_process(
