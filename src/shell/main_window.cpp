@@ -85,7 +85,12 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     env_.frames.accountIntro = [this](MainWindowServices&, QWidget* host) -> QWidget* {
       return online_ ? online_->BuildAccountIntro(host) : nullptr;
     };
-  if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
+  if (!env_.frames.deployPage)
+    env_.frames.deployPage = [this](MainWindowServices& services, QWidget* pane) -> QWidget* {
+      DeployedCardPage* page = BuildDeployedCardPage(services, pane);
+      if (online_) online_->FetchViewCounts(*page);
+      return page;
+    };
   if (!env_.frames.emailProgramPage)
     env_.frames.emailProgramPage = [this](MainWindowServices&, QWidget* pane) -> QWidget* {
       return mail_ ? mail_->BuildEmailProgramPage(pane) : nullptr;
