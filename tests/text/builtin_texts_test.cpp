@@ -28,7 +28,7 @@ TEST(BuiltInTexts, HasTheProgramsLinesAndIds) {
   EXPECT_EQ(lang.Lines().size(), 875u);
   EXPECT_EQ(ids.size(), 870u);
   EXPECT_EQ(*ids.begin(), 0);
-  EXPECT_EQ(*ids.rbegin(), 3546);
+  EXPECT_EQ(*ids.rbegin(), 3573);
 }
 
 TEST(BuiltInTexts, IsWindows1252WithCrLfLineEnds) {
