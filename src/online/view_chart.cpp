@@ -80,6 +80,94 @@ int Scaled(std::int64_t value, std::int64_t maximum, int height) {
       std::llround(static_cast<long double>(value) * height / static_cast<long double>(maximum)));
 }
 
+// The days of the chart by slot (the last counted day in the last slot, empty slots where the
+// answer has no day), each count's total and the busiest day's total.
+struct ChartDays {
+  std::int64_t lastDay = 0;
+  std::array<const DayViews*, kViewChartDays> slots{};
+  std::array<std::int64_t, 3> totals{};
+  std::int64_t busiest = 0;
+};
+
+std::optional<ChartDays> PlaceDays(const std::vector<DayViews>& days) {
+  std::optional<std::int64_t> lastDay;
+  for (const DayViews& day : days)
+    if (const auto number = DayNumberOf(day.date))
+      lastDay = std::max(lastDay.value_or(*number), *number);
+  if (!lastDay) return std::nullopt;
+  ChartDays chart;
+  chart.lastDay = *lastDay;
+  for (const DayViews& day : days) {
+    const auto number = DayNumberOf(day.date);
+    if (!number || *lastDay - *number >= kViewChartDays) continue;
+    chart.slots[kViewChartDays - 1 - (*lastDay - *number)] = &day;
+  }
+  for (const DayViews* day : chart.slots) {
+    if (!day) continue;
+    std::int64_t dayTotal = 0;
+    const auto counts = CountsOf(*day);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      chart.totals[i] = SaturatingAdd(chart.totals[i], counts[i]);
+      dayTotal = SaturatingAdd(dayTotal, counts[i]);
+    }
+    chart.busiest = std::max(chart.busiest, dayTotal);
+  }
+  return chart;
+}
+
+// Where the plot goes: right of the busiest day's label, under the legend, over the dates.
+struct PlotArea {
+  int left = 0;
+  int legendHeight = 0;
+  int barWidth = 0;
+  int height = 0;
+  int Baseline() const { return legendHeight + height; }
+  int Width() const { return barWidth * kViewChartDays; }
+};
+
+void DrawLegend(const ChartDays& chart, const ViewChartTexts& texts, ChartCanvas& canvas) {
+  const std::array<const std::string*, 3> names = {&texts.cardFetches, &texts.pageVisits,
+                                                   &texts.bannerClicks};
+  const int textHeight = canvas.TextHeight();
+  const int square = std::max(1, textHeight - kLabelGap);
+  int x = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    canvas.FillRect({x, (textHeight - square) / 2, square, square}, kSeriesColours[i]);
+    const std::string entry = *names[i] + " " + std::to_string(chart.totals[i]);
+    canvas.DrawText(x + square + kLabelGap, 0, entry, view_chart_colour::kText);
+    x += square + kLabelGap + canvas.TextWidth(entry) + kLegendGap;
+  }
+}
+
+void DrawBars(const ChartDays& chart, const PlotArea& plot, ChartCanvas& canvas) {
+  const int barFace = plot.barWidth > kWidestBarWithoutGap ? plot.barWidth - 1 : plot.barWidth;
+  for (int slot = 0; slot < kViewChartDays; ++slot) {
+    if (!chart.slots[slot]) continue;
+    const auto counts = CountsOf(*chart.slots[slot]);
+    std::int64_t below = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      const std::int64_t above = SaturatingAdd(below, counts[i]);
+      const int bottom = Scaled(below, chart.busiest, plot.height);
+      const int top = Scaled(above, chart.busiest, plot.height);
+      if (top > bottom)
+        canvas.FillRect(
+            {plot.left + slot * plot.barWidth, plot.Baseline() - top, barFace, top - bottom},
+            kSeriesColours[i]);
+      below = above;
+    }
+  }
+}
+
+void DrawAxis(const ChartDays& chart, const PlotArea& plot, ChartCanvas& canvas) {
+  canvas.DrawText(0, plot.legendHeight, std::to_string(chart.busiest), view_chart_colour::kText);
+  canvas.FillRect({plot.left, plot.Baseline(), plot.Width(), 1}, view_chart_colour::kAxis);
+  const std::string first = CivilFromDays(chart.lastDay - (kViewChartDays - 1));
+  const std::string last = CivilFromDays(chart.lastDay);
+  canvas.DrawText(plot.left, plot.Baseline() + 1, first, view_chart_colour::kText);
+  canvas.DrawText(plot.left + plot.Width() - canvas.TextWidth(last), plot.Baseline() + 1, last,
+                  view_chart_colour::kText);
+}
+
 }  // namespace
 
 std::optional<std::int64_t> DayNumberOf(std::string_view date) {
@@ -94,76 +182,19 @@ std::optional<std::int64_t> DayNumberOf(std::string_view date) {
 
 void DrawViewChart(const std::vector<DayViews>& days, const ViewChartTexts& texts,
                    ChartCanvas& canvas, int width, int height) {
-  // Each shown day in its slot, the last counted day in the last slot.
-  std::array<const DayViews*, kViewChartDays> slots{};
-  std::optional<std::int64_t> lastDay;
-  for (const DayViews& day : days)
-    if (const auto number = DayNumberOf(day.date))
-      lastDay = std::max(lastDay.value_or(*number), *number);
-  if (!lastDay) return;
-  for (const DayViews& day : days) {
-    const auto number = DayNumberOf(day.date);
-    if (!number || *lastDay - *number >= kViewChartDays) continue;
-    slots[kViewChartDays - 1 - (*lastDay - *number)] = &day;
-  }
-
-  std::array<std::int64_t, 3> totals{};
-  std::int64_t busiest = 0;
-  for (const DayViews* day : slots) {
-    if (!day) continue;
-    std::int64_t dayTotal = 0;
-    const auto counts = CountsOf(*day);
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      totals[i] = SaturatingAdd(totals[i], counts[i]);
-      dayTotal = SaturatingAdd(dayTotal, counts[i]);
-    }
-    busiest = std::max(busiest, dayTotal);
-  }
-
+  const std::optional<ChartDays> chart = PlaceDays(days);
+  if (!chart) return;
   const int textHeight = canvas.TextHeight();
-  const int legendHeight = textHeight + kLabelGap;
-  const std::string busiestLabel = std::to_string(busiest);
-  const int plotLeft = canvas.TextWidth(busiestLabel) + kLabelGap;
-  const int barWidth = (width - plotLeft) / kViewChartDays;
-  const int plotHeight = height - legendHeight - textHeight - 1;
+  PlotArea plot;
+  plot.left = canvas.TextWidth(std::to_string(chart->busiest)) + kLabelGap;
+  plot.legendHeight = textHeight + kLabelGap;
+  plot.barWidth = (width - plot.left) / kViewChartDays;
+  plot.height = height - plot.legendHeight - textHeight - 1;
   // Too small for a bar a day: nothing rather than a chart that misleads.
-  if (barWidth < 1 || plotHeight < 1) return;
-
-  const std::array<const std::string*, 3> names = {&texts.cardFetches, &texts.pageVisits,
-                                                   &texts.bannerClicks};
-  int x = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const int square = std::max(1, textHeight - kLabelGap);
-    canvas.FillRect({x, (textHeight - square) / 2, square, square}, kSeriesColours[i]);
-    const std::string entry = *names[i] + " " + std::to_string(totals[i]);
-    canvas.DrawText(x + square + kLabelGap, 0, entry, view_chart_colour::kText);
-    x += square + kLabelGap + canvas.TextWidth(entry) + kLegendGap;
-  }
-
-  const int baseline = legendHeight + plotHeight;
-  const int plotWidth = barWidth * kViewChartDays;
-  canvas.DrawText(0, legendHeight, busiestLabel, view_chart_colour::kText);
-  const int barFace = barWidth > kWidestBarWithoutGap ? barWidth - 1 : barWidth;
-  for (int slot = 0; slot < kViewChartDays; ++slot) {
-    if (!slots[slot]) continue;
-    const auto counts = CountsOf(*slots[slot]);
-    std::int64_t below = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-      const std::int64_t above = SaturatingAdd(below, counts[i]);
-      const int bottom = Scaled(below, busiest, plotHeight);
-      const int top = Scaled(above, busiest, plotHeight);
-      if (top > bottom)
-        canvas.FillRect({plotLeft + slot * barWidth, baseline - top, barFace, top - bottom},
-                        kSeriesColours[i]);
-      below = above;
-    }
-  }
-  canvas.FillRect({plotLeft, baseline, plotWidth, 1}, view_chart_colour::kAxis);
-  const std::string first = CivilFromDays(*lastDay - (kViewChartDays - 1));
-  const std::string last = CivilFromDays(*lastDay);
-  canvas.DrawText(plotLeft, baseline + 1, first, view_chart_colour::kText);
-  canvas.DrawText(plotLeft + plotWidth - canvas.TextWidth(last), baseline + 1, last,
-                  view_chart_colour::kText);
+  if (plot.barWidth < 1 || plot.height < 1) return;
+  DrawLegend(*chart, texts, canvas);
+  DrawBars(*chart, plot, canvas);
+  DrawAxis(*chart, plot, canvas);
 }
 
 }  // namespace quelda
