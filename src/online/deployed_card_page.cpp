@@ -12,6 +12,7 @@
 #include "controllers/panel_kind.h"
 #include "document/card_document.h"
 #include "imaging/qt/qimage_conversion.h"
+#include "online/view_chart_widget.h"
 #include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
@@ -38,6 +39,10 @@ constexpr int kTextNotDeployed = 3205;
 constexpr int kTextChangedSinceDeploy = 3274;
 constexpr int kTextDeployBroken = 3275;
 constexpr int kStateLines = 3;
+constexpr int kTextCardFetches = 3570;
+constexpr int kTextPageVisits = 3571;
+constexpr int kTextBannerClicks = 3572;
+constexpr int kTextCountsNote = 3573;
 
 int SystemRandom() {
   static std::mt19937 generator{std::random_device{}()};
@@ -79,6 +84,10 @@ DeployedCardPage::DeployedCardPage(MainWindowServices& services, QWidget* parent
   cardArea_ = new QWidget(this);
   cardArea_->installEventFilter(this);
   card_ = new QLabel(cardArea_);
+  chart_ = new ViewChartWidget(this);
+  chart_->hide();
+  countsNote_ = new QLabel(TextOf(texts, kTextCountsNote), this);
+  countsNote_->hide();
   ShowCardPicture(true);
   ShowDeployState();
   installEventFilter(this);
@@ -108,7 +117,17 @@ void DeployedCardPage::LayOut() {
   const int stateHeight = QFontMetrics(state_->font()).height() * kStateLines;
   state_->setGeometry(kMargin, upperHeight, std::max(0, width() - 2 * kMargin), stateHeight);
   const int cardTop = upperHeight + stateHeight;
-  cardArea_->setGeometry(0, cardTop, width(), std::max(0, height() - cardTop));
+  // The chart and its note take the bottom of the page while there are counts to show.
+  int countsTop = height();
+  if (ViewChartShown()) {
+    const int noteHeight = QFontMetrics(countsNote_->font()).height();
+    countsTop = std::max(cardTop, height() - kMargin - noteHeight - ViewChartWidget::kChartHeight);
+    chart_->setGeometry(kMargin, countsTop, std::max(0, width() - 2 * kMargin),
+                        ViewChartWidget::kChartHeight);
+    countsNote_->setGeometry(kMargin, countsTop + ViewChartWidget::kChartHeight,
+                             std::max(0, width() - 2 * kMargin), noteHeight);
+  }
+  cardArea_->setGeometry(0, cardTop, width(), std::max(0, countsTop - cardTop));
 }
 
 // The card at its own size, centred in the lower area but never above or left of it.
@@ -126,6 +145,20 @@ void DeployedCardPage::ShowCardPicture(bool shown) {
   card_->setVisible(shown && decoded);
   PlaceCard();
 }
+
+void DeployedCardPage::ShowViewCounts(const std::optional<std::vector<DayViews>>& days) {
+  const bool shown = days && !days->empty();
+  if (shown) {
+    const TextTable& texts = services_.Texts();
+    chart_->SetDays(*days, {texts.LookupText(kTextCardFetches), texts.LookupText(kTextPageVisits),
+                            texts.LookupText(kTextBannerClicks)});
+  }
+  chart_->setVisible(shown);
+  countsNote_->setVisible(shown);
+  LayOut();
+}
+
+bool DeployedCardPage::ViewChartShown() const { return !chart_->isHidden(); }
 
 bool DeployedCardPage::CardPictureShown() const { return !card_->isHidden(); }
 
@@ -223,7 +256,7 @@ void ShowDeployedCardPicture(MainWindowServices& services, bool shown) {
   if (DeployedCardPage* page = FindDeployedCardPage(services)) page->ShowCardPicture(shown);
 }
 
-QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
+DeployedCardPage* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
   auto* page = new DeployedCardPage(services, parent);
   services.Frames().Add(page);
   return page;

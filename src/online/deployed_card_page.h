@@ -3,8 +3,11 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "online/view_counts_answer.h"
 #include "panels/panel_button.h"
 
 class QLabel;
@@ -12,10 +15,11 @@ class QLabel;
 namespace quelda {
 
 class MainWindowServices;
+class ViewChartWidget;
 
 // The deployed-card page on the right of page two: Re-deploy, Test the card in a browser and
-// Show personal Web page beside a help area, and below them the card as it was last prepared
-// for upload.
+// Show personal Web page beside a help area, below them the card as it was last prepared for
+// upload, and under the card how often it was seen in the last 90 days.
 class DeployedCardPage final : public QWidget {
  public:
   enum Topic { kTopicRedeploy = 1, kTopicTest = 2, kTopicPersonalPage = 3 };
@@ -41,6 +45,13 @@ class DeployedCardPage final : public QWidget {
   // The card shown below the buttons (empty when there is no upload image).
   QPixmap CardPicture() const;
   QWidget& CardArea() const { return *cardArea_; }
+  // The chart of the account's counts under the card, with the line on what the counts miss.
+  // Nothing (a server that is gone, a refusal, an answer that is not a list of days) hides both
+  // and says nothing more.
+  void ShowViewCounts(const std::optional<std::vector<DayViews>>& days);
+  bool ViewChartShown() const;
+  ViewChartWidget& Chart() const { return *chart_; }
+  QLabel& CountsNote() const { return *countsNote_; }
 
   // The random part of the test address, 0 .. 99998 (tests fix it).
   std::function<int()> random;
@@ -62,6 +73,8 @@ class DeployedCardPage final : public QWidget {
   QLabel* state_ = nullptr;
   QWidget* cardArea_ = nullptr;
   QLabel* card_ = nullptr;
+  ViewChartWidget* chart_ = nullptr;
+  QLabel* countsNote_ = nullptr;
   ButtonLooks looks_;
   std::map<QObject*, int> topicOf_;
   int topic_ = 0;
@@ -75,6 +88,6 @@ DeployedCardPage* FindDeployedCardPage(MainWindowServices& services);
 void ShowDeployedCardPicture(MainWindowServices& services, bool shown);
 
 // Builds the page for page two's step pane (the deploy page).
-QWidget* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent);
+DeployedCardPage* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent);
 
 }  // namespace quelda

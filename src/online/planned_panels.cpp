@@ -1,5 +1,7 @@
 #include "online/planned_panels.h"
 
+#include <initializer_list>
+
 #include "panels/panel_description.h"
 
 namespace quelda {
@@ -15,10 +17,9 @@ struct PlannedWindow {
   PanelPlacement placement;
 };
 
-constexpr PlannedWindow kPlannedWindows[] = {
+// May be empty: then every window has its panel.
+constexpr std::initializer_list<PlannedWindow> kPlannedWindows = {
     {K::kSelectTemplate, 1570 /* Select a template */, P::kBesideMainWindow},
-    {K::kAddGroupMember, 3101 /* Add */, P::kBesideMainWindow},
-    {K::kModifyGroupMember, 3103 /* Modify */, P::kBesideMainWindow},
 };
 
 }  // namespace

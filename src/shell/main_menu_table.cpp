@@ -193,14 +193,14 @@ constexpr Row kRows[] = {
            KindNumber(K::kYahooSettings), "Yahoo"),
     Panel(&M::banner, &M::bannerHelp, 1634 /* Help */, K::kBannerHelp),
 
-    // Group Manager (captions not in the text table; the group members window comes with it)
+    // Group Manager (captions not in the text table)
     FixedTop(&M::groupManager, "Group Manager"),
     {.parent = &M::groupManager,
      .item = &M::groupSignIn,
      .fixedCaption = "Sign In",
      .commandWith = &C::ShowPanel,
      .argument = KindNumber(K::kSignIn)},
-    Fixed(&M::groupManager, &M::groupModifyUsers, "Modify Users", nullptr),
+    Fixed(&M::groupManager, &M::groupModifyUsers, "Modify Users", &C::ModifyUsers),
     Fixed(&M::groupManager, &M::groupSignOut, "Sign Out", &C::SignOut),
 
     // Search

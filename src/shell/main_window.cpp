@@ -18,6 +18,8 @@
 #include "editor/page_one.h"
 #include "editor/page_two.h"
 #include "online/deployed_card_page.h"
+#include "online/group_member_panel.h"
+#include "online/group_members_window.h"
 #include "online/online_panels.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
@@ -83,7 +85,12 @@ MainWindow::MainWindow(MainWindowEnvironment environment, QWidget* parent)
     env_.frames.accountIntro = [this](MainWindowServices&, QWidget* host) -> QWidget* {
       return online_ ? online_->BuildAccountIntro(host) : nullptr;
     };
-  if (!env_.frames.deployPage) env_.frames.deployPage = BuildDeployedCardPage;
+  if (!env_.frames.deployPage)
+    env_.frames.deployPage = [this](MainWindowServices& services, QWidget* pane) -> QWidget* {
+      DeployedCardPage* page = BuildDeployedCardPage(services, pane);
+      if (online_) online_->FetchViewCounts(*page);
+      return page;
+    };
   if (!env_.frames.emailProgramPage)
     env_.frames.emailProgramPage = [this](MainWindowServices&, QWidget* pane) -> QWidget* {
       return mail_ ? mail_->BuildEmailProgramPage(pane) : nullptr;
@@ -120,6 +127,12 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
   if (mail_) RegisterMailPanels(panels, *mail_);
   RegisterPrinting(popup, Services());
   RegisterInstallPanels(popup, *this);
+  RegisterGroupMemberPanels(panels, Services(), Services());
+  groupWindow_ = std::make_unique<GroupMembersWindow>(Services(), Services(), Services());
+}
+
+void MainWindow::ShowGroupWindow() {
+  if (groupWindow_) groupWindow_->ShowGroupWindow();
 }
 
 MainWindowServices& MainWindow::Services() { return *services_; }

@@ -24,6 +24,7 @@ namespace quelda {
 
 class ColourStrip;
 class DocumentCommands;
+class GroupMembersWindow;
 class HandOverReceiver;
 class MailWiring;
 class MainMenuBar;
@@ -73,6 +74,9 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   // attached.
   OnlineWiring* Online() const { return online_.get(); }
   MailWiring* Mail() const { return mail_.get(); }
+  // The group members window (Group Manager > Modify Users), made with the pop-up host.
+  GroupMembersWindow* GroupWindow() const { return groupWindow_.get(); }
+  void ShowGroupWindow();
 
   // The parts of the window.
   MainWindowServices& Services();
@@ -159,6 +163,7 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   PopupHost* popup_ = nullptr;
   std::unique_ptr<OnlineWiring> online_;
   std::unique_ptr<MailWiring> mail_;
+  std::unique_ptr<GroupMembersWindow> groupWindow_;
 
   // Owned shared objects.
   std::unique_ptr<TextTable> texts_;

@@ -48,6 +48,9 @@ struct MainWindowEnvironment {
   // ones (tests give a scripted browser or hand-driven timers).
   WebBrowser* browser = nullptr;
   TimerSource* timers = nullptr;
+  // The HTTP client that fetches the view counts for the deployed-card page. Null means a real one
+  // when `browser` is real too, and no counts at all when a test gave a scripted `browser`.
+  WebBrowser* viewCountsBrowser = nullptr;
   // Builders of the page frames; an unset builder leaves its frame out (the canvas falls back to
   // the card preview).
   PageFrames frames;

@@ -259,6 +259,8 @@ void MenuCommands::SignOut() {
   }
 }
 
+void MenuCommands::ModifyUsers() { window_.ShowGroupWindow(); }
+
 void MenuCommands::OpenServerRoot() {
   window_.Environment().shell->Open(window_.Addresses().serverRoot);
 }

@@ -66,6 +66,8 @@ class MenuCommands {
   void SetUpEmailFromBannerMenu(int panelKind);
   void NewAccount();
   void SignOut();
+  // Group Manager > Modify Users: the group members window.
+  void ModifyUsers();
 
   // Search and Help.
   void OpenServerRoot();

@@ -1,10 +1,13 @@
 #include "shell/online_wiring.h"
 
+#include <QPointer>
+
 #include "controllers/panel_kind.h"
 #include "editor/page_two.h"
 #include "online/account_frame.h"
 #include "online/account_intro_frame.h"
 #include "online/deploy_step_frame.h"
+#include "online/deployed_card_page.h"
 #include "online/mail_services.h"
 #include "online/password_reminder_panel.h"
 #include "online/popup_host.h"
@@ -12,6 +15,7 @@
 #include "online/sign_in_panel.h"
 #include "online/step_one_frame.h"
 #include "online/step_three_frame.h"
+#include "online/view_counts_fetch.h"
 #include "panels/colour_strip.h"
 #include "panels/deploy_step.h"
 #include "panels/frame_registry.h"
@@ -49,6 +53,13 @@ OnlineWiring::OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* bro
     ownTimers_ = std::make_unique<QtTimerSource>();
     timers = ownTimers_.get();
   }
+  // The counts have a browser of their own, so that fetching them never cancels a request.
+  WebBrowser* viewCountsBrowser = window.Environment().viewCountsBrowser;
+  if (!viewCountsBrowser && ownBrowser_) {
+    ownViewCountsBrowser_ = std::make_unique<QtWebBrowser>();
+    viewCountsBrowser = ownViewCountsBrowser_.get();
+  }
+  if (viewCountsBrowser) viewCounts_ = std::make_unique<ViewCountsFetch>(*viewCountsBrowser);
   engine_ = std::make_unique<RequestEngine>(RequestEngine::Parts{
       *browser, *timers, *window.Environment().dialogs, window.Texts(), window.Session(),
       window.Info(), window.Deploy(), popup, *this, window.Addresses().serverRoot});
@@ -138,6 +149,18 @@ void OnlineWiring::RefreshStep1() {
 
 void OnlineWiring::RestoreSignInButton() {
   if (StepOneFrame* step1 = StepOne(window_)) step1->RestoreSignInButton();
+}
+
+void OnlineWiring::FetchViewCounts(DeployedCardPage& page) {
+  const AccountSession& session = window_.Session();
+  if (!viewCounts_ || session.Name().empty() || session.Password().empty()) return;
+  // The page may be gone by the time the answer comes.
+  QPointer<DeployedCardPage> shownOn(&page);
+  viewCounts_->Start(
+      ViewCountsUrl(window_.Addresses().serverRoot, session.Name(), session.Password()),
+      [shownOn](const std::optional<std::vector<DayViews>>& days) {
+        if (shownOn) shownOn->ShowViewCounts(days);
+      });
 }
 
 void OnlineWiring::StartNewAccountForm() {

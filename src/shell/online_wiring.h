@@ -11,7 +11,9 @@ namespace quelda {
 class QtTimerSource;
 class QtWebBrowser;
 class MainWindow;
+class DeployedCardPage;
 class TimerSource;
+class ViewCountsFetch;
 class WebBrowser;
 
 // Joins the request engine to the program: the engine talks through the pop-up host window and
@@ -53,6 +55,9 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   // My Account > New Account: page two's account step with the new-account form, as Step 1's
   // create button shows it.
   void StartNewAccountForm();
+  // Asks the server for the signed-in account's counts and shows them on the page when they
+  // come; nothing while no one is signed in or no browser fetches counts.
+  void FetchViewCounts(DeployedCardPage& page);
 
   // Step 2 of page two (the deploy step) and what the end of the card deploy chain does; the
   // wiring sets both to Step 2 on page two, tests may replace them.
@@ -67,6 +72,8 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   PopupHost& popup_;
   std::unique_ptr<QtWebBrowser> ownBrowser_;
   std::unique_ptr<QtTimerSource> ownTimers_;
+  std::unique_ptr<QtWebBrowser> ownViewCountsBrowser_;
+  std::unique_ptr<ViewCountsFetch> viewCounts_;
   std::unique_ptr<RequestEngine> engine_;
   bool rememberPassword_ = true;
 };

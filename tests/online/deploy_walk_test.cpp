@@ -7,11 +7,13 @@
 #include <QNetworkReply>
 #include <QTest>
 
+#include "controllers/document_kind.h"
 #include "controllers/panel_kind.h"
 #include "document/object_ids.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
 #include "online/account_frame.h"
+#include "online/deploy_banner_panel.h"
 #include "online/deploy_options_panel.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
@@ -19,10 +21,14 @@
 #include "online/progress_panel.h"
 #include "online/request_engine.h"
 #include "online/step_one_frame.h"
+#include "online/view_chart_widget.h"
 #include "panels/colour_strip.h"
 #include "platform/qt_web_browser.h"
 #include "qt_support/local_service_server.h"
 #include "qt_support/main_window_fixture.h"
+#include "shell/mail_wiring.h"
+#include "shell/main_menu_bar.h"
+#include "shell/online_wiring.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -38,6 +44,40 @@ QByteArray Fetch(const std::string& address) {
   const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : "";
   reply->deleteLater();
   return body;
+}
+
+// Where a GET is sent on to, without following it: the status and the Location header.
+std::pair<int, std::string> RedirectOf(const std::string& address) {
+  QNetworkAccessManager network;
+  QNetworkRequest request(QUrl(QString::fromStdString(address)));
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
+  QNetworkReply* reply = network.get(request);
+  QTest::qWaitFor([reply] { return reply->isFinished(); }, kWaitMs);
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const std::string location = reply->rawHeader("Location").toStdString();
+  reply->deleteLater();
+  return {status, location};
+}
+
+// The address of the first attribute `name`="..." whose value holds `request`, as a mail reader
+// reads it from the signature page (with "&amp;" meaning "&").
+std::string AttributeHolding(const std::string& page, const std::string& name,
+                             const std::string& request) {
+  const std::string opening = name + "=\"";
+  for (std::size_t at = page.find(opening); at != std::string::npos;
+       at = page.find(opening, at + 1)) {
+    const std::size_t start = at + opening.size();
+    const std::size_t end = page.find('"', start);
+    if (end == std::string::npos) break;
+    std::string value = page.substr(start, end - start);
+    if (value.find(request) == std::string::npos) continue;
+    for (std::size_t amp = value.find("&amp;"); amp != std::string::npos;
+         amp = value.find("&amp;", amp + 1))
+      value.replace(amp, 5, "&");
+    return value;
+  }
+  return {};
 }
 
 class DeployWalkOnline : public MainWindowTest {
@@ -276,6 +316,85 @@ TEST_F(DeployWalkOnline, FailingAndSlowServers) {
               form_->Texts().LookupText(deployed ? 319 : 304))
         << c.name;
   }
+}
+
+// A banner designed and deployed from its window reaches the server as drawn (without the
+// preview's frame), a click on it leads to the typed destination, and the signature page of the
+// mail set-up points at both.
+TEST_F(DeployWalkOnline, BannerDeployedFromItsWindowIsServedAndLinkedFromTheSignature) {
+  LocalServiceServer server;
+  ASSERT_EQ(server.Error(), "");
+  StartAgainst(server.Root());
+  RegisterThroughTheWalk("adwalker");
+  ASSERT_EQ(form_->Session().Name(), "adwalker") << testing::PrintToString(Messages());
+  const QByteArray noBanner = Fetch(server.Root() + "?banner=ADWALKER");
+
+  form_->Documents().NewDocument(kBannerDocument);
+  ASSERT_EQ(form_->Services().DocumentKind(), kBannerDocument);
+  CardDocument& banner = form_->Info();
+  banner.SetObject(object_id::kCardGeometry, "12,10,160,48");
+  Line(1, "Spring sale", 8, 8);
+  form_->MenuBar().Items().bannerDeploy->trigger();
+  auto* window = dynamic_cast<DeployBannerPanel*>(popup_->CurrentPanel());
+  ASSERT_NE(window, nullptr);
+  window->AddressEdit()->setFocus();
+  QTest::keyClicks(window->AddressEdit(), QStringLiteral("shop.example.org/spring?from=mail"));
+  window->ProtocolChosen(1);
+  ASSERT_EQ(banner.GetInfo(907), "shop.example.org/spring?from=mail");
+  const QImage preview = window->PreviewImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(preview.size(), QSize(160, 48));
+
+  window->DeployClick();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return popup_->RequestState() == AwaitedAnswer::kBannerImage; }, kWaitMs));
+  for (;;) {
+    ASSERT_TRUE(AwaitIdle());
+    QTest::qWait(RequestEngine::kChainStepMs * 2);
+    if (popup_->RequestState() == AwaitedAnswer::kNothing) break;
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+  // What the mail set-up writes into the signature: the banner's picture and its link.
+  const std::string signature = RenderCurrentSignature(*form_->Mail());
+  const std::string picture = AttributeHolding(signature, "SRC", "?banner=");
+  const std::string link = AttributeHolding(signature, "HREF", "?click=");
+  EXPECT_EQ(picture, server.Root() + "?banner=ADWALKER");
+  EXPECT_EQ(link, server.Root() + "?click=ADWALKER");
+
+  const QByteArray served = Fetch(picture);
+  ASSERT_FALSE(served.isEmpty());
+  EXPECT_NE(served, noBanner);
+  const QImage servedBanner = QImage::fromData(served, "GIF").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(servedBanner.size(), preview.size() - QSize(2, 2));
+  EXPECT_EQ(servedBanner, preview.copy(preview.rect().adjusted(1, 1, -1, -1)));
+
+  const auto [status, location] = RedirectOf(link);
+  EXPECT_TRUE(status == 302 || status == 303 || status == 307) << status;
+  EXPECT_EQ(location, "https://shop.example.org/spring?from=mail");
+
+  // The click was counted (this account has no card, so nothing else is): the count reaches
+  // the chart on the deployed-card page within the server's few seconds.
+  if (form_->PageLevel() != 2) form_->Services().EnterPageTwo();
+  ASSERT_NE(form_->CurrentPageTwo(), nullptr);
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  DeployedCardPage* page = FindDeployedCardPage(form_->Services());
+  ASSERT_NE(page, nullptr);
+  const auto today = [page] {
+    const std::vector<DayViews>& days = page->Chart().Days();
+    return page->ViewChartShown() && !days.empty() ? days.back() : DayViews{};
+  };
+  constexpr int kCountsVisibleMs = 10000;
+  QTest::qWaitFor(
+      [&] {
+        if (today().bannerClicks == 1) return true;
+        QTest::qWait(500);
+        form_->Online()->FetchViewCounts(*page);
+        return false;
+      },
+      kCountsVisibleMs);
+  EXPECT_EQ(page->Chart().Days().size(), 90u);
+  EXPECT_EQ(today(), (DayViews{today().date, 0, 0, 1}));
+  EXPECT_FALSE(today().date.empty());
 }
 
 }  // namespace

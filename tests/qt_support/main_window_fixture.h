@@ -58,6 +58,7 @@ class MainWindowTest : public ::testing::Test {
     environment.terminate = [this] { ++terminations_; };
     environment.browser = browser_;
     environment.timers = timers_;
+    environment.viewCountsBrowser = viewCountsBrowser_;
     environment.uninstall = uninstall_;
     environment.install = install_;
     form_ = std::make_unique<MainWindow>(std::move(environment));
@@ -86,6 +87,9 @@ class MainWindowTest : public ::testing::Test {
   // The request engine's browser and timers; null gives the real ones.
   WebBrowser* browser_ = nullptr;
   TimerSource* timers_ = nullptr;
+  // The deployed-card page's view counts browser; null gives a real one only with a real
+  // `browser_`.
+  WebBrowser* viewCountsBrowser_ = nullptr;
   // The uninstall procedure of a "-uninstall" start; unset: nothing to uninstall.
   std::function<std::string()> uninstall_;
   // The install procedure of the install window; unset: nothing to install from.

@@ -324,28 +324,32 @@ TEST_F(MainWindowTest, PopupHostShowsKnownPanelsOnlyAndDisposesAfterClose) {
 
 // The host's table: a window whose panel is still to be written closes what the host held and
 // shows nothing, a kind no window has leaves it alone, and a library's row for the kind takes the
-// planned row's place with its caption.
+// planned row's place with its caption. The planned row is the test's own, on a number no window
+// uses, so the test holds whichever real windows are still planned.
 TEST_F(MainWindowTest, PopupHostTellsPlannedWindowsFromUnknownKinds) {
   Start();
+  const PanelKind planned = PanelKindFromNumber(250);
+  popup_->Panels().Register(
+      {.kind = planned, .captionTextId = 3101, .placement = PanelPlacement::kBesideMainWindow});
   popup_->ShowPanel(PanelKind::kWindowColours);
   HostedPanel* colours = popup_->CurrentPanel();
   ASSERT_NE(colours, nullptr);
   popup_->ShowPanel(PanelKind::kUploadCardImage);  // no window: an action step only
   EXPECT_FALSE(popup_->isVisible());
   EXPECT_EQ(popup_->CurrentPanel(), colours);
-  EXPECT_FALSE(popup_->HasPanel(PanelKind::kAddGroupMember));
-  popup_->ShowPanel(PanelKind::kAddGroupMember);
+  EXPECT_FALSE(popup_->HasPanel(planned));
+  popup_->ShowPanel(planned);
   EXPECT_FALSE(popup_->isVisible());
   EXPECT_EQ(popup_->CurrentPanel(), nullptr);
 
-  popup_->Panels().Register({.kind = PanelKind::kAddGroupMember,
-                             .captionTextId = 3101,
-                             .build = [](QWidget* host) { return new HostedPanel(host); }});
-  EXPECT_TRUE(popup_->HasPanel(PanelKind::kAddGroupMember));
-  popup_->ShowPanel(PanelKind::kAddGroupMember);
+  popup_->Panels().Register({.kind = planned, .captionTextId = 3101, .build = [](QWidget* host) {
+                               return new HostedPanel(host);
+                             }});
+  EXPECT_TRUE(popup_->HasPanel(planned));
+  popup_->ShowPanel(planned);
   ASSERT_TRUE(popup_->isVisible());
   EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Add"));
-  EXPECT_EQ(popup_->CurrentPanel()->Kind(), PanelKind::kAddGroupMember);
+  EXPECT_EQ(popup_->CurrentPanel()->Kind(), planned);
 }
 
 TEST_F(MainWindowTest, ProgressPanelLabelsAndKeptProgress) {
