@@ -16,7 +16,6 @@ struct PlannedWindow {
 };
 
 constexpr PlannedWindow kPlannedWindows[] = {
-    {K::kSelectTemplate, 1570 /* Select a template */, P::kBesideMainWindow},
     {K::kAddGroupMember, 3101 /* Add */, P::kBesideMainWindow},
     {K::kModifyGroupMember, 3103 /* Modify */, P::kBesideMainWindow},
 };
