@@ -74,6 +74,7 @@ TEST(TemplateDeploy, EachAnswerIsCheckedAndARefusedImageSendsNoDescription) {
                       : std::vector<std::string>{})
         << label;
     if (c.error) {
+      ASSERT_EQ(rig.dialogs.messages.size(), 1u) << label;
       EXPECT_EQ(rig.dialogs.messages[0].buttons, MessageButtons::kCancel) << label;
     }
     std::vector<std::string> windowLog = {"show 45"};
