@@ -137,6 +137,10 @@ bool DocumentController::Save(const std::string& path) {
   return true;
 }
 
+bool DocumentController::SaveTemplate(const std::string& path) const {
+  return info_.SaveDocumentFile(path, true);
+}
+
 CardObject* DocumentController::SetObject(std::int32_t id, std::string_view text,
                                           const Picture* picture) {
   const bool existed = info_.FindObject(id) != nullptr;

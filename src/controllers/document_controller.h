@@ -57,6 +57,9 @@ class DocumentController {
   void SetModified(bool modified);
   const std::string& CurrentFile() const { return currentFile_; }
   void SetCurrentFile(const std::string& path);
+  // The template file that Template > Save writes (set by Template > Save As; empty at first).
+  const std::string& CurrentTemplateFile() const { return currentTemplateFile_; }
+  void SetCurrentTemplateFile(const std::string& path) { currentTemplateFile_ = path; }
   const ReopenList& Reopen() const { return reopen_; }
   ReopenList& Reopen() { return reopen_; }
   void AddToReopenList(const std::string& path);
@@ -76,6 +79,9 @@ class DocumentController {
   // Writes the card file; false when it could not be written. A written file leaves the
   // document unmodified.
   bool Save(const std::string& path);
+  // Writes the card's design as a template file (the lines without the person's text); the
+  // document's own file state does not change. False when it could not be written.
+  bool SaveTemplate(const std::string& path) const;
 
   // Edits; each can be undone and is announced.
   CardObject* SetObject(std::int32_t id, std::string_view text, const Picture* picture = nullptr);
@@ -150,6 +156,7 @@ class DocumentController {
   bool modified_ = false;
   std::uint64_t revision_ = 0;
   std::string currentFile_;
+  std::string currentTemplateFile_;
   ReopenList reopen_;
   UndoStack undo_;
   std::vector<DocumentListener*> listeners_;

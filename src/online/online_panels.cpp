@@ -13,8 +13,10 @@
 #include "online/password_reminder_panel.h"
 #include "online/popup_host.h"
 #include "online/request_engine.h"
+#include "online/select_template_panel.h"
 #include "online/sign_in_panel.h"
 #include "online/signature_template_panel.h"
+#include "panels/main_window_services.h"
 #include "panels/panel_description.h"
 
 namespace quelda {
@@ -89,6 +91,27 @@ void RegisterOnlinePanels(PanelRegistry& registry, OnlineServices& online) {
                        actions.apply = [&engine] { engine.StartBannerDescription(); };
                        actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
                        return new DeployBannerPanel(online.Main(), std::move(actions), host);
+                     }});
+}
+
+void RegisterTemplatePanels(PanelRegistry& registry, OnlineServices& online,
+                            std::function<bool()> templateHandlerRegistered) {
+  registry.Register({.kind = K::kSelectTemplate,
+                     .captionTextId = 1570 /* Select a template */,
+                     .placement = PanelPlacement::kBesideMainWindow,
+                     .build = [&online, registered = std::move(templateHandlerRegistered)](
+                                  QWidget* host) -> HostedPanel* {
+                       PopupHost& popup = online.Popup();
+                       SelectTemplatePanel::HostActions actions;
+                       actions.hide = [&popup] { popup.HideWindow(); };
+                       actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
+                       actions.showInstallWindow = [&popup] {
+                         popup.StartActionTimer(PanelKind::kInstall);
+                       };
+                       actions.templateHandlerRegistered = registered;
+                       MainWindowServices& main = online.Main();
+                       return new SelectTemplatePanel(main, main.Preferences().windowColours,
+                                                      std::move(actions), host);
                      }});
 }
 

@@ -10,7 +10,6 @@
 #include <limits>
 
 #include "online/help_panels.h"
-#include "online/planned_panels.h"
 #include "online/progress_panel.h"
 #include "online/request_engine.h"
 #include "panels/hosted_panel.h"
@@ -79,7 +78,6 @@ PopupHost::PopupHost(MainWindowServices& services, QWidget* parent)
     if (HostFileMenuClient* client = FileMenuClient()) client->DefaultColours();
   });
   menuBar()->hide();
-  RegisterPlannedPanels(registry_);
   RegisterHelpPanels(registry_, services_, *this);
   RegisterProgressPanels();
 

@@ -55,9 +55,6 @@ class RequestListener {
   // A chain ended early: a refused or lost answer, reported with the text of the chain, or a card
   // deploy stopped by the person (text 0).
   virtual void ChainFailed(int /*messageTextId*/) {}
-  // Answers handed to the private template deploy.
-  virtual void TemplateImageAnswer(const std::string& /*answer*/) {}
-  virtual void TemplateDescriptionAnswer(const std::string& /*answer*/) {}
 };
 
 }  // namespace quelda

@@ -19,7 +19,8 @@ RequestEngine::RequestEngine(Parts parts) : channel_(std::move(parts)) {
 RequestEngine::~RequestEngine() { channel_.Parts().browser.SetEvents({}); }
 
 bool RequestEngine::AnyTimerRunning() const {
-  return signIn_.TimerRunning() || cardChain_.TimerRunning() || bannerChain_.TimerRunning();
+  return signIn_.TimerRunning() || cardChain_.TimerRunning() || bannerChain_.TimerRunning() ||
+         templateChain_.TimerRunning();
 }
 
 void RequestEngine::AbandonRequest() {
@@ -41,20 +42,6 @@ void RequestEngine::StopRequest() {
   channel_.SetChain(DeployChainKind::kNone);
 }
 
-void RequestEngine::UploadTemplateImage() {
-  if (!channel_.StampUploadImage()) return;
-  channel_.Navigate(AwaitedAnswer::kTemplateImage, channel_.Url("tpimage"),
-                    &channel_.Parts().deploy.uploadImage);
-}
-
-void RequestEngine::UploadTemplateInfo() {
-  if (!channel_.Idle() || channel_.Name().size() < kMinimumAccountName ||
-      !channel_.ConfirmCredentialsMayLeave())
-    return;
-  const std::vector<std::uint8_t> body = channel_.Parts().info.WriteDocument(true);
-  channel_.Navigate(AwaitedAnswer::kTemplateDescription, channel_.Url("tpinfo"), &body);
-}
-
 void RequestEngine::SendReminderRequest(PanelKind progressKind) {
   if (progressKind == ProgressPanelOf(AwaitedAnswer::kReminderAddress))
     reminder_.SendReminderAddress();
@@ -74,7 +61,6 @@ void RequestEngine::DownloadProgress(std::int64_t progress, std::int64_t maximum
 }
 
 void RequestEngine::HandAnswerOver(AwaitedAnswer awaited, const std::string& answer) {
-  RequestListener& listener = channel_.Parts().listener;
   switch (awaited) {
     case AwaitedAnswer::kRegistration:
       signIn_.RegistrationAnswer(answer);
@@ -101,12 +87,10 @@ void RequestEngine::HandAnswerOver(AwaitedAnswer awaited, const std::string& ans
       reminder_.PasswordSentAnswer();
       break;
     case AwaitedAnswer::kTemplateImage:
-      channel_.SetAwaited(AwaitedAnswer::kNothing);
-      listener.TemplateImageAnswer(answer);
+      templateChain_.ImageAnswer(answer);
       break;
     case AwaitedAnswer::kTemplateDescription:
-      channel_.SetAwaited(AwaitedAnswer::kNothing);
-      listener.TemplateDescriptionAnswer(answer);
+      templateChain_.DescriptionAnswer(answer);
       break;
     case AwaitedAnswer::kNothing:
       break;

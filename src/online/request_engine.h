@@ -10,6 +10,7 @@
 #include "online/password_reminder_request.h"
 #include "online/request_channel.h"
 #include "online/sign_in_request.h"
+#include "online/template_deploy_chain.h"
 
 namespace quelda {
 
@@ -70,8 +71,11 @@ class RequestEngine {
   void UploadBannerInfo() { bannerChain_.UploadDescription(); }
   // The banner window's Apply: the description step of the banner chain without the image.
   void StartBannerDescription() { bannerChain_.StartDescription(); }
-  void UploadTemplateImage();
-  void UploadTemplateInfo();
+  // Template > Deploy Private Template, once the size mode is in the card: the card image,
+  // then the template description.
+  void DeployPrivateTemplate() { templateChain_.Start(); }
+  void UploadTemplateImage() { templateChain_.UploadImage(); }
+  void UploadTemplateInfo() { templateChain_.UploadDescription(); }
   // The action step of a reminder's progress window: the reminder address or send-password
   // request, told apart by the window (ProgressPanelOf).
   void SendReminderRequest(PanelKind progressKind);
@@ -91,6 +95,7 @@ class RequestEngine {
   PasswordReminderRequest reminder_{channel_};
   CardDeployChain cardChain_{channel_};
   BannerDeployChain bannerChain_{channel_};
+  TemplateDeployChain templateChain_{channel_};
 };
 
 }  // namespace quelda

@@ -286,6 +286,35 @@ void DocumentCommands::OpenTemplateWithDialog() {
   ApplyTemplateFile(chosen->path);
 }
 
+bool DocumentCommands::SaveTemplate() {
+  const std::string& file = window_.Document().CurrentTemplateFile();
+  if (FileExists(file)) return SaveTemplateToFile(file);
+  return SaveTemplateAs();
+}
+
+bool DocumentCommands::SaveTemplateAs() {
+  FileDialogRequest request;
+  request.mode = FileDialogRequest::Mode::kSave;
+  request.initialFolder = DocumentFolder();
+  request.options = {
+      .overwritePrompt = true, .hideReadOnly = true, .pathMustExist = true, .resizable = true};
+  request.filter = kTemplateFilter;
+  request.filterIndex = 2;
+  request.defaultExtension = "at";
+  const std::optional<FileDialogResult> chosen = window_.Environment().dialogs->ChooseFile(request);
+  if (!chosen) return false;
+  window_.EditorSettings().documentFolder = FolderOf(chosen->path);
+  if (!SaveTemplateToFile(chosen->path)) return false;
+  window_.Document().SetCurrentTemplateFile(chosen->path);
+  return true;
+}
+
+bool DocumentCommands::SaveTemplateToFile(const std::string& path) {
+  if (window_.Document().SaveTemplate(path)) return true;
+  ReportSaveFailure(path);
+  return false;
+}
+
 bool DocumentCommands::ApplyTemplateFile(const std::string& path) {
   // A template replaces the whole design, so unsaved changes get their chance first; the
   // person's information stays either way.

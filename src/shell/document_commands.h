@@ -33,6 +33,11 @@ class DocumentCommands {
   void OpenHandedTemplate(const std::string& path);
   // Template > Open: the open dialog for template files, then as a handed-over template.
   void OpenTemplateWithDialog();
+  // Template > Save: the design into the current template file when there is one, else as
+  // Save As. Template > Save As: a save dialog for template files; the chosen file becomes the
+  // current template file. The card's own file and modified state stay as they are.
+  bool SaveTemplate();
+  bool SaveTemplateAs();
 
   // Marks the document modified (or not) and enables the file commands that follow from it.
   void SetDocumentState(bool modified, bool saveAsEnabled);
@@ -45,6 +50,7 @@ class DocumentCommands {
   // Reads a file into the open document only when the whole file reads.
   bool ReadIntoDocument(const std::string& path);
   bool SaveToFile(const std::string& path);
+  bool SaveTemplateToFile(const std::string& path);
   bool ApplyTemplateFile(const std::string& path);
   // Page one for a document just read, with its file as the current file.
   void ShowOpenedDocument(const std::string& path);

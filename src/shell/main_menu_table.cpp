@@ -90,8 +90,8 @@ constexpr Row kRows[] = {
     // Template
     Top(&M::templates, 160 /* Template */),
     Item(&M::templates, &M::templateOpen, 161 /* Open */, &C::OpenTemplate),
-    Item(&M::templates, &M::templateSave, 162 /* Save */, nullptr),
-    Item(&M::templates, &M::templateSaveAs, 163 /* Save As... */, nullptr),
+    Item(&M::templates, &M::templateSave, 162 /* Save */, &C::SaveTemplate),
+    Item(&M::templates, &M::templateSaveAs, 163 /* Save As... */, &C::SaveTemplateAs),
     Panel(&M::templates, &M::templateSelect, 164 /* Select Template */, K::kSelectTemplate),
     Menu(&M::templates, &M::deployPrivate, 165 /* Deploy Private Template */),
     Item(&M::deployPrivate, &M::privateVariable, 1601 /* Variable size */,
@@ -99,7 +99,7 @@ constexpr Row kRows[] = {
     Item(&M::deployPrivate, &M::privateUserUnits, 1602 /* User-units size */,
          &C::DeployUserUnitsTemplate),
     Item(&M::deployPrivate, &M::privateFixed, 1603 /* Fixed size */, &C::DeployFixedSizeTemplate),
-    Item(&M::templates, &M::showPrivate, 167 /* Show Private Template */, nullptr),
+    Item(&M::templates, &M::showPrivate, 167 /* Show Private Template */, &C::ShowPrivateTemplate),
 
     // Window
     Top(&M::window, 170 /* Window */),

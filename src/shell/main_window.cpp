@@ -17,11 +17,13 @@
 #include "editor/navigation_panel.h"
 #include "editor/page_one.h"
 #include "editor/page_two.h"
+#include "install/install_names.h"
 #include "online/deployed_card_page.h"
 #include "online/group_member_panel.h"
 #include "online/group_members_window.h"
 #include "online/online_panels.h"
 #include "online/popup_host.h"
+#include "online/template_handler_check.h"
 #include "panels/colour_strip.h"
 #include "panels/panel_description.h"
 #include "panels/ui_colours.h"
@@ -124,6 +126,7 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
   PanelRegistry& panels = popup.Panels();
   RegisterEditorPanels(panels, popup, Services());
   RegisterOnlinePanels(panels, *online_);
+  RegisterTemplatePanels(panels, *online_, [this] { return TemplateHandlerRegistered(); });
   if (mail_) RegisterMailPanels(panels, *mail_);
   RegisterPrinting(popup, Services());
   RegisterInstallPanels(popup, *this);
@@ -133,6 +136,12 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
 
 void MainWindow::ShowGroupWindow() {
   if (groupWindow_) groupWindow_->ShowGroupWindow();
+}
+
+// The registry store's exchange rows for templates, and the desktop's handler of template files.
+bool MainWindow::TemplateHandlerRegistered() {
+  return env_.registry &&
+         IsTemplateHandlerRegistered(*env_.registry, install_names::kProductName, env_.installed);
 }
 
 MainWindowServices& MainWindow::Services() { return *services_; }

@@ -69,6 +69,8 @@ class MainWindow final : public QMainWindow, private DocumentListener {
 
   // The pop-up host window, created by the entry after this window.
   void AttachPopupHost(PopupHost& popup);
+  // Whether templates downloaded from the service reach this program (the template window asks).
+  bool TemplateHandlerRegistered();
   PopupHost* Popup() const { return popup_; }
   // The request engine's wiring and the e-mail set-up windows' wiring, once the pop-up host is
   // attached.

@@ -17,6 +17,7 @@
 #include "editor/style/style_bar.h"
 #include "mailsetup/signature_locations.h"
 #include "online/popup_host.h"
+#include "online/request_engine.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -109,9 +110,23 @@ void MenuCommands::ShowPanel(int kind) { window_.ShowPanel(PanelKindFromNumber(k
 
 void MenuCommands::OpenTemplate() { window_.Documents().OpenTemplateWithDialog(); }
 
+void MenuCommands::SaveTemplate() { window_.Documents().SaveTemplate(); }
+
+void MenuCommands::SaveTemplateAs() { window_.Documents().SaveTemplateAs(); }
+
+// The size mode goes into the card first, so that the uploaded design carries it.
 void MenuCommands::DeployPrivateTemplate(const char* sizeMode) {
-  window_.Info().SetObject(object_id::kSizeMode, sizeMode);
-  window_.ShowPanel(PanelKind::kDeployPrivateTemplate);
+  const CardObject* stored = window_.Info().FindObject(object_id::kSizeMode);
+  if (!stored || stored->text != sizeMode) {
+    window_.Document().SetObject(object_id::kSizeMode, sizeMode);
+    window_.Documents().SetDocumentState(true, true);
+  }
+  if (OnlineWiring* online = window_.Online()) online->Engine().DeployPrivateTemplate();
+}
+
+void MenuCommands::ShowPrivateTemplate() {
+  window_.Environment().shell->Open(window_.Addresses().serverRoot +
+                                    "?templateinfo=" + window_.Session().NormalisedName());
 }
 
 void MenuCommands::DeployVariableSizeTemplate() { DeployPrivateTemplate(kSizeModeVariable); }

@@ -37,10 +37,15 @@ class MenuCommands {
 
   // Template > Open (kept out of sight, as Save and Save As).
   void OpenTemplate();
+  // Template > Save and Save As: the card's design written as a template file.
+  void SaveTemplate();
+  void SaveTemplateAs();
   // Template > Deploy Private Template.
   void DeployVariableSizeTemplate();
   void DeployUserUnitsTemplate();
   void DeployFixedSizeTemplate();
+  // The account's private template on the service's web site.
+  void ShowPrivateTemplate();
 
   // Window.
   void TextSize(int size);

@@ -2,8 +2,11 @@
 // be reached, close the connection mid-answer or never answer: over the real network client.
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
+#include "document/object_ids.h"
 #include "platform/qt_web_browser.h"
 #include "qt_support/local_service_server.h"
 #include "qt_support/request_engine_rig.h"
@@ -42,6 +45,16 @@ std::vector<std::uint8_t> CardGif(ColorRef colour) {
   return EncodeGif(card);
 }
 
+// The body of a GET, or "" when it fails.
+std::string Fetch(const std::string& address) {
+  QNetworkAccessManager network;
+  QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QString::fromStdString(address))));
+  if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 20000)) return {};
+  const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : "";
+  reply->deleteLater();
+  return body.toStdString();
+}
+
 class OnlineServerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(server.Error(), ""); }
@@ -75,6 +88,37 @@ TEST_F(OnlineServerTest, RegisterSignInAndDeployWithTwoHighlights) {
   EXPECT_EQ(rig.listener.failures, std::vector<int>{});
   EXPECT_EQ(rig.listener.cardsDeployed, 1);
   EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+// A private template deployed to the server: its page shows the card image and offers the design,
+// which comes back with the size mode and without the person's text.
+TEST_F(OnlineServerTest, APrivateTemplateIsPublishedWithItsPreviewAndDesign) {
+  NetworkRig rig(server.Root());
+  ASSERT_TRUE(rig.engine->SendAccountRequest(AwaitedAnswer::kRegistration, "janet", "secretx"));
+  ASSERT_TRUE(rig.AwaitAnswer());
+  rig.SignedInAs("Janet", "secretx");
+  rig.info.SetObject(object_id::kCardGeometry, "12,10,336,192");
+  rig.info.SetObject(object_id::kSizeMode, kSizeModeUserUnits);
+  rig.info.SetObject(1, "Janet Doe")->left = 30;
+  rig.info.SetBackgroundColour(0x336699);
+  rig.engine->DeployPrivateTemplate();
+  rig.RunChain();
+  EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.Messages()[0];
+  EXPECT_EQ(rig.engine->Awaited(), AwaitedAnswer::kNothing);
+
+  const std::string page = Fetch(server.Root() + "?templateinfo=janet");
+  EXPECT_NE(page.find("<img src=\"?templateimage=JANET\""), std::string::npos) << page;
+  EXPECT_NE(page.find("href=\"?templatefile=JANET\""), std::string::npos) << page;
+  const std::string preview = Fetch(server.Root() + "?templateimage=JANET");
+  EXPECT_EQ(std::vector<std::uint8_t>(preview.begin(), preview.end()), rig.deploy.uploadImage);
+  const std::string file = Fetch(server.Root() + "?templatefile=JANET");
+  EXPECT_EQ(file.find("Janet Doe"), std::string::npos);
+  CardDocument design;
+  ASSERT_TRUE(
+      design.ReadDocument(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), true));
+  EXPECT_EQ(design.FindObject(object_id::kSizeMode)->text, "1602");
+  EXPECT_EQ(design.GetBackgroundColour(), 0x336699u);
+  EXPECT_EQ(design.FindObject(1)->left, 30);
 }
 
 TEST_F(OnlineServerTest, WrongPasswordIsIncorrectAndUploadsOfAStrangerAreRefused) {

@@ -61,6 +61,7 @@ class MainWindowTest : public ::testing::Test {
     environment.viewCountsBrowser = viewCountsBrowser_;
     environment.uninstall = uninstall_;
     environment.install = install_;
+    environment.installed = installed_;
     form_ = std::make_unique<MainWindow>(std::move(environment));
     popup_ = std::make_unique<PopupHost>(form_->Services());
     form_->AttachPopupHost(*popup_);
@@ -94,6 +95,8 @@ class MainWindowTest : public ::testing::Test {
   std::function<std::string()> uninstall_;
   // The install procedure of the install window; unset: nothing to install from.
   std::function<InstallReport(bool desktopIcon, bool startMenu)> install_;
+  // Whether the desktop counts the program as installed; unset: the registry store decides.
+  std::function<bool()> installed_;
   std::unique_ptr<MainWindow> form_;
   std::unique_ptr<PopupHost> popup_;
 };

@@ -153,6 +153,34 @@ TEST_P(Images, TemplatesPrivateAndPublic) {
   EXPECT_EQ(Get("/?page=1409").status, 200);
 }
 
+// The private template page shows what the account has published so far: the preview once the
+// image is there, the download link once the design is there; the newest upload replaces the one
+// before, and another account's name shows nothing of it.
+TEST_P(Images, ThePrivateTemplatePageShowsThePreviewAndTheDownload) {
+  EXPECT_EQ(Get("/?templateinfo=ANN").status, 404);
+  const std::string first = StampedCard("ann");
+  ASSERT_EQ(Send("tpimage", first), "ANN");
+  HttpAnswer page = Get("/?templateinfo=Ann");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("<img src=\"?templateimage=ANN\""), std::string::npos);
+  EXPECT_EQ(page.body.find("?templatefile="), std::string::npos);
+
+  const std::string newer = StampedCard("ann", kTestHost, 300, 160);
+  ASSERT_EQ(Send("tpimage", newer), "ANN");
+  ASSERT_EQ(Send("tpinfo", CardDescription()), "ANN");
+  page = Get("/?templateinfo=ANN");
+  EXPECT_NE(page.body.find("<img src=\"?templateimage=ANN\""), std::string::npos);
+  EXPECT_NE(page.body.find("href=\"?templatefile=ANN\""), std::string::npos);
+  EXPECT_EQ(WidthOf(Get("/?templateimage=ANN").body), 300);
+  const HttpAnswer download = Get("/?templatefile=ANN");
+  EXPECT_EQ(download.status, 200);
+  EXPECT_NE(download.Header("content-disposition").find("filename=\"ANN.at\""), std::string::npos);
+
+  ASSERT_EQ(Register("bob", "secret7").ProgramText().substr(0, 3), "BOB");
+  EXPECT_EQ(Get("/?templateinfo=BOB").status, 404);
+  EXPECT_EQ(Get("/?templatefile=BOB").status, 404);
+}
+
 // A server whose data folder holds no templates offers the built-in designs: the gallery page
 // lists them, and each comes down as a template the program reads, with a GIF preview. The first
 // template the operator adds replaces them all.

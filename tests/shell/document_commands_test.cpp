@@ -463,5 +463,83 @@ TEST_F(TemplateCommandsTest, TheTemplateOpenDialogStartsInTheTemplateFolderAndRe
   EXPECT_EQ(form_->Info().GetBackgroundColour(), kDesignColour);
 }
 
+// Template > Save As writes the card's design as a template file, chosen in a dialog for template
+// files that starts in the document folder; the card's own file and state stay as they were.
+TEST_F(TemplateCommandsTest, SaveAsWritesTheDesignWithoutThePersonsText) {
+  OpenCardWithCompany();
+  dialogs_.fileRequests.clear();
+  form_->Document().SetObject(object_id::kSizeMode, "1602");
+  const std::string cardFile = form_->Document().CurrentFile();
+  std::filesystem::create_directories(root_ / "designs");
+  form_->EditorSettings().documentFolder = (root_ / "designs").string();
+  const std::string chosen = (root_ / "designs" / "Mine.at").string();
+  dialogs_.QueueFile(chosen);
+  ASSERT_TRUE(form_->Documents().SaveTemplateAs());
+  ASSERT_EQ(dialogs_.fileRequests.size(), 1u);
+  const FileDialogRequest& request = dialogs_.fileRequests[0];
+  EXPECT_EQ(request.mode, FileDialogRequest::Mode::kSave);
+  EXPECT_EQ(request.filter, "All files (*.*)|*.*|Template files (*.at)|*.at");
+  EXPECT_EQ(request.filterIndex, 2);
+  EXPECT_EQ(request.defaultExtension, "at");
+  EXPECT_EQ(request.initialFolder, (root_ / "designs").string());
+  EXPECT_TRUE(request.options.overwritePrompt);
+  EXPECT_EQ(form_->EditorSettings().documentFolder, (root_ / "designs").string() + "/");
+  EXPECT_EQ(form_->Document().CurrentTemplateFile(), chosen);
+  EXPECT_EQ(form_->Document().CurrentFile(), cardFile);
+  EXPECT_TRUE(form_->Document().Modified());
+
+  std::ifstream in(chosen, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find("Mine, changed"), std::string::npos);
+  EXPECT_EQ(bytes.find("Smith & Sons"), std::string::npos);
+  CardDocument design;
+  ASSERT_TRUE(design.OpenDocumentFile(chosen, true));
+  EXPECT_EQ(design.FindObject(object_id::kSizeMode)->text, "1602");
+  ASSERT_NE(design.FindObject(1), nullptr);
+  EXPECT_EQ(design.FindObject(1)->text, "");
+}
+
+// Save writes into the current template file without asking; without one, or when it is gone,
+// it asks as Save As does. A cancelled dialog writes nothing.
+TEST_F(TemplateCommandsTest, SaveUsesTheCurrentTemplateFileWhileItExists) {
+  Edit("Changed");
+  dialogs_.QueueFile(std::nullopt);
+  EXPECT_FALSE(form_->Documents().SaveTemplate());
+  EXPECT_EQ(dialogs_.fileRequests.size(), 1u);
+  EXPECT_EQ(form_->Document().CurrentTemplateFile(), "");
+
+  const std::string first = (root_ / "First.at").string();
+  dialogs_.QueueFile(first);
+  form_->MenuBar().Items().templateSave->trigger();
+  EXPECT_EQ(dialogs_.fileRequests.size(), 2u);
+  ASSERT_TRUE(std::filesystem::exists(first));
+
+  form_->Info().SetBackgroundColour(kDesignColour);
+  form_->MenuBar().Items().templateSave->trigger();
+  EXPECT_EQ(dialogs_.fileRequests.size(), 2u);
+  CardDocument design;
+  ASSERT_TRUE(design.OpenDocumentFile(first, true));
+  EXPECT_EQ(design.GetBackgroundColour(), kDesignColour);
+
+  std::filesystem::remove(first);
+  const std::string second = (root_ / "Second.at").string();
+  dialogs_.QueueFile(second);
+  form_->MenuBar().Items().templateSave->trigger();
+  EXPECT_EQ(dialogs_.fileRequests.size(), 3u);
+  EXPECT_EQ(form_->Document().CurrentTemplateFile(), second);
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+// A template file that cannot be written is reported and does not become the current one.
+TEST_F(TemplateCommandsTest, AFailedTemplateSaveIsReported) {
+  Edit("Changed");
+  const std::string unwritable = (root_ / "missing-folder" / "Design.at").string();
+  dialogs_.QueueFile(unwritable);
+  EXPECT_FALSE(form_->Documents().SaveTemplateAs());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_NE(dialogs_.messages[0].text.find("Design.at"), std::string::npos);
+  EXPECT_EQ(form_->Document().CurrentTemplateFile(), "");
+}
+
 }  // namespace
 }  // namespace quelda

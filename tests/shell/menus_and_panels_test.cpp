@@ -305,8 +305,8 @@ TEST_F(MainWindowTest, DevelopmentMenuShowsTextIdsAndExportsTheTable) {
 
 TEST_F(MainWindowTest, PopupHostShowsKnownPanelsOnlyAndDisposesAfterClose) {
   Start();
-  popup_->ShowPanel(
-      PanelKind::kSelectTemplate);  // the template selection comes later: nothing shows
+  // A window still to be written shows nothing.
+  popup_->ShowPanel(PanelKind::kModifyGroupMember);
   EXPECT_FALSE(popup_->isVisible());
   popup_->ShowPanel(PanelKind::kWindowColours);
   ASSERT_TRUE(popup_->isVisible());
