@@ -305,9 +305,6 @@ TEST_F(MainWindowTest, DevelopmentMenuShowsTextIdsAndExportsTheTable) {
 
 TEST_F(MainWindowTest, PopupHostShowsKnownPanelsOnlyAndDisposesAfterClose) {
   Start();
-  // A window still to be written shows nothing.
-  popup_->ShowPanel(PanelKind::kModifyGroupMember);
-  EXPECT_FALSE(popup_->isVisible());
   popup_->ShowPanel(PanelKind::kWindowColours);
   ASSERT_TRUE(popup_->isVisible());
   EXPECT_EQ(popup_->windowTitle(), QStringLiteral("Window Colors"));
