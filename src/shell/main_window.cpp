@@ -18,6 +18,7 @@
 #include "editor/page_one.h"
 #include "editor/page_two.h"
 #include "online/deployed_card_page.h"
+#include "online/help_panels.h"
 #include "online/online_panels.h"
 #include "online/popup_host.h"
 #include "panels/colour_strip.h"
@@ -27,6 +28,7 @@
 #include "print/print_settings_registry.h"
 #include "shell/document_commands.h"
 #include "shell/hand_over_receiver.h"
+#include "shell/help_pictures.h"
 #include "shell/install_wiring.h"
 #include "shell/mail_wiring.h"
 #include "shell/main_menu_bar.h"
@@ -120,7 +122,13 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
   if (mail_) RegisterMailPanels(panels, *mail_);
   RegisterPrinting(popup, Services());
   RegisterInstallPanels(popup, *this);
+  // The help pages picture the other windows too, built out of sight.
+  RegisterHelpPanels(panels, Services(), popup, [this, &panels](HelpPicture picture) {
+    return TakeHelpPicture(*this, panels, picture);
+  });
 }
+
+QSize MainWindow::PageAreaSize() const { return pageArea_ ? pageArea_->size() : QSize(); }
 
 MainWindowServices& MainWindow::Services() { return *services_; }
 
