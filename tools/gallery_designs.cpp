@@ -99,7 +99,8 @@ void Plain(CardDocument& card) {
   Art(card, 10000, 24, 70, ShadedBand(140, 1, MakeColorRef(190, 190, 198), kWhite), "rule.bmp");
   Line(card, 7, 24, 78, {"Arial", 9, ink, true});
   Address(card, 24, 136, 14, {"Arial", 8, soft});
-  ContactRows(card, 146, 190, 122, 14, {"Arial", 7, MakeColorRef(160, 160, 170), true},
+  // The values' column leaves room for a long e-mail address before the card's edge.
+  ContactRows(card, 126, 170, 122, 14, {"Arial", 7, MakeColorRef(160, 160, 170), true},
               {"Arial", 8, ink});
 }
 
@@ -112,7 +113,7 @@ void ColourBand(CardDocument& card) {
   Line(card, 1, 18, 68, {"Arial", 13, teal, true});
   Line(card, 173, 18, 90, {"Arial", 9, MakeColorRef(90, 90, 90), false, true});
   Address(card, 18, 140, 14, {"Arial", 8, MakeColorRef(60, 60, 60)});
-  ContactRows(card, 146, 190, 114, 14, {"Arial", 7, teal, true},
+  ContactRows(card, 126, 170, 114, 14, {"Arial", 7, teal, true},
               {"Arial", 8, MakeColorRef(40, 40, 40)});
 }
 
@@ -137,7 +138,7 @@ void LogoRight(CardDocument& card) {
   Line(card, 7, 20, 64, {"Arial", 9, orange, true});
   Art(card, 10001, 20, 100, ShadedBand(296, 2, orange, MakeColorRef(250, 200, 160)), "rule.bmp");
   Address(card, 20, 114, 14, {"Arial", 8, navy});
-  ContactRows(card, 146, 190, 110, 13, {"Arial", 7, orange, true}, {"Arial", 8, navy});
+  ContactRows(card, 126, 170, 110, 13, {"Arial", 7, orange, true}, {"Arial", 8, navy});
 }
 
 void DarkCard(CardDocument& card) {
@@ -152,19 +153,21 @@ void DarkCard(CardDocument& card) {
   Address(card, 214, 116, 14, {"Arial", 8, light});
 }
 
+// The name across the top; below it the address and the contact lines in two columns with a
+// rule between them, the right one wide enough for a long e-mail address.
 void TwoColumns(CardDocument& card) {
   CardSize(card, kInchCard, "1603");
   const ColorRef plum = MakeColorRef(84, 40, 110), grey = MakeColorRef(90, 90, 100);
-  Line(card, 1, 18, 34, {"Arial", 12, plum, true});
-  Line(card, 173, 18, 56, {"Arial", 8, grey, false, true});
-  Line(card, 7, 18, 72, {"Arial", 9, MakeColorRef(50, 50, 60), true});
-  Address(card, 18, 130, 13, {"Arial", 8, grey});
-  Art(card, 10000, 172, 24, ShadedBand(1, 144, MakeColorRef(200, 190, 210), plum), "divider.bmp");
+  Line(card, 1, 18, 20, {"Arial", 13, plum, true});
+  Line(card, 173, 18, 44, {"Arial", 8, grey, false, true});
+  Line(card, 7, 18, 60, {"Arial", 9, MakeColorRef(50, 50, 60), true});
+  Address(card, 18, 104, 14, {"Arial", 8, grey});
+  Art(card, 10000, 146, 92, ShadedBand(1, 84, MakeColorRef(200, 190, 210), plum), "divider.bmp");
   const Style line{"Arial", 8, MakeColorRef(50, 50, 60)};
-  int top = 40;
+  int top = 98;
   for (std::int32_t id : {39, 45, 73, 76}) {
-    Line(card, id, 186, top, line);
-    top += 26;
+    Line(card, id, 158, top, line);
+    top += 18;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "base/codepage.h"
+#include "controllers/document_kind.h"
 #include "document/card_document.h"
 #include "document/click_links.h"
 #include "document/deploy_option_objects.h"
@@ -52,6 +53,7 @@ constexpr int kTextFirstPermission = 1782;  // 1782 .. 1785
 constexpr int kTextSearchGroup = 3207;
 constexpr int kTextShowCard = 3208;
 constexpr int kTextIncludeText = 3209;
+constexpr int kTextBannerIsOpen = 3649;
 constexpr int kTextKeywords = 3210;
 constexpr int kTextDeploy = 2080;
 constexpr int kTextHighlightColour = 2081;
@@ -403,8 +405,15 @@ void DeployOptionsPanel::PreviewClicked() {
 
 // The card is drawn again from the document, so the upload matches the card even when it was
 // edited while this window was open; a second click is ignored, so one deploy starts.
+// The card deploy sends what page one shows as the account's card: with a banner open that would
+// replace the person's card with the banner, so it is refused and the banner's own deploy named.
 void DeployOptionsPanel::DeployClick() {
   if (deployStarted_) return;
+  if (services_.DocumentKind() == kBannerDocument) {
+    services_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
+                               services_.Texts().LookupText(kTextBannerIsOpen));
+    return;
+  }
   deployStarted_ = true;
   // The card as it is now goes up; a later edit makes it differ from the server's.
   services_.Deploy().preparedRevision = services_.Document().Revision();

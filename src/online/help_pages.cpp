@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "base/program_version.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -10,8 +11,9 @@ namespace {
 
 using P = HelpPicture;
 
-constexpr int kTextStep = 1230;  // "Step"
-constexpr int kTextOf = 1231;    // "of"
+constexpr int kTextStep = 1230;     // "Step"
+constexpr int kTextOf = 1231;       // "of"
+constexpr int kTextVersion = 2960;  // "Version"
 constexpr int kTextTagline = 2961;
 constexpr int kTextOwnership = 2963;
 
@@ -24,19 +26,13 @@ struct TextRun {
 
 // The introduction: a welcome, then one page for each thing the program does.
 constexpr TextRun kIntroduction[] = {
-    {801, 804, P::kMainWindow},
-    {805, 808},
-    {809, 814},
-    {815, 819, P::kCard},
-    {820, 821},
-    {822, 824},
-    {825, 828},
-    {829, 832},
-    {833, 835},
-    {836, 838},
-    {839, 840},
-    {841, 843},
-    {844, 851},
+    {801, 804, P::kMainWindow},       {805, 808, P::kAccountStep},
+    {809, 814, P::kNamePage},         {815, 819, P::kCard},
+    {820, 821, P::kMainWindow},       {822, 824},
+    {825, 828, P::kAccountStep},      {829, 832, P::kDeployStep},
+    {833, 835, P::kEmailProgramStep}, {836, 838},
+    {839, 840, P::kPrintWindow},      {841, 843, P::kCard},
+    {844, 851, P::kMainWindow},
 };
 
 // The graphics help: topics of a title and one text each, three to a page.
@@ -53,17 +49,37 @@ struct TutorialStep {
   HelpPicture picture = P::kNone;
 };
 constexpr TutorialStep kDesignTutorial[] = {
-    {1211, P::kMainWindow}, {1212}, {1213, P::kCard}, {1214}, {1215}, {1216},
-    {1217, P::kCard},       {1218}, {1219},           {1220}, {1221}, {1222},
+    {1211, P::kMainWindow},   {1212, P::kNamePage},   {1213, P::kCard},
+    {1214, P::kBusinessPage}, {1215, P::kPhonePage},  {1216, P::kPhonePage},
+    {1217, P::kCard},         {1218, P::kCard},       {1219, P::kCard},
+    {1220, P::kMainWindow},   {1221, P::kMainWindow}, {1222},
 };
 constexpr TutorialStep kEmailTutorial[] = {
-    {1254, P::kMainWindow}, {1255}, {1256}, {1257}, {1258}, {1259}, {1260}, {1261}, {1262}, {1263},
+    {1254, P::kMainWindow},       {1255, P::kAccountStep},
+    {1256, P::kAccountStep},      {1257, P::kAccountStep},
+    {1258, P::kDeployStep},       {1259, P::kDeployStep},
+    {1260, P::kEmailProgramStep}, {1261},
+    {1262, P::kDeployStep},       {1263},
+};
+
+// The line under each picture.
+struct PictureCaptionText {
+  HelpPicture picture;
+  int textId;
+};
+constexpr PictureCaptionText kPictureCaptions[] = {
+    {P::kMainWindow, 3640},  {P::kCard, 3641},
+    {P::kNamePage, 3642},    {P::kBusinessPage, 3643},
+    {P::kPhonePage, 3644},   {P::kAccountStep, 3645},
+    {P::kDeployStep, 3646},  {P::kEmailProgramStep, 3647},
+    {P::kPrintWindow, 3648},
 };
 
 std::vector<HelpPage> IntroductionPages(const TextTable& texts) {
   std::vector<HelpPage> pages;
   for (const TextRun& run : kIntroduction) {
-    HelpPage page{texts.LookupText(run.titleId), {}, run.picture};
+    HelpPage page{
+        texts.LookupText(run.titleId), {}, run.picture, PictureCaption(run.picture, texts)};
     for (int id = run.titleId + 1; id <= run.lastId; ++id)
       page.text += (id > run.titleId + 1 ? "\n" : "") + texts.LookupText(id);
     pages.push_back(std::move(page));
@@ -78,7 +94,8 @@ std::vector<HelpPage> GraphicsPages(const TextTable& texts) {
     if (id == kSkippedTopic) continue;
     if (onPage == kTopicsPerPage) {
       // The editor as a whole comes first, with the window it speaks of.
-      pages.push_back({texts.LookupText(id), {}, pages.empty() ? P::kMainWindow : P::kNone});
+      const HelpPicture picture = pages.empty() ? P::kMainWindow : P::kNone;
+      pages.push_back({texts.LookupText(id), {}, picture, PictureCaption(picture, texts)});
       onPage = 0;
     }
     HelpPage& page = pages.back();
@@ -95,11 +112,18 @@ std::vector<HelpPage> TutorialPages(const TutorialStep (&steps)[N], const TextTa
   for (std::size_t i = 0; i < N; ++i)
     pages.push_back({texts.LookupText(kTextStep) + " " + std::to_string(i + 1) + " " +
                          texts.LookupText(kTextOf) + " " + std::to_string(N),
-                     texts.LookupText(steps[i].textId), steps[i].picture});
+                     texts.LookupText(steps[i].textId), steps[i].picture,
+                     PictureCaption(steps[i].picture, texts)});
   return pages;
 }
 
 }  // namespace
+
+std::string PictureCaption(HelpPicture picture, const TextTable& texts) {
+  for (const PictureCaptionText& caption : kPictureCaptions)
+    if (caption.picture == picture) return texts.LookupText(caption.textId);
+  return {};
+}
 
 std::vector<HelpPage> BuildHelpPages(PanelKind kind, const TextTable& texts) {
   switch (kind) {
@@ -123,11 +147,11 @@ bool IsTutorial(PanelKind kind) {
          kind == PanelKind::kTutorialEmail || kind == PanelKind::kTutorialEmailAgain;
 }
 
-std::string ProgramVersion() { return QUELDA_PROGRAM_VERSION; }
+std::string ProgramVersion() { return QUELDA_VERSION; }
 
 std::string AboutText(const TextTable& texts) {
-  return "Zindral " + ProgramVersion() + "\n" + texts.LookupText(kTextTagline) + "\n\n" +
-         texts.LookupText(kTextOwnership) +
+  return "Zindral\n" + texts.LookupText(kTextVersion) + " " + ProgramVersion() + "\n" +
+         texts.LookupText(kTextTagline) + "\n\n" + texts.LookupText(kTextOwnership) +
          "\n\n"
          "The program is built with these libraries, each under its own licence:\n\n"
          "Qt 6 -- the windows, pictures and printing. Used under the GNU Lesser General Public "

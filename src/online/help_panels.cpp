@@ -28,6 +28,7 @@ constexpr int kMargin = 10;
 constexpr int kTitleHeight = 28;
 constexpr int kTextHeight = 170;
 constexpr int kPictureHeight = 220;
+constexpr int kCaptionHeight = 18;
 constexpr int kPositionHeight = 18;
 constexpr int kAboutPaneHeight = 330;
 constexpr ButtonStripLook kStripLook = {24, 9};
@@ -48,14 +49,9 @@ constexpr HelpWindow kSteppingWindows[] = {
     {K::kTutorialEmailAgain, 1210 /* Tutorial */, PanelPlacement::kBesideMainWindow},
 };
 
-// The program's window a page shows, scaled to fit the picture area; empty when that window is
-// not there (no main window yet, or page one is not built).
-QPixmap TakePicture(MainWindowServices& main, HelpPicture picture, QSize room) {
-  QWidget* source = nullptr;
-  if (picture == HelpPicture::kMainWindow) source = main.MainWidget();
-  if (picture == HelpPicture::kCard) source = main.CanvasFrame();
-  if (source == nullptr || source->width() <= 0 || source->height() <= 0) return {};
-  return source->grab().scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+QPixmap FitInto(const QPixmap& picture, QSize room) {
+  if (picture.isNull()) return {};
+  return picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void ColourButtons(MainWindowServices& main, QWidget& panel, ColourStrip& strip,
@@ -68,13 +64,24 @@ void ColourButtons(MainWindowServices& main, QWidget& panel, ColourStrip& strip,
 
 }  // namespace
 
-void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window) {
+QPixmap TakeMainWindowPicture(MainWindowServices& main, HelpPicture picture) {
+  QWidget* source = nullptr;
+  if (picture == HelpPicture::kMainWindow) source = main.MainWidget();
+  if (picture == HelpPicture::kCard) source = main.CanvasFrame();
+  if (source == nullptr || source->width() <= 0 || source->height() <= 0) return {};
+  return source->grab();
+}
+
+void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window,
+                        HelpPictureTaker takePicture) {
+  if (!takePicture)
+    takePicture = [&main](HelpPicture picture) { return TakeMainWindowPicture(main, picture); };
   for (const HelpWindow& help : kSteppingWindows)
     registry.Register({.kind = help.kind,
                        .captionTextId = help.captionTextId,
                        .placement = help.placement,
-                       .build = [&main, &window](QWidget* host) -> HostedPanel* {
-                         return new HelpPagesPanel(main, window, host);
+                       .build = [&main, &window, takePicture](QWidget* host) -> HostedPanel* {
+                         return new HelpPagesPanel(main, window, takePicture, host);
                        }});
   registry.Register({.kind = K::kAbout,
                      .captionTextId = 199 /* About */,
@@ -83,13 +90,16 @@ void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, Panel
                      }});
 }
 
-HelpPagesPanel::HelpPagesPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent)
+HelpPagesPanel::HelpPagesPanel(MainWindowServices& main, PanelWindow& window,
+                               HelpPictureTaker takePicture, QWidget* parent)
     : HostedPanel(parent),
       main_(main),
       window_(window),
+      takePicture_(std::move(takePicture)),
       title_(new QLabel(this)),
       text_(new QLabel(this)),
       picture_(new QLabel(this)),
+      caption_(new QLabel(this)),
       position_(new QLabel(this)),
       strip_(new ColourStrip(0, this)),
       back_(new PanelButton(0, strip_)),
@@ -103,6 +113,10 @@ HelpPagesPanel::HelpPagesPanel(MainWindowServices& main, PanelWindow& window, QW
   text_->setWordWrap(true);
   text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   picture_->setAlignment(Qt::AlignCenter);
+  caption_->setAlignment(Qt::AlignCenter);
+  QFont small = caption_->font();
+  small.setItalic(true);
+  caption_->setFont(small);
   position_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   next_->SetBold(true);
   for (PanelButton* button : {back_, next_, close_}) looks_.Add(*button);
@@ -129,6 +143,8 @@ void HelpPagesPanel::InitialisePanel(PanelKind kind) {
   top += kTextHeight;
   picture_->setGeometry(kMargin, top, inner, kPictureHeight);
   top += kPictureHeight;
+  caption_->setGeometry(kMargin, top, inner, kCaptionHeight);
+  top += kCaptionHeight;
   position_->setGeometry(kMargin, top, inner, kPositionHeight);
   top += kPositionHeight + kMargin;
   const int stripHeight =
@@ -143,7 +159,12 @@ void HelpPagesPanel::ShowPage(int page) {
   const HelpPage& shown = pages_[static_cast<std::size_t>(page_)];
   title_->setText(ShownText(shown.title));
   text_->setText(ShownText(shown.text));
-  picture_->setPixmap(TakePicture(main_, shown.picture, picture_->size()));
+  const QPixmap picture = shown.picture == HelpPicture::kNone || !takePicture_
+                              ? QPixmap()
+                              : FitInto(takePicture_(shown.picture), picture_->size());
+  picture_->setPixmap(picture);
+  // The caption names the window only while its picture is there.
+  caption_->setText(picture.isNull() ? QString() : ShownText(shown.caption));
   position_->setText(QStringLiteral("%1 / %2").arg(page_ + 1).arg(PageCount()));
   back_->SetDimmed(page_ == 0);
   next_->SetDimmed(page_ == PageCount() - 1);

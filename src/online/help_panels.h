@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPixmap>
+#include <functional>
 #include <vector>
 
 #include "online/help_pages.h"
@@ -16,14 +18,26 @@ class MainWindowServices;
 class PanelRegistry;
 class PanelWindow;
 
-// The help windows: graphics help, introduction, the tutorials and About.
-void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window);
+// Takes, full size, the picture of the program's window that a help page shows; a null pixmap
+// when that window cannot be pictured now.
+using HelpPictureTaker = std::function<QPixmap(HelpPicture picture)>;
+
+// The pictures that need no more than the main window itself: the whole window and the card
+// canvas on page one.
+QPixmap TakeMainWindowPicture(MainWindowServices& main, HelpPicture picture);
+
+// The help windows: graphics help, introduction, the tutorials and About. Without a picture
+// taker the pages picture the main window and its canvas only; the program gives one that
+// builds the other windows out of sight.
+void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window,
+                        HelpPictureTaker takePicture = {});
 
 // A help window that steps through pages with Back and Next: each page has a title, a short
 // text and, where it helps, a picture of the program's own window taken as the page is shown.
 class HelpPagesPanel final : public HostedPanel {
  public:
-  HelpPagesPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent = nullptr);
+  HelpPagesPanel(MainWindowServices& main, PanelWindow& window, HelpPictureTaker takePicture,
+                 QWidget* parent = nullptr);
 
   void InitialisePanel(PanelKind kind) override;
   void BackClick();
@@ -35,6 +49,7 @@ class HelpPagesPanel final : public HostedPanel {
   QLabel& Title() const { return *title_; }
   QLabel& Text() const { return *text_; }
   QLabel& Picture() const { return *picture_; }
+  QLabel& PictureCaption() const { return *caption_; }
   QLabel& Position() const { return *position_; }
   PanelButton& BackButton() const { return *back_; }
   PanelButton& NextButton() const { return *next_; }
@@ -48,11 +63,13 @@ class HelpPagesPanel final : public HostedPanel {
 
   MainWindowServices& main_;
   PanelWindow& window_;
+  HelpPictureTaker takePicture_;
   std::vector<HelpPage> pages_;
   int page_ = 0;
   QLabel* title_;
   QLabel* text_;
   QLabel* picture_;
+  QLabel* caption_;
   QLabel* position_;
   ColourStrip* strip_;
   PanelButton* back_;

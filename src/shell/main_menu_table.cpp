@@ -1,5 +1,6 @@
 // The main window's menu bar as a table: one row per menu, item or separator, in the order they
 // appear. The comment after each text number is its English text.
+#include "base/program_version.h"
 #include "controllers/panel_kind.h"
 #include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
@@ -226,7 +227,7 @@ constexpr Row kRows[] = {
     Item(nullptr, &M::signOutTop, 0, &C::SignOut),
 
     // Development (hidden)
-    FixedTop(&M::development, "  [ for development only, ver.1.3.8]   "),
+    FixedTop(&M::development, "  [ for development only, ver." QUELDA_VERSION "]   "),
     {.parent = &M::development,
      .item = &M::showTextIds,
      .fixedCaption = "show text IDs",

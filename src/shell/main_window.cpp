@@ -21,6 +21,7 @@
 #include "online/deployed_card_page.h"
 #include "online/group_member_panel.h"
 #include "online/group_members_window.h"
+#include "online/help_panels.h"
 #include "online/online_panels.h"
 #include "online/popup_host.h"
 #include "online/template_handler_check.h"
@@ -31,6 +32,7 @@
 #include "print/print_settings_registry.h"
 #include "shell/document_commands.h"
 #include "shell/hand_over_receiver.h"
+#include "shell/help_pictures.h"
 #include "shell/install_wiring.h"
 #include "shell/mail_wiring.h"
 #include "shell/main_menu_bar.h"
@@ -132,6 +134,10 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
   RegisterInstallPanels(popup, *this);
   RegisterGroupMemberPanels(panels, Services(), Services());
   groupWindow_ = std::make_unique<GroupMembersWindow>(Services(), Services(), Services());
+  // The help pages picture the other windows too, built out of sight.
+  RegisterHelpPanels(panels, Services(), popup, [this, &panels](HelpPicture picture) {
+    return TakeHelpPicture(*this, panels, picture);
+  });
 }
 
 void MainWindow::ShowGroupWindow() {
@@ -143,6 +149,8 @@ bool MainWindow::TemplateHandlerRegistered() {
   return env_.registry &&
          IsTemplateHandlerRegistered(*env_.registry, install_names::kProductName, env_.installed);
 }
+
+QSize MainWindow::PageAreaSize() const { return pageArea_ ? pageArea_->size() : QSize(); }
 
 MainWindowServices& MainWindow::Services() { return *services_; }
 

@@ -123,6 +123,10 @@ class MainWindow final : public QMainWindow, private DocumentListener {
   void UpdateTitle();
   PageOne* CurrentPageOne() const { return pageOne_; }
   PageTwo* CurrentPageTwo() const { return pageTwo_; }
+  // The builders the pages take their frames from.
+  const PageFrames& PageFrameBuilders() const { return env_.frames; }
+  // The room the pages have in the window.
+  QSize PageAreaSize() const;
   NavigationPanel* Navigation() const { return navigation_; }
   // The strips around the pages: the message strip, the status bar's panel, the navigation strip.
   struct Strips {

@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "controllers/document_kind.h"
 #include "controllers/panel_kind.h"
 #include "document/object_ids.h"
 #include "online/deploy_options_panel.h"
 #include "panels/colour_combo.h"
 #include "qt_support/main_window_fixture.h"
+#include "shell/document_commands.h"
 #include "shell/menu_commands.h"
 #include "text/lang.h"
 
@@ -145,6 +147,29 @@ TEST_F(DeployOptionsTest, DeployTwiceStartsOneDeploy) {
   EXPECT_FALSE(form_->Deploy().highlightImages[1].empty());
   window.CancelClick();
   EXPECT_EQ(closes_, 1);
+}
+
+// With a banner open the card deploy would put the banner up as the person's card: Deploy says
+// where a banner is deployed and sends nothing, however the window was reached.
+TEST_F(DeployOptionsTest, DeployWithABannerOpenSendsNothingAndNamesTheBannersDeploy) {
+  form_->Documents().NewDocument(kBannerDocument);
+  ASSERT_EQ(form_->Services().DocumentKind(), kBannerDocument);
+  const auto revision = form_->Deploy().preparedRevision;
+  DeployOptionsPanel& window = Open();
+  window.DeployClick();
+  EXPECT_EQ(deploysStarted_, 0);
+  EXPECT_FALSE(window.DeployStarted());
+  EXPECT_EQ(form_->Deploy().preparedRevision, revision);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kWarning);
+  EXPECT_EQ(dialogs_.messages[0].text, Text(3649));
+
+  form_->ShowPanel(PanelKind::kDeployOptions);
+  auto* hosted = dynamic_cast<DeployOptionsPanel*>(popup_->CurrentPanel());
+  ASSERT_NE(hosted, nullptr);
+  hosted->DeployClick();
+  EXPECT_NE(popup_->NextPanelKind(), PanelKind::kUploadCardImage);
+  EXPECT_FALSE(popup_->ActionTimerRunning());
 }
 
 // Through the pop-up host: Deploy hands over to the card image upload (kind 68) by ActionTimer.

@@ -1,13 +1,24 @@
 // The help windows: the graphics help, the introduction and the tutorials step through their
 // pages with pictures of the program's own windows, and About shows the version and the licences.
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "controllers/panel_kind.h"
+#include "editor/page_one.h"
+#include "editor/page_two.h"
+#include "online/deployed_card_page.h"
 #include "online/help_pages.h"
 #include "online/help_panels.h"
+#include "panels/frame_registry.h"
 #include "qt_support/main_window_fixture.h"
+#include "shell/help_pictures.h"
 #include "shell/main_menus.h"
 
 namespace quelda {
@@ -16,7 +27,41 @@ namespace {
 class HelpWindowsTest : public MainWindowTest {
  protected:
   HelpPagesPanel* Pages() { return dynamic_cast<HelpPagesPanel*>(popup_->CurrentPanel()); }
+
+  void StartShown() {
+    Start();
+    form_->resize(1000, 700);
+    form_->show();
+  }
 };
+
+// How far apart two pictures look: both shrunk to the same small size, the mean difference of
+// their colour channels from 0 (the same) to 1.
+double Difference(const QImage& a, const QImage& b) {
+  const QSize size(160, 100);
+  const QImage x = a.scaled(size).convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.scaled(size).convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int row = 0; row < size.height(); ++row)
+    for (int column = 0; column < size.width(); ++column) {
+      const QRgb p = x.pixel(column, row);
+      const QRgb q = y.pixel(column, row);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * 255.0 * size.width() * size.height());
+}
+
+// The project version as the top build file states it.
+std::string BuildFileVersion() {
+  std::ifstream file(std::string(QUELDA_SOURCE_DIR) + "/CMakeLists.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("project\\(\\w+\\s+VERSION\\s+([0-9.]+)"))
+          .match(QString::fromStdString(text.str()));
+  return match.hasMatch() ? match.captured(1).toStdString() : std::string();
+}
 
 struct HelpMenuCase {
   const char* item;
@@ -111,11 +156,11 @@ TEST_F(HelpWindowsTest, StepsGoForwardAndBackAndStopAtTheEnds) {
 }
 
 // The pictures are the program's own windows, taken when the page is shown: the first page
-// of the introduction shows the main window, scaled into the picture area.
+// of the introduction shows the main window, scaled into the picture area. Every page that
+// names a window shows its picture with the line saying which window it is; a page without one
+// clears the picture and the line of the page before.
 TEST_F(HelpWindowsTest, PicturesShowTheProgramsOwnWindow) {
-  Start();
-  form_->resize(800, 600);
-  form_->show();
+  StartShown();
   popup_->ShowPanel(PanelKind::kIntroduction);
   HelpPagesPanel* pages = Pages();
   ASSERT_NE(pages, nullptr);
@@ -126,8 +171,118 @@ TEST_F(HelpWindowsTest, PicturesShowTheProgramsOwnWindow) {
   // Same shape as the main window.
   EXPECT_NEAR(double(picture.width()) / picture.height(), double(form_->width()) / form_->height(),
               0.05);
-  pages->NextClick();  // a page without a picture clears the one before
-  EXPECT_TRUE(pages->Picture().pixmap().isNull());
+
+  for (PanelKind kind :
+       {PanelKind::kIntroduction, PanelKind::kTutorialDesign, PanelKind::kTutorialEmail}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    popup_->ShowPanel(kind);
+    pages = Pages();
+    ASSERT_NE(pages, nullptr);
+    const std::vector<HelpPage> expected = BuildHelpPages(kind, form_->Services().Texts());
+    ASSERT_EQ(static_cast<int>(expected.size()), pages->PageCount());
+    for (int i = 0; i < pages->PageCount(); ++i, pages->NextClick()) {
+      SCOPED_TRACE(i);
+      const bool pictured = expected[static_cast<std::size_t>(i)].picture != HelpPicture::kNone;
+      EXPECT_EQ(!pages->Picture().pixmap().isNull(), pictured);
+      EXPECT_EQ(!pages->PictureCaption().text().isEmpty(), pictured);
+      EXPECT_FALSE(pages->PictureCaption().text().contains("<#"));
+    }
+  }
+}
+
+struct LiveWindowCase {
+  const char* name;
+  HelpPicture picture;
+  // Puts the window on the screen in the main window or the pop-up host, and returns it.
+  std::function<QWidget*(MainWindow&, PopupHost&)> show;
+};
+
+// A picture is the window its text speaks of: each one taken out of sight looks most like that
+// window as the program really shows it, and less like every other window pictured.
+TEST_F(HelpWindowsTest, EachPictureLooksLikeTheWindowItNames) {
+  auto informationPage = [](int page) {
+    return [page](MainWindow& window, PopupHost&) -> QWidget* {
+      window.LeavePageTwo();
+      window.ShowInformationPage(page);
+      return window.CurrentPageOne()->LeftFrame();
+    };
+  };
+  auto stepPage = [](PageTwo::Step step) {
+    return [step](MainWindow& window, PopupHost&) -> QWidget* {
+      window.EnterPageTwo();
+      window.CurrentPageTwo()->ShowStepPage(step);
+      return window.CurrentPageTwo();
+    };
+  };
+  const LiveWindowCase cases[] = {
+      {"name page", HelpPicture::kNamePage, informationPage(1)},
+      {"business page", HelpPicture::kBusinessPage, informationPage(2)},
+      {"phone page", HelpPicture::kPhonePage, informationPage(4)},
+      {"account step", HelpPicture::kAccountStep, stepPage(PageTwo::Step::kAccount)},
+      {"deploy step", HelpPicture::kDeployStep, stepPage(PageTwo::Step::kDeploy)},
+      {"e-mail program step", HelpPicture::kEmailProgramStep,
+       stepPage(PageTwo::Step::kEmailProgram)},
+      {"print window", HelpPicture::kPrintWindow,
+       [](MainWindow& window, PopupHost& popup) -> QWidget* {
+         window.LeavePageTwo();
+         popup.ShowPanel(PanelKind::kPrint);
+         return popup.CurrentPanel();
+       }},
+  };
+  StartShown();
+  std::vector<QImage> live;
+  for (const LiveWindowCase& c : cases) {
+    QWidget* shown = c.show(*form_, *popup_);
+    ASSERT_NE(shown, nullptr) << c.name;
+    QApplication::processEvents();  // the rebuilt page lays itself out
+    live.push_back(shown->grab().toImage());
+    popup_->hide();
+  }
+  form_->LeavePageTwo();
+  form_->ShowInformationPage(1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const QImage picture = TakeHelpPicture(*form_, popup_->Panels(), cases[i].picture).toImage();
+    ASSERT_FALSE(picture.isNull());
+    const double own = Difference(picture, live[i]);
+    EXPECT_LT(own, 0.03);
+    for (std::size_t j = 0; j < std::size(cases); ++j)
+      if (j != i) EXPECT_LT(own, Difference(picture, live[j])) << "looks like " << cases[j].name;
+  }
+}
+
+// Stepping through every picture leaves the program where the person had it: the page, the
+// information page or step, the frames page two answers with, and the card unchanged.
+TEST_F(HelpWindowsTest, PicturingTheWindowsLeavesThePersonWhereTheyWere) {
+  StartShown();
+  auto stepThroughAll = [this] {
+    for (PanelKind kind :
+         {PanelKind::kIntroduction, PanelKind::kTutorialDesign, PanelKind::kTutorialEmail}) {
+      popup_->ShowPanel(kind);
+      ASSERT_NE(Pages(), nullptr);
+      for (int i = 1; i < Pages()->PageCount(); ++i) Pages()->NextClick();
+    }
+  };
+  form_->ShowInformationPage(6);
+  QWidget* canvas = form_->Services().CanvasFrame();
+  stepThroughAll();
+  EXPECT_EQ(form_->Services().PageLevel(), kPageOneLevel);
+  EXPECT_EQ(form_->Services().Preferences().navigation.page, 6);
+  EXPECT_EQ(form_->Services().CanvasFrame(), canvas);
+  EXPECT_FALSE(form_->Services().Document().Modified());
+  EXPECT_EQ(form_->Services().Frames().Find<DeployedCardPage>(), nullptr)
+      << "a pictured page two left its frames behind";
+
+  form_->EnterPageTwo();
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  QWidget* step = form_->CurrentPageTwo()->StepFrame();
+  ASSERT_NE(step, nullptr);
+  ASSERT_EQ(form_->Services().Frames().Find<DeployedCardPage>(), step);
+  stepThroughAll();
+  EXPECT_EQ(form_->Services().PageLevel(), kPageTwoLevel);
+  EXPECT_EQ(form_->CurrentPageTwo()->ShownStep(), PageTwo::Step::kDeploy);
+  EXPECT_EQ(form_->CurrentPageTwo()->StepFrame(), step);
+  EXPECT_EQ(form_->Services().Frames().Find<DeployedCardPage>(), step);
 }
 
 // Texts with references to other texts are shown expanded.
@@ -155,8 +310,8 @@ TEST_F(HelpWindowsTest, AboutShowsTheVersionAndTheLicencesAndCloses) {
                   .match(QString::fromStdString(ProgramVersion()))
                   .hasMatch())
       << ProgramVersion();
-  EXPECT_TRUE(
-      text.startsWith(QStringLiteral("Zindral ") + QString::fromStdString(ProgramVersion())))
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Zindral\nVersion ") +
+                              QString::fromStdString(ProgramVersion()) + "\n"))
       << text.toStdString();
   for (const char* library : {"Qt 6", "libjpeg", "libpng", "zlib", "SQLite"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(library))) << library;
@@ -168,6 +323,24 @@ TEST_F(HelpWindowsTest, AboutShowsTheVersionAndTheLicencesAndCloses) {
   ASSERT_NE(Pages(), nullptr);
   Pages()->CloseClick();
   EXPECT_FALSE(popup_->isVisible());
+}
+
+// The version comes from one place, the project version of the build files: About and the
+// development menu both state that one.
+TEST_F(HelpWindowsTest, EveryStatedVersionIsTheBuildsVersion) {
+  const std::string version = BuildFileVersion();
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(ProgramVersion(), version);
+  Start();
+  form_->Menus().about->trigger();
+  auto* about = dynamic_cast<AboutPanel*>(popup_->CurrentPanel());
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(
+      about->Pane().toPlainText().contains(QString::fromStdString("Version " + version + "\n")));
+  ASSERT_NE(form_->Menus().development, nullptr);
+  const QString development = form_->Menus().development->title();
+  EXPECT_TRUE(development.contains(QString::fromStdString("ver." + version + "]")))
+      << development.toStdString();
 }
 
 }  // namespace

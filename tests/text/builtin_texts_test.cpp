@@ -25,10 +25,10 @@ TEST(BuiltInTexts, HasTheProgramsLinesAndIds) {
     ASSERT_NE(equals, std::string::npos) << line;
     ids.insert(std::stoi(line.substr(0, equals)));
   }
-  EXPECT_EQ(lang.Lines().size(), 892u);
-  EXPECT_EQ(ids.size(), 887u);
+  EXPECT_EQ(lang.Lines().size(), 902u);
+  EXPECT_EQ(ids.size(), 897u);
   EXPECT_EQ(*ids.begin(), 0);
-  EXPECT_EQ(*ids.rbegin(), 3606);
+  EXPECT_EQ(*ids.rbegin(), 3649);
 }
 
 TEST(BuiltInTexts, IsWindows1252WithCrLfLineEnds) {
