@@ -238,7 +238,8 @@ void DocumentCommands::ResizeBackground() {
   const CardObject* object = info.FindObject(object_id::kBackgroundFullSize);
   if (!object) object = info.FindObject(object_id::kBackgroundPicture);
   if (!object || !object->picture) return;
-  OpenPictureAsBackground(window_.Services(), object->picture->bitmap, object->text);
+  OpenPictureAsBackground(window_.Services(), window_.Services(), object->picture->bitmap,
+                          object->text);
 }
 
 void DocumentCommands::OpenHandedFile(const std::string& path) {

@@ -228,7 +228,9 @@ void MainWindow::ColourStrips() {
 
 void MainWindow::BuildNavigation() {
   delete navigation_;
-  navigation_ = new NavigationPanel(Services(), navigationStrip_);
+  MainWindowServices& services = Services();
+  navigation_ = new NavigationPanel({services, services, services, services, services, services},
+                                    navigationStrip_);
   navigation_->findPageTwo = [this] { return pageTwo_; };
   navigationStrip_->layout()->addWidget(navigation_);
   const int width = navigationStrip_->width() > 0 ? navigationStrip_->width() : this->width();
