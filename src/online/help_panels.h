@@ -12,18 +12,28 @@ class QPlainTextEdit;
 namespace quelda {
 
 class ColourStrip;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
 class PanelRegistry;
 class PanelWindow;
 
+// What the help windows use of the main window: the colours, the texts, and the main window and
+// the card canvas that the pages show pictures of.
+struct HelpServices {
+  DocumentAccess& document;
+  InterfaceContext& ui;
+  PageSwitcher& pages;
+};
+
 // The help windows: graphics help, introduction, the tutorials and About.
-void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window);
+void RegisterHelpPanels(PanelRegistry& registry, HelpServices main, PanelWindow& window);
 
 // A help window that steps through pages with Back and Next: each page has a title, a short
 // text and, where it helps, a picture of the program's own window taken as the page is shown.
 class HelpPagesPanel final : public HostedPanel {
  public:
-  HelpPagesPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent = nullptr);
+  HelpPagesPanel(HelpServices main, PanelWindow& window, QWidget* parent = nullptr);
 
   void InitialisePanel(PanelKind kind) override;
   void BackClick();
@@ -46,7 +56,7 @@ class HelpPagesPanel final : public HostedPanel {
  private:
   void ShowPage(int page);
 
-  MainWindowServices& main_;
+  HelpServices main_;
   PanelWindow& window_;
   std::vector<HelpPage> pages_;
   int page_ = 0;
@@ -65,7 +75,7 @@ class HelpPagesPanel final : public HostedPanel {
 // read-only text that scrolls.
 class AboutPanel final : public HostedPanel {
  public:
-  AboutPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent = nullptr);
+  AboutPanel(HelpServices main, PanelWindow& window, QWidget* parent = nullptr);
 
   void InitialisePanel(PanelKind kind) override;
   void CloseClick();
@@ -74,7 +84,7 @@ class AboutPanel final : public HostedPanel {
   PanelButton& CloseButton() const { return *close_; }
 
  private:
-  MainWindowServices& main_;
+  HelpServices main_;
   PanelWindow& window_;
   QPlainTextEdit* pane_;
   ColourStrip* strip_;

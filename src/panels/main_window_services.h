@@ -131,9 +131,12 @@ class AccountContext {
   virtual PrintSettings& Printing() = 0;
 };
 
-// All of the main window's services together, as the frames and panels that have not yet been
-// given only the ones they use still take them. The main window implements it; the frames never
-// see the window class itself, so they can be built and tested on their own.
+// All of the main window's services together. The main window implements it; the frames never
+// see the window class itself, so they can be built and tested on their own. Only the main window,
+// the program's wiring (program entry, the online, mail and print wiring), the builders that
+// hand the pieces on (each library's Register...Panels, the page builders of PageFrames, PageOne
+// and PageTwo) and the tests' main-window fixture name it: every frame and panel takes just the
+// interfaces above that it uses, or a small struct of them.
 class MainWindowServices : public DocumentAccess,
                            public InterfaceContext,
                            public PageSwitcher,

@@ -61,7 +61,8 @@ class MainWindowTest : public ::testing::Test {
     environment.uninstall = uninstall_;
     environment.install = install_;
     form_ = std::make_unique<MainWindow>(std::move(environment));
-    popup_ = std::make_unique<PopupHost>(form_->Services());
+    MainWindowServices& services = form_->Services();
+    popup_ = std::make_unique<PopupHost>(PopupHostServices{services, services, services, services});
     form_->AttachPopupHost(*popup_);
   }
 
