@@ -68,7 +68,7 @@ DeployBannerPanel::DeployBannerPanel(DocumentAccess& document, InterfaceContext&
       pages_(pages),
       account_(account),
       host_(std::move(host)),
-      preview_(document.Info()) {
+      preview_(document.CardForDrawing()) {
   setMouseTracking(true);
   BuildWidgets();
 }

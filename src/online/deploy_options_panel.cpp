@@ -83,7 +83,7 @@ DeployOptionsPanel::DeployOptionsPanel(DocumentAccess& document, InterfaceContex
       pages_(pages),
       account_(account),
       host_(std::move(host)),
-      preview_(document.Info()) {
+      preview_(document.CardForDrawing()) {
   setMouseTracking(true);
   BuildWidgets();
 }

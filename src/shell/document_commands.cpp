@@ -225,9 +225,18 @@ void DocumentCommands::ClearBackground() {
                                          window_.Texts().LookupText(kTextClearBackground)) !=
       DialogAnswer::kOk)
     return;
-  CardDocument& info = window_.Info();
-  info.RemoveObject(object_id::kBackgroundPicture);
-  info.RemoveObject(object_id::kBackgroundFullSize);
+  {
+    // One step that Undo takes back; the canvas and the previews follow the notices.
+    DocumentController::Edit edit =
+        window_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Clear Background");
+    for (const std::int32_t id : {object_id::kBackgroundPicture, object_id::kBackgroundFullSize}) {
+      if (!edit.Card().FindObject(id)) continue;
+      edit.Card().RemoveObject(id);
+      edit.Changed(DocumentChangeKind::kObjectRemoved, id);
+    }
+  }
+  // A card without its background is a change to save.
+  SetDocumentState(true, true);
   if (PageOne* page = window_.CurrentPageOne(); page && page->RightFrame())
     page->RightFrame()->update();
   window_.MenuBar().EnableBackgroundCommands(false);

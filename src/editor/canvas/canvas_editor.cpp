@@ -35,14 +35,14 @@ bool IsPictureId(std::int32_t id) {
 CanvasEditor::CanvasEditor(CanvasEditorServices services, CanvasEditorView& view)
     : services_(services),
       view_(view),
-      surface_(services.document.Info()),
+      surface_(services.document.CardForDrawing()),
       mode_(canvas_tool::kMove) {
   services_.document.Document().AddListener(this);
 }
 
 CanvasEditor::~CanvasEditor() { services_.document.Document().RemoveListener(this); }
 
-CardDocument& CanvasEditor::Info() { return services_.document.Info(); }
+const CardDocument& CanvasEditor::Info() const { return services_.document.Info(); }
 
 int CanvasEditor::SelectedId() const {
   for (const CardObject& object : services_.document.Info().Objects())
@@ -160,11 +160,17 @@ void CanvasEditor::EraseObject(std::int32_t id) {
 
 void CanvasEditor::SelectCardObject(std::int32_t id) {
   Rect dirty;
-  for (const CardObject& listed : Info().Objects()) {
-    const bool selected = listed.id == id && id != 0;
-    if (listed.selected == selected) continue;
-    Info().FindObject(listed.id)->selected = selected;
-    dirty = Union(dirty, surface_.DrawnArea(listed.id));
+  {
+    // The selection marks are no edit: no undo step, nothing announced; the canvas redraws
+    // what changed itself.
+    DocumentController::Edit marks =
+        services_.document.Document().BeginEdit(DocumentController::UndoStep::kNone);
+    for (const CardObject& listed : Info().Objects()) {
+      const bool selected = listed.id == id && id != 0;
+      if (listed.selected == selected) continue;
+      marks.Card().FindObject(listed.id)->selected = selected;
+      dirty = Union(dirty, surface_.DrawnArea(listed.id));
+    }
   }
   // The selection frame is drawn around the object, one pixel out.
   Changed(Inflated(dirty, 1));

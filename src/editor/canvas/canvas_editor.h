@@ -139,7 +139,7 @@ class CanvasEditor : private DocumentListener {
   };
 
   void DocumentChanged(const DocumentChange& change) override;
-  CardDocument& Info();
+  const CardDocument& Info() const;
   void SetMode(int mode);
   void Changed(const Rect& area) { view_.CardAreaChanged(area); }
   void MarkModified();

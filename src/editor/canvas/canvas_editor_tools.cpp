@@ -8,6 +8,7 @@
 #include "editor/canvas/canvas_editor.h"
 #include "editor/information/notepad.h"
 #include "editor/information/notepad_rows.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "platform/dialogs.h"
 #include "text/lang.h"
@@ -34,7 +35,7 @@ bool IsTag(std::int32_t id) { return LineOf(id) != 0 && TagOf(LineOf(id)) == id;
 // ---- Tools on one object ----
 
 void CanvasEditor::ChooseFont(std::int32_t id) {
-  CardObject* object = Info().FindObject(id);
+  const CardObject* object = Info().FindObject(id);
   if (!object || object->picture) return;
   const std::optional<Font> chosen =
       services_.ui.GetDialogs().ChooseFont(object->font ? *object->font : DefaultLineFont());
@@ -80,7 +81,7 @@ void CanvasEditor::SendToBack(std::int32_t id) {
 }
 
 void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
-  CardObject* object = Info().FindObject(id);
+  const CardObject* object = Info().FindObject(id);
   if (!object) return;
   if (IsPictureId(id)) {
     const DialogAnswer answer =
@@ -210,8 +211,7 @@ void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
   if (freeLine) {
     services_.document.SetBannerGridRow(id - kFirstFreeLineId);
     // The notepad on screen is already the line's page (a banner shows nothing else).
-    QWidget* window = services_.ui.MainWidget();
-    if (auto* notepad = window && !force ? window->findChild<Notepad*>() : nullptr) {
+    if (Notepad* notepad = force ? nullptr : services_.pages.Frames().Find<Notepad>()) {
       notepad->SelectRow(id - kFirstFreeLineId);
       return;
     }

@@ -78,7 +78,7 @@ void CardCanvas::BuildCanvas() {
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
   PaintBackground(*scroller_->viewport(), colours.Get(kPaneColour));
-  view_ = new CardView(*editor_, services_.document.Info(),
+  view_ = new CardView(*editor_, services_.document.CardForDrawing(),
                        services_.document.Preferences().windowColours);
   scroller_->setWidget(view_);
 
@@ -122,7 +122,7 @@ void CardCanvas::DisposeCanvas() {
   editor_->Cancel();
   editor_->SelectCardObject(0);
   // The card that deploy uploads is made from the document, never from the screen.
-  services_.account.Deploy().uploadImage = EncodeGif(RenderCardImage(services_.document.Info()));
+  services_.account.Deploy().uploadImage = EncodeGif(RenderCardImage(services_.document.CardForDrawing()));
   services_.status.EnableCurrentStyleCommand(false);
 }
 

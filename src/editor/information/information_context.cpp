@@ -16,7 +16,7 @@ class NoLabelTexts final : public LabelTexts {
 
 }  // namespace
 
-CardDocument& InformationContext::Info() const { return document.Info(); }
+const CardDocument& InformationContext::Info() const { return document.Info(); }
 
 EditorPreferences& InformationContext::Preferences() const { return document.Preferences(); }
 

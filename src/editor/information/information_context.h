@@ -23,7 +23,7 @@ struct InformationContext {
   StatusDisplay& status;
   InformationWriter& writer;
 
-  CardDocument& Info() const;
+  const CardDocument& Info() const;
   EditorPreferences& Preferences() const;
   // The words of the label lists; without a text table, no words.
   const LabelTexts& Labels() const;

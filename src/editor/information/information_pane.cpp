@@ -9,6 +9,7 @@
 #include "editor/information/line_page.h"
 #include "editor/information/notepad.h"
 #include "editor/information/tab_frame.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 
@@ -86,6 +87,8 @@ void InformationPane::BuildSection() {
   layout_->addWidget(content_, 1);
   if (purpose_ == Purpose::kBanner) {
     notepad_ = new Notepad(Notepad::kBannerLines, context_, content_);
+    // The canvas moves the notepad's current row when a free line is chosen on the card.
+    context_.pages.Frames().Add(notepad_);
     layout->addWidget(notepad_);
     return;
   }
@@ -106,6 +109,7 @@ void InformationPane::BuildSection() {
       break;
     default:
       notepad_ = new Notepad(Notepad::kCardLines, context_, content_);
+      context_.pages.Frames().Add(notepad_);
       layout->addWidget(notepad_, 1);
       QTimer::singleShot(kNotepadFocusDelayMs, notepad_,
                          [notepad = notepad_] { notepad->setFocus(); });

@@ -87,7 +87,7 @@ bool ImportPicture(DocumentAccess& document, InterfaceContext& ui, PanelHost& pa
 
 bool LoadPictureFile(DocumentAccess& document, InterfaceContext& ui, PanelHost& panels,
                      const std::string& path) {
-  CardDocument& info = document.Info();
+  const CardDocument& info = document.Info();
   document.PictureSource() = Bitmap();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Transparent parts (PNG, SVG, WebP) are laid over the card's colour rather than turned into a
@@ -118,7 +118,6 @@ void OpenPictureAsBackground(DocumentAccess& document, PanelHost& panels, const 
 }
 
 bool ExportCard(DocumentAccess& document, InterfaceContext& ui) {
-  CardDocument& info = document.Info();
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
   request.title = ui.Texts().LookupText(kTextExportTitle);
@@ -135,7 +134,7 @@ bool ExportCard(DocumentAccess& document, InterfaceContext& ui) {
   document.Preferences().documentFolder = FolderOf(chosen->path);
   const std::string path = WithExportExtension(chosen->path, chosen->filterIndex);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool written = RenderCardToFile(info, path);
+  const bool written = RenderCardToFile(document.CardForDrawing(), path);
   QApplication::restoreOverrideCursor();
   if (!written)
     ui.GetDialogs().Error(ui.Texts().LookupText(kTextExportFailed) + " " + Utf8ToWindows1252(path));

@@ -226,7 +226,7 @@ void PrintPanel::LayoutChosen(int index) {
 }
 
 void PrintPanel::SaveAsPdf() {
-  CardDocument& info = document_.Info();
+  const CardDocument& info = document_.Info();
   Dialogs& dialogs = ui_.GetDialogs();
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
