@@ -17,6 +17,7 @@
 #include "platform/file_io.h"
 #include "platform/picture_file_reader.h"
 #include "qt_support/main_window_fixture.h"
+#include "support/reworded_texts.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -380,6 +381,8 @@ TEST_F(InsertPictureTest, ABackgroundOffersToMakeTheTextLinesTransparent) {
     form_->Document().ClearUndo();
     dialogs_.messages.clear();
     if (c.asked) dialogs_.QueueMessageAnswer(c.answer);
+    // The question comes from the text table, as a translated table words it.
+    RewordTexts(form_->Texts(), {{3612, "Lines clear?"}});
 
     form_->PictureSource() = Stripes(40, 20);
     form_->ShowPanel(PanelKind::kFittingPicture);
@@ -389,6 +392,7 @@ TEST_F(InsertPictureTest, ABackgroundOffersToMakeTheTextLinesTransparent) {
 
     ASSERT_EQ(dialogs_.messages.size(), c.asked ? 1u : 0u) << c.name;
     if (c.asked) EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kYesNo) << c.name;
+    if (c.asked) EXPECT_EQ(dialogs_.messages[0].text, "Lines clear?") << c.name;
     for (const std::int32_t id : {1, 2}) {
       const CardObject& line = *form_->Info().FindObject(id);
       const bool clear = line.brush && line.brush->style == BrushStyle::kClear;

@@ -25,10 +25,10 @@ TEST(BuiltInTexts, HasTheProgramsLinesAndIds) {
     ASSERT_NE(equals, std::string::npos) << line;
     ids.insert(std::stoi(line.substr(0, equals)));
   }
-  EXPECT_EQ(lang.Lines().size(), 871u);
-  EXPECT_EQ(ids.size(), 866u);
+  EXPECT_EQ(lang.Lines().size(), 900u);
+  EXPECT_EQ(ids.size(), 895u);
   EXPECT_EQ(*ids.begin(), 0);
-  EXPECT_EQ(*ids.rbegin(), 3546);
+  EXPECT_EQ(*ids.rbegin(), 3638);
 }
 
 TEST(BuiltInTexts, IsWindows1252WithCrLfLineEnds) {

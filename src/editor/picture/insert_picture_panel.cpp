@@ -53,9 +53,7 @@ constexpr int kTextScale = 2500;
 constexpr int kTextResizeMethod = 2501;
 constexpr int kTextFirstMethod = 2502;
 
-constexpr const char* kTransparentLinesQuestion =
-    "The text lines have boxes in the card color that hide the background picture. Make the "
-    "text lines transparent?";
+constexpr int kTextTransparentLinesQuestion = 3612;
 
 void SetCheckedQuietly(QCheckBox& box, bool checked) {
   const QSignalBlocker blocker(box);
@@ -304,8 +302,9 @@ void InsertPicturePanel::InsertClick() {
 // once, as a step of its own that Undo takes back.
 void OfferTransparentTextLines(DocumentAccess& document, InterfaceContext& ui) {
   if (!HasOpaqueTextLines(document.Info())) return;
-  const DialogAnswer answer = ui.GetDialogs().Ask(MessageKind::kQuestion, MessageButtons::kYesNo,
-                                                  kTransparentLinesQuestion);
+  const DialogAnswer answer =
+      ui.GetDialogs().Ask(MessageKind::kQuestion, MessageButtons::kYesNo,
+                          ui.Texts().LookupText(kTextTransparentLinesQuestion));
   if (answer != DialogAnswer::kYes) return;
   if (MakeTextLinesTransparent(document.Document()) > 0) document.SetDocumentState(true, true);
 }
