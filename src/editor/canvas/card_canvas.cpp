@@ -122,7 +122,8 @@ void CardCanvas::DisposeCanvas() {
   editor_->Cancel();
   editor_->SelectCardObject(0);
   // The card that deploy uploads is made from the document, never from the screen.
-  services_.account.Deploy().uploadImage = EncodeGif(RenderCardImage(services_.document.CardForDrawing()));
+  services_.account.Deploy().uploadImage =
+      EncodeGif(RenderCardImage(services_.document.CardForDrawing()));
   services_.status.EnableCurrentStyleCommand(false);
 }
 
