@@ -14,6 +14,7 @@
 #include "editor/canvas/card_canvas.h"
 #include "editor/canvas/card_view.h"
 #include "online/popup_host.h"
+#include "panels/main_window_services.h"
 #include "platform/registry.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/shell.h"
@@ -52,7 +53,8 @@ class CanvasBench {
     environment.screenSize = QSize(1280, 900);
     environment.terminate = [] {};
     form_ = std::make_unique<MainWindow>(std::move(environment));
-    popup_ = std::make_unique<PopupHost>(form_->Services());
+    MainWindowServices& services = form_->Services();
+    popup_ = std::make_unique<PopupHost>(PopupHostServices{services, services, services, services});
     form_->AttachPopupHost(*popup_);
     form_->resize(1100, 760);
     form_->show();

@@ -303,6 +303,10 @@ CardObject* CardDocument::SelectedObject() {
   return nullptr;
 }
 
+const CardObject* CardDocument::SelectedObject() const {
+  return const_cast<CardDocument&>(*this).SelectedObject();
+}
+
 void CardDocument::ClearObjects() {
   objects_.clear();
   objectIndex_.Clear();

@@ -78,6 +78,7 @@ class CardDocument {
   void SetTagShown(std::int32_t id, bool shown);
   void SetHidden(std::int32_t id, bool hidden);
   CardObject* SelectedObject();
+  const CardObject* SelectedObject() const;
   std::int32_t SyncTag(std::int32_t lineId, std::string_view text);
   void SetTagText(std::int32_t id, std::string_view text);
   std::string TagText(std::int32_t labelId) const;

@@ -63,9 +63,9 @@ ColorRef DefaultWindowColour(int slot, int edition) {
   return WindowColours::DefaultOf(slot);
 }
 
-ColoursPanel::ColoursPanel(MainWindowServices& services, std::function<void()> close,
-                           QWidget* parent)
-    : HostedPanel(parent), services_(services), close_(std::move(close)) {
+ColoursPanel::ColoursPanel(DocumentAccess& document, InterfaceContext& ui,
+                           std::function<void()> close, QWidget* parent)
+    : HostedPanel(parent), document_(document), ui_(ui), close_(std::move(close)) {
   setMouseTracking(true);
   BuildWidgets();
   ShowColoursPanel();
@@ -111,7 +111,7 @@ void ColoursPanel::BuildWidgets() {
 }
 
 void ColoursPanel::ShowColoursPanel() {
-  const WindowColours& scheme = services_.Preferences().windowColours;
+  const WindowColours& scheme = document_.Preferences().windowColours;
   samples_[Index(Sample::kBackground)] = scheme.Get(colour_slot::kBackground);
   samples_[Index(Sample::kToolBar)] = scheme.Get(colour_slot::kToolBar);
   samples_[Index(Sample::kActiveTool)] = scheme.Get(colour_slot::kActiveTool);
@@ -124,7 +124,7 @@ void ColoursPanel::ShowColoursPanel() {
   changed_ = false;
   PaintSamples();
 
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = ui_.Texts();
   apply_->SetCaption(TextOf(texts, kTextApply));
   reset_->SetCaption(TextOf(texts, kTextReset));
   close_button_->SetCaption(TextOf(texts, kTextClose));
@@ -203,7 +203,7 @@ void ColoursPanel::SetSample(Sample sample, ColorRef colour) {
 
 void ColoursPanel::PickSample(Sample sample) {
   ColourRequest request{SampleColour(sample), customColours_};
-  const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
+  const std::optional<ColorRef> chosen = ui_.GetDialogs().ChooseColour(request);
   customColours_ = request.customColours;
   if (chosen)
     SetSample(sample, *chosen);
@@ -212,7 +212,7 @@ void ColoursPanel::PickSample(Sample sample) {
 }
 
 void ColoursPanel::ApplyColours() {
-  WindowColours& scheme = services_.Preferences().windowColours;
+  WindowColours& scheme = document_.Preferences().windowColours;
   scheme.Set(colour_slot::kToolBar, SampleColour(Sample::kToolBar));
   scheme.Set(colour_slot::kToolButton, SampleColour(Sample::kToolButton));
   scheme.Set(colour_slot::kActiveTool, SampleColour(Sample::kActiveTool));
@@ -223,8 +223,8 @@ void ColoursPanel::ApplyColours() {
   scheme.Set(colour_slot::kInput, SampleColour(Sample::kInput));
   scheme.Set(colour_slot::kBackground, SampleColour(Sample::kBackground));
   scheme.Set(colour_slot::kStripButton, SampleColour(Sample::kStripButtons));
-  services_.ChangeTextSize(services_.TextSize());
-  services_.WriteColourSettings();
+  ui_.ChangeTextSize(ui_.TextSize());
+  ui_.WriteColourSettings();
   changed_ = false;
   bottomStrip_->SetColour(scheme.Get(colour_slot::kStrip));
   for (PanelButton* button : {apply_, reset_, close_button_})
@@ -237,8 +237,8 @@ void ColoursPanel::CloseColours() {
 
 void ColoursPanel::AfterSchemeChanged() {
   ShowColoursPanel();
-  services_.WriteColourSettings();
-  services_.ChangeTextSize(services_.TextSize());
+  ui_.WriteColourSettings();
+  ui_.ChangeTextSize(ui_.TextSize());
 }
 
 void ColoursPanel::OpenColoursFile() {
@@ -247,20 +247,20 @@ void ColoursPanel::OpenColoursFile() {
   request.filter = kColoursFileFilter;
   request.defaultExtension = kColoursFileExtension;
   request.options.hideReadOnly = true;
-  const std::optional<FileDialogResult> chosen = services_.GetDialogs().ChooseFile(request);
+  const std::optional<FileDialogResult> chosen = ui_.GetDialogs().ChooseFile(request);
   if (!chosen) return;
-  if (!LoadColoursFile(chosen->path, services_.Preferences().windowColours)) {
-    services_.GetDialogs().Error(services_.Texts().LookupText(kTextOpenFailed));
+  if (!LoadColoursFile(chosen->path, document_.Preferences().windowColours)) {
+    ui_.GetDialogs().Error(ui_.Texts().LookupText(kTextOpenFailed));
     return;
   }
   AfterSchemeChanged();
 }
 
 void ColoursPanel::SaveColoursFile() {
-  Dialogs& dialogs = services_.GetDialogs();
+  Dialogs& dialogs = ui_.GetDialogs();
   if (changed_) {
     const DialogAnswer answer = dialogs.Ask(MessageKind::kWarning, MessageButtons::kYesCancel,
-                                            services_.Texts().LookupText(kTextApplyTheColours));
+                                            ui_.Texts().LookupText(kTextApplyTheColours));
     if (answer != DialogAnswer::kYes) return;
     ApplyColours();
   }
@@ -271,15 +271,14 @@ void ColoursPanel::SaveColoursFile() {
   request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
-  if (!quelda::SaveColoursFile(chosen->path, services_.Preferences().windowColours))
-    dialogs.Error(services_.Texts().LookupText(kTextSaveFailed) + kMessageLineBreak +
+  if (!quelda::SaveColoursFile(chosen->path, document_.Preferences().windowColours))
+    dialogs.Error(ui_.Texts().LookupText(kTextSaveFailed) + kMessageLineBreak +
                   Utf8ToWindows1252(chosen->path));
 }
 
 void ColoursPanel::DefaultColours() {
-  WindowColours& scheme = services_.Preferences().windowColours;
-  for (int slot : WindowColours::kSlots)
-    scheme.Set(slot, DefaultWindowColour(slot, services_.Edition()));
+  WindowColours& scheme = document_.Preferences().windowColours;
+  for (int slot : WindowColours::kSlots) scheme.Set(slot, DefaultWindowColour(slot, ui_.Edition()));
   AfterSchemeChanged();
 }
 

@@ -12,7 +12,8 @@
 namespace quelda {
 
 class ColourStrip;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
 
 // The default of a window colour slot in an edition (1 full, 2 short-title).
 ColorRef DefaultWindowColour(int slot, int edition);
@@ -35,7 +36,7 @@ class ColoursPanel final : public HostedPanel, public HostFileMenuClient {
   };
   static constexpr int kSampleCount = 9;
 
-  ColoursPanel(MainWindowServices& services, std::function<void()> close,
+  ColoursPanel(DocumentAccess& document, InterfaceContext& ui, std::function<void()> close,
                QWidget* parent = nullptr);
 
   // Fills the samples from the slots, clears the changed flag, captions and lays out the panel and
@@ -67,7 +68,8 @@ class ColoursPanel final : public HostedPanel, public HostFileMenuClient {
   void SetSample(Sample sample, ColorRef colour);
   void AfterSchemeChanged();
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
   std::function<void()> close_;
   std::array<ColorRef, kSampleCount> samples_{};
   bool changed_ = false;

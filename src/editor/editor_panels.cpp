@@ -9,13 +9,14 @@ namespace quelda {
 
 void RegisterEditorPanels(PanelRegistry& registry, PanelWindow& window,
                           MainWindowServices& services) {
-  registry.Register(
-      {.kind = PanelKind::kWindowColours,
-       .captionTextId = 142 /* Window Colors */,
-       .build = [&window, &services](QWidget* host) -> HostedPanel* {
-         return new ColoursPanel(
-             services, [&window] { window.ClosePanel(false, PanelKind::kWindowColours); }, host);
-       }});
+  registry.Register({.kind = PanelKind::kWindowColours,
+                     .captionTextId = 142 /* Window Colors */,
+                     .build = [&window, &services](QWidget* host) -> HostedPanel* {
+                       return new ColoursPanel(
+                           services, services,
+                           [&window] { window.ClosePanel(false, PanelKind::kWindowColours); },
+                           host);
+                     }});
   // The insert-picture panel, for a picture larger than the card, fitting it, or inserted again as
   // background.
   for (const PanelKind kind :
@@ -25,7 +26,8 @@ void RegisterEditorPanels(PanelRegistry& registry, PanelWindow& window,
                        .placement = PanelPlacement::kBesideMainWindowMaximisable,
                        .build = [&services](QWidget* host) -> HostedPanel* {
                          return new InsertPicturePanel(
-                             services, [&services] { services.HidePopup(); }, host);
+                             services, services, services, [&services] { services.HidePopup(); },
+                             host);
                        }});
 }
 

@@ -28,7 +28,7 @@ constexpr NavigationButton kAllButtons[] = {NavigationButton::kHome, NavigationB
 
 }  // namespace
 
-NavigationPanel::NavigationPanel(MainWindowServices& services, QWidget* parent)
+NavigationPanel::NavigationPanel(NavigationServices services, QWidget* parent)
     : QWidget(parent), services_(services) {
   setMouseTracking(true);
   for (NavigationButton id : kAllButtons) {
@@ -47,13 +47,13 @@ NavigationPanel::NavigationPanel(MainWindowServices& services, QWidget* parent)
   // Moving over Deploy also explains it in the canvas hint.
   Button(NavigationButton::kDeploy).onHover = [this](PanelButton& button) {
     looks_.Hovered(button);
-    services_.ShowCanvasHint(services_.Edition() == kShortTitleEdition ? kHintDeployEdition2
-                                                                       : kHintDeployEdition1);
+    services_.status.ShowCanvasHint(
+        services_.ui.Edition() == kShortTitleEdition ? kHintDeployEdition2 : kHintDeployEdition1);
   };
 }
 
 int NavigationPanel::BuildNavigationPanel(int width) {
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const WindowColours& colours = services_.document.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kStrip));
   for (PanelButton* button : buttons_) button->SetFace(colours.Get(colour_slot::kStripButton));
   if (width == 0) return 0;
@@ -75,11 +75,11 @@ int NavigationPanel::BuildNavigationPanel(int width) {
 }
 
 void NavigationPanel::RefreshNavigation() {
-  const auto states =
-      NavigationStates(services_.Preferences().navigation.page, services_.PageLevel());
+  const auto states = NavigationStates(services_.document.Preferences().navigation.page,
+                                       services_.pages.PageLevel());
   for (NavigationButton id : kAllButtons) {
     const NavigationButtonState& state = states[Index(id)];
-    Button(id).SetCaption(TextOf(services_.Texts(), state.captionTextId));
+    Button(id).SetCaption(TextOf(services_.ui.Texts(), state.captionTextId));
     SetDimmed(id, state.dimmed);
   }
 }
@@ -92,7 +92,7 @@ void NavigationPanel::DimButton(NavigationButton button) { SetDimmed(button, tru
 void NavigationPanel::UndimButton(NavigationButton button) { SetDimmed(button, false); }
 
 bool NavigationPanel::HasAccount() const {
-  return NormaliseUserName(services_.AccountName()).size() >= kMinimumAccountName;
+  return NormaliseUserName(services_.account.AccountName()).size() >= kMinimumAccountName;
 }
 
 void NavigationPanel::AfterClick() {
@@ -102,18 +102,18 @@ void NavigationPanel::AfterClick() {
 
 void NavigationPanel::HomeClick() {
   if (Button(NavigationButton::kHome).IsDimmed()) return;
-  if (services_.PageLevel() == kPageTwoLevel)
-    services_.LeavePageTwo();
+  if (services_.pages.PageLevel() == kPageTwoLevel)
+    services_.pages.LeavePageTwo();
   else
-    services_.ShowInformationPage(kFirstInformationPage);
+    services_.pages.ShowInformationPage(kFirstInformationPage);
   AfterClick();
 }
 
 void NavigationPanel::BackClick() {
   if (Button(NavigationButton::kBack).IsDimmed()) return;
-  PageNavigation& navigation = services_.Preferences().navigation;
-  if (services_.PageLevel() != kPageTwoLevel) {
-    services_.ShowInformationPage(std::max(kFirstInformationPage, navigation.page - 1));
+  PageNavigation& navigation = services_.document.Preferences().navigation;
+  if (services_.pages.PageLevel() != kPageTwoLevel) {
+    services_.pages.ShowInformationPage(std::max(kFirstInformationPage, navigation.page - 1));
   } else if (navigation.page == kDeployPage || navigation.page == kEmailProgramPage) {
     if (PageTwo* page = CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kAccount);
     navigation.page = kAccountPage;
@@ -121,24 +121,24 @@ void NavigationPanel::BackClick() {
     if (PageTwo* page = CurrentPageTwo()) page->ShowStepPage(PageTwo::Step::kEmailProgram);
     navigation.page = kEmailProgramPage;
   } else if (navigation.page == kAccountPage) {
-    services_.HidePopup();
-    navigation.page = services_.RememberedPage();
-    services_.LeavePageTwo();
+    services_.panels.HidePopup();
+    navigation.page = services_.pages.RememberedPage();
+    services_.pages.LeavePageTwo();
   }
   AfterClick();
 }
 
 void NavigationPanel::NextClick() {
   if (Button(NavigationButton::kNext).IsDimmed()) return;
-  PageNavigation& navigation = services_.Preferences().navigation;
+  PageNavigation& navigation = services_.document.Preferences().navigation;
   PageTwo* pageTwo = CurrentPageTwo();
   if (navigation.page < kLastInformationPage) {
-    services_.ShowInformationPage(navigation.page + 1);
+    services_.pages.ShowInformationPage(navigation.page + 1);
   } else if (navigation.page == kLastInformationPage) {
     StartDeployWalk();
   } else if (navigation.page == kAccountPage) {
-    DeployProgress& progress = services_.Deploy();
-    DeployStep* step = pageTwo ? services_.Frames().Find<DeployStep>() : nullptr;
+    DeployProgress& progress = services_.account.Deploy();
+    DeployStep* step = pageTwo ? services_.pages.Frames().Find<DeployStep>() : nullptr;
     if (HasAccount() && pageTwo && (!step || progress.enteredFromDeployButton)) {
       // The deploy page first; the walk stays on the account step, so the next Next starts the
       // deploy.
@@ -166,11 +166,11 @@ void NavigationPanel::DeployClick() {
 }
 
 void NavigationPanel::StartDeployWalk() {
-  services_.EnterPageTwo();
-  PageNavigation& navigation = services_.Preferences().navigation;
-  DeployProgress& progress = services_.Deploy();
+  services_.pages.EnterPageTwo();
+  PageNavigation& navigation = services_.document.Preferences().navigation;
+  DeployProgress& progress = services_.account.Deploy();
   PageTwo* pageTwo = CurrentPageTwo();
-  const bool serverCardCurrent = progress.ServerCardFor(services_.Document().Revision()) ==
+  const bool serverCardCurrent = progress.ServerCardFor(services_.document.Document().Revision()) ==
                                  DeployProgress::ServerCard::kCurrent;
   if (!HasAccount()) {
     navigation.page = kAccountPage;
@@ -179,7 +179,7 @@ void NavigationPanel::StartDeployWalk() {
     // upload (the deploy window) beside the deployed-card page, which says why.
     navigation.page = kAccountPage;
     if (pageTwo) pageTwo->ShowStepPage(PageTwo::Step::kDeploy);
-    if (DeployStep* step = pageTwo ? services_.Frames().Find<DeployStep>() : nullptr)
+    if (DeployStep* step = pageTwo ? services_.pages.Frames().Find<DeployStep>() : nullptr)
       step->PressDeployButton();
   } else if (progress.cardDeployed) {
     if (progress.emailSettingsModified) {

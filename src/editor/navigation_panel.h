@@ -9,7 +9,24 @@
 
 namespace quelda {
 
-class MainWindowServices;
+class AccountContext;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
+class PanelHost;
+class StatusDisplay;
+
+// What the navigation panel uses of the main window: the document (its walk position and
+// colours), the texts and edition, the page switching, the pop-up host (a step hides it), the
+// canvas hint line, and the account name and deploy progress that decide the Deploy button.
+struct NavigationServices {
+  DocumentAccess& document;
+  InterfaceContext& ui;
+  PageSwitcher& pages;
+  PanelHost& panels;
+  StatusDisplay& status;
+  AccountContext& account;
+};
 class PageTwo;
 
 // The navigation panel under the page area: Home, Back, Next and Deploy walk the person through
@@ -18,7 +35,7 @@ class PageTwo;
 // window may rebuild it at any time.
 class NavigationPanel final : public QWidget {
  public:
-  explicit NavigationPanel(MainWindowServices& services, QWidget* parent = nullptr);
+  explicit NavigationPanel(NavigationServices services, QWidget* parent = nullptr);
 
   // Colours; with width 0 nothing else. Otherwise captions, button states and layout; returns
   // the button height.
@@ -50,7 +67,7 @@ class NavigationPanel final : public QWidget {
   bool HasAccount() const;
   PageTwo* CurrentPageTwo() const { return findPageTwo ? findPageTwo() : nullptr; }
 
-  MainWindowServices& services_;
+  NavigationServices services_;
   std::array<PanelButton*, 4> buttons_{};
   ButtonLooks looks_;
 };

@@ -89,16 +89,15 @@ AccountFrame::AccountFrame(OnlineServices& online, QWidget* parent)
 void AccountFrame::Initialise(bool signedIn) {
   initialising_ = true;
   signedIn_ = signedIn;
-  MainWindowServices& main = online_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = online_.Interface().Texts();
+  const WindowColours& colours = online_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   register_->SetFace(colours.Get(colour_slot::kToolButton));
   nameLabel_->setText(TextOf(texts, kTextUserName));
   passwordLabel_->setText(TextOf(texts, kTextPassword));
   retypeLabel_->setText(TextOf(texts, kTextRetype));
   register_->SetCaption(TextOf(texts, kTextRegister));
-  helpPane_->setFont(main.MainWidget()->font());
+  helpPane_->setFont(online_.Interface().MainWidget()->font());
   helpPane_->clear();
   for (QLineEdit* edit : {nameEdit_, passwordEdit_, retypeEdit_}) edit->clear();
   for (QWidget* widget : std::initializer_list<QWidget*>{passwordLabel_, retypeLabel_,
@@ -117,7 +116,7 @@ void AccountFrame::Initialise(bool signedIn) {
   initialising_ = false;
   // The name's topic counts as shown, so entering the name edit does not rewrite the help.
   shownTopic_ = 240;
-  if (!signedIn) main.RefreshNavigation();
+  if (!signedIn) online_.Pages().RefreshNavigation();
 }
 
 void AccountFrame::LayoutWidgets() {
@@ -167,10 +166,10 @@ void AccountFrame::RegisterClick() {
   if (!RegisterEnabled() || nameEdit_->isReadOnly()) return;
   const std::string name = StoredText(*nameEdit_);
   const std::string password = StoredText(*passwordEdit_);
-  MainWindowServices& main = online_.Main();
   if (!PlainCharacters(name) || !PlainCharacters(password)) {
-    main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kOk,
-                          main.Texts().LookupText(kTextSpecialCharacters));
+    online_.Interface().GetDialogs().Ask(
+        MessageKind::kWarning, MessageButtons::kOk,
+        online_.Interface().Texts().LookupText(kTextSpecialCharacters));
     return;
   }
   register_->SetDimmed(true);
@@ -188,13 +187,12 @@ void AccountFrame::RegisterClick() {
 
 void AccountFrame::HandleRegisterAnswer(const std::string& answer) {
   online_.Popup().hide();
-  MainWindowServices& main = online_.Main();
   const std::string name = NormaliseUserName(StoredText(*nameEdit_));
   if (!HasSuccessMarker(answer, name)) {
     UpdateRegister();
-    const TextTable& texts = main.Texts();
+    const TextTable& texts = online_.Interface().Texts();
     const bool taken = IsRefusal(answer);
-    main.GetDialogs().Ask(
+    online_.Interface().GetDialogs().Ask(
         MessageKind::kWarning, MessageButtons::kOk,
         IsNameTooLong(answer)
             ? NameTooLongMessage(texts)
@@ -218,7 +216,7 @@ void AccountFrame::HandleRegisterAnswer(const std::string& answer) {
 void AccountFrame::ShowTopic(int first, int second) {
   if (initialising_ || first == shownTopic_) return;
   shownTopic_ = first;
-  const TextTable& texts = online_.Main().Texts();
+  const TextTable& texts = online_.Interface().Texts();
   helpPane_->setPlainText(ShownText(texts.LookupText(first) + " " + texts.LookupText(second)));
 }
 

@@ -29,9 +29,8 @@ AccountIntroFrame::AccountIntroFrame(OnlineServices& online, QWidget* parent)
       text_(new QPlainTextEdit(this)),
       create_(new PanelButton(0, this)),
       signIn_(new PanelButton(0, this)) {
-  MainWindowServices& main = online_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = online_.Interface().Texts();
+  const WindowColours& colours = online_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   text_->setReadOnly(true);
   text_->setPlainText(
@@ -53,7 +52,7 @@ AccountIntroFrame::AccountIntroFrame(OnlineServices& online, QWidget* parent)
 }
 
 void AccountIntroFrame::Choose(PanelButton& chosen, PanelButton& other) {
-  const WindowColours& colours = online_.Main().Preferences().windowColours;
+  const WindowColours& colours = online_.Document().Preferences().windowColours;
   chosen.SetFace(colours.Get(colour_slot::kActiveTool));
   chosen.SetBold(true);
   other.SetFace(colours.Get(colour_slot::kToolButton));

@@ -59,19 +59,26 @@ void SetCheckedQuietly(QCheckBox& box, bool checked) {
 
 }  // namespace
 
-DeployBannerPanel::DeployBannerPanel(MainWindowServices& services, HostActions host,
+DeployBannerPanel::DeployBannerPanel(DocumentAccess& document, InterfaceContext& ui,
+                                     PageSwitcher& pages, AccountContext& account, HostActions host,
                                      QWidget* parent)
-    : HostedPanel(parent), services_(services), host_(std::move(host)), preview_(services.Info()) {
+    : HostedPanel(parent),
+      document_(document),
+      ui_(ui),
+      pages_(pages),
+      account_(account),
+      host_(std::move(host)),
+      preview_(document.CardForDrawing()) {
   setMouseTracking(true);
   BuildWidgets();
 }
 
 DeployBannerPanel::~DeployBannerPanel() { CleanUp(); }
 
-void DeployBannerPanel::CleanUp() { ShowDeployedCardPicture(services_, true); }
+void DeployBannerPanel::CleanUp() { ShowDeployedCardPicture(pages_, true); }
 
 void DeployBannerPanel::BuildWidgets() {
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const WindowColours& colours = document_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
 
   previewView_ = new QLabel(this);
@@ -96,8 +103,8 @@ void DeployBannerPanel::BuildWidgets() {
 }
 
 QGroupBox* DeployBannerPanel::BuildDestination() {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
   auto* group = new QGroupBox(
       QStringLiteral(" ") + TextOf(texts, kTextDestination) + QStringLiteral(" "), this);
   auto* rows = new QVBoxLayout(group);
@@ -133,8 +140,8 @@ QGroupBox* DeployBannerPanel::BuildDestination() {
 }
 
 void DeployBannerPanel::BuildButtons() {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
   bottomStrip_ = new ColourStrip(colours.Get(colour_slot::kStrip), this);
   bottomStrip_->setMouseTracking(true);
   deploy_ = new PanelButton(colours.Get(colour_slot::kStripButton), bottomStrip_);
@@ -154,7 +161,7 @@ void DeployBannerPanel::BuildButtons() {
 // The preview at (10, 10) in a left column at most 420 wide, the destination group in the
 // middle and the help area on the right; Deploy and Cancel, equally wide, in the strip below.
 void DeployBannerPanel::LayOut() {
-  const CardDocument& info = services_.Info();
+  const CardDocument& info = document_.Info();
   const int width = std::max(1, info.CardWidth()), height = std::max(1, info.CardHeight());
   const int leftWidth = std::min(width + 2 * kPreviewMargin, kLeftColumnMaximum);
 
@@ -193,19 +200,19 @@ void DeployBannerPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   initialising_ = true;
   deployStarted_ = false;
-  ShowUseState(ReadBannerSettings(services_.Info()).used);
+  ShowUseState(ReadBannerSettings(document_.Info()).used);
   LayOut();
   RenderPreview();
   initialising_ = false;
   topic_ = kTopicDeploy;
-  help_->setText(ShownText(services_.Texts().LookupText(kTopicDeploy)));
-  ShowDeployedCardPicture(services_, false);
+  help_->setText(ShownText(ui_.Texts().LookupText(kTopicDeploy)));
+  ShowDeployedCardPicture(pages_, false);
 }
 
 // While the banner is used the address and the protocol can be changed; otherwise both are
 // empty and disabled, and the stored address stays as it was for the next time.
 void DeployBannerPanel::ShowUseState(bool used) {
-  const BannerSettings settings = ReadBannerSettings(services_.Info());
+  const BannerSettings settings = ReadBannerSettings(document_.Info());
   SetCheckedQuietly(*use_, used);
   const QSignalBlocker addressBlocker(address_);
   const QSignalBlocker protocolBlocker(protocol_);
@@ -216,7 +223,7 @@ void DeployBannerPanel::ShowUseState(bool used) {
 }
 
 void DeployBannerPanel::RenderPreview() {
-  services_.Deploy().uploadImage = preview_.RenderPreview();
+  account_.Deploy().uploadImage = preview_.RenderPreview();
   previewView_->setPixmap(QPixmap::fromImage(ToQImage(preview_.Image())));
 }
 
@@ -226,8 +233,8 @@ QString DeployBannerPanel::HelpShown() const { return help_->text(); }
 
 void DeployBannerPanel::StoreSetting(int item, const std::string& text) {
   if (initialising_) return;
-  services_.Document().SetInfo(item, text);
-  services_.SetDocumentState(true, true);
+  document_.Document().SetInfo(item, text);
+  document_.SetDocumentState(true, true);
 }
 
 void DeployBannerPanel::AddressEdited(const QString& text) {
@@ -247,14 +254,14 @@ void DeployBannerPanel::ProtocolChosen(int index) {
 
 // Only a web address with a host reaches the browser; anything else is explained instead.
 void DeployBannerPanel::TestClick() {
-  const BannerSettings settings = ReadBannerSettings(services_.Info());
+  const BannerSettings settings = ReadBannerSettings(document_.Info());
   if (const std::optional<std::string> address =
           BannerTestAddress(settings.destination, settings.https)) {
-    services_.GetShell().Open(*address);
+    ui_.GetShell().Open(*address);
     return;
   }
-  services_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
-                             kNotAWebAddress + settings.destination);
+  ui_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
+                       kNotAWebAddress + settings.destination);
 }
 
 void DeployBannerPanel::ApplyClick() {
@@ -267,12 +274,12 @@ void DeployBannerPanel::DeployClick() {
   if (deployStarted_) return;
   deployStarted_ = true;
   RenderPreview();
-  ShowDeployedCardPicture(services_, true);
+  ShowDeployedCardPicture(pages_, true);
   if (host_.startDeploy) host_.startDeploy();
 }
 
 void DeployBannerPanel::CancelClick() {
-  ShowDeployedCardPicture(services_, true);
+  ShowDeployedCardPicture(pages_, true);
   if (host_.close) host_.close();
 }
 
@@ -280,7 +287,7 @@ void DeployBannerPanel::CancelClick() {
 void DeployBannerPanel::HoverTopic(int topic) {
   if (initialising_ || topic == topic_) return;
   topic_ = topic;
-  help_->setText(ShownText(services_.Texts().LookupText(topic)));
+  help_->setText(ShownText(ui_.Texts().LookupText(topic)));
 }
 
 void DeployBannerPanel::WatchTopic(QWidget& control, int topic) {
@@ -298,7 +305,7 @@ bool DeployBannerPanel::eventFilter(QObject* watched, QEvent* event) {
     if (const auto found = topicOf_.find(watched); found != topicOf_.end())
       HoverTopic(found->second);
   if (watched == help_ && type == QEvent::Resize && topic_ != 0)
-    help_->setText(ShownText(services_.Texts().LookupText(topic_)));
+    help_->setText(ShownText(ui_.Texts().LookupText(topic_)));
   return HostedPanel::eventFilter(watched, event);
 }
 
@@ -311,12 +318,12 @@ void DeployBannerPanel::mouseMoveEvent(QMouseEvent* event) {
 // the window goes (Deploy, Cancel, closing, disposal).
 void DeployBannerPanel::showEvent(QShowEvent* event) {
   HostedPanel::showEvent(event);
-  ShowDeployedCardPicture(services_, false);
+  ShowDeployedCardPicture(pages_, false);
 }
 
 void DeployBannerPanel::hideEvent(QHideEvent* event) {
   HostedPanel::hideEvent(event);
-  ShowDeployedCardPicture(services_, true);
+  ShowDeployedCardPicture(pages_, true);
 }
 
 }  // namespace quelda

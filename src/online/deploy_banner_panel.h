@@ -17,7 +17,10 @@ class QLineEdit;
 namespace quelda {
 
 class ColourStrip;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
+class AccountContext;
 
 // The deploy banner window (kind 85): the banner as it will be sent, where a click on it leads
 // (protocol and address), whether e-mails show it, trying the address in the browser, sending
@@ -46,7 +49,8 @@ class DeployBannerPanel final : public HostedPanel {
     kTopicAddress = 3017,
   };
 
-  DeployBannerPanel(MainWindowServices& services, HostActions host, QWidget* parent = nullptr);
+  DeployBannerPanel(DocumentAccess& document, InterfaceContext& ui, PageSwitcher& pages,
+                    AccountContext& account, HostActions host, QWidget* parent = nullptr);
   ~DeployBannerPanel() override;
 
   void InitialisePanel(PanelKind kind) override;
@@ -87,7 +91,10 @@ class DeployBannerPanel final : public HostedPanel {
   void StoreSetting(int item, const std::string& text);
   void WatchTopic(QWidget& control, int topic);
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
+  PageSwitcher& pages_;
+  AccountContext& account_;
   HostActions host_;
   DeployPreview preview_;
   bool initialising_ = false;

@@ -76,9 +76,16 @@ QString GroupCaption(const TextTable& texts, int id) {
 
 }  // namespace
 
-DeployOptionsPanel::DeployOptionsPanel(MainWindowServices& services, HostActions host,
-                                       QWidget* parent)
-    : HostedPanel(parent), services_(services), host_(std::move(host)), preview_(services.Info()) {
+DeployOptionsPanel::DeployOptionsPanel(DocumentAccess& document, InterfaceContext& ui,
+                                       PageSwitcher& pages, AccountContext& account,
+                                       HostActions host, QWidget* parent)
+    : HostedPanel(parent),
+      document_(document),
+      ui_(ui),
+      pages_(pages),
+      account_(account),
+      host_(std::move(host)),
+      preview_(document.CardForDrawing()) {
   setMouseTracking(true);
   BuildWidgets();
 }
@@ -87,11 +94,11 @@ DeployOptionsPanel::~DeployOptionsPanel() { CleanUp(); }
 
 // The colour dialog's custom colours are kept by the document holder as the dialog changes
 // them, and saved with the settings; here only the deployed card's picture comes back.
-void DeployOptionsPanel::CleanUp() { ShowDeployedCardPicture(services_, true); }
+void DeployOptionsPanel::CleanUp() { ShowDeployedCardPicture(pages_, true); }
 
 void DeployOptionsPanel::BuildWidgets() {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
 
   previewView_ = new QLabel(this);
@@ -134,7 +141,7 @@ void DeployOptionsPanel::BuildWidgets() {
 }
 
 QGroupBox* DeployOptionsPanel::BuildPermissions(QWidget* parent) {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = ui_.Texts();
   permissionGroup_ = new QGroupBox(GroupCaption(texts, kTextPermissionGroup), parent);
   auto* rows = new QVBoxLayout(permissionGroup_);
   for (int box = 1; box <= 4; ++box) {
@@ -149,7 +156,7 @@ QGroupBox* DeployOptionsPanel::BuildPermissions(QWidget* parent) {
 }
 
 QGroupBox* DeployOptionsPanel::BuildSearch(QWidget* parent) {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = ui_.Texts();
   searchGroup_ = new QGroupBox(GroupCaption(texts, kTextSearchGroup), parent);
   auto* rows = new QVBoxLayout(searchGroup_);
   boxes_[4] = new QCheckBox(TextOf(texts, kTextShowCard));
@@ -170,8 +177,8 @@ QGroupBox* DeployOptionsPanel::BuildSearch(QWidget* parent) {
 }
 
 void DeployOptionsPanel::BuildButtons() {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
   bottomStrip_ = new ColourStrip(colours.Get(colour_slot::kStrip), this);
   bottomStrip_->setMouseTracking(true);
   bottomStrip_->installEventFilter(this);
@@ -200,7 +207,7 @@ void DeployOptionsPanel::BuildButtons() {
 // Left the preview at (10, 10) in a column at most 420 wide, then the options and the help
 // area; the button strip below. The panel is 386 high unless the preview is taller than 385.
 void DeployOptionsPanel::LayOut() {
-  const CardDocument& info = services_.Info();
+  const CardDocument& info = document_.Info();
   const int cardWidth = std::max(1, info.CardWidth()), cardHeight = std::max(1, info.CardHeight());
   const int leftWidth = std::min(cardWidth + 2 * kPreviewMargin, kLeftColumnMaximum);
 
@@ -239,23 +246,23 @@ void DeployOptionsPanel::InitialisePanel(PanelKind kind) {
   initialising_ = true;
   deployStarted_ = false;
   // The boxes show what the card stores, not what an account change left in the options.
-  services_.Document().ReadDeployOptionsFromCard();
+  document_.Document().ReadDeployOptionsFromCard();
   ShowOptions();
   LoadColourList();
   LayOut();
   RenderPreview();
   typingKeywords_ = false;
-  services_.Document().PrepareHighlightColour(kRedHighlight);
+  document_.Document().PrepareHighlightColour(kRedHighlight);
   BuildHighlights();
   initialising_ = false;
   HoverTopic(kTopicPreview);
-  ShowDeployedCardPicture(services_, false);
+  ShowDeployedCardPicture(pages_, false);
 }
 
 // The boxes and the keywords as the main window keeps them; the search box's dependants show
 // only while the card is shown in search.
 void DeployOptionsPanel::ShowOptions() {
-  const DeployOptions& options = services_.Info().GetDeployOptions();
+  const DeployOptions& options = document_.Info().GetDeployOptions();
   const std::array<bool, 6> checked = {options.allowEmailClick,  options.allowWebClick,
                                        options.allowStreetClick, options.allowVCard,
                                        options.showCardInSearch, options.includeCardTextInSearch};
@@ -272,8 +279,8 @@ void DeployOptionsPanel::ShowOptions() {
 
 // The stored highlight colour is selected (as the extra colour when the list lacks it), else Red.
 void DeployOptionsPanel::LoadColourList() {
-  const CardDocument& info = services_.Info();
-  colourList_.SetCustomColours(services_.Preferences().customColours);
+  const CardDocument& info = document_.Info();
+  colourList_.SetCustomColours(document_.Preferences().customColours);
   colourList_.ClearRemembered();
   const CardObject* stored = info.FindObject(object_id::kHighlightColour);
   const ColorRef colour = stored && stored->colour >= 0 ? stored->colour : kRedHighlight;
@@ -283,13 +290,12 @@ void DeployOptionsPanel::LoadColourList() {
 }
 
 void DeployOptionsPanel::RenderPreview() {
-  services_.Deploy().uploadImage = preview_.RenderPreview();
+  account_.Deploy().uploadImage = preview_.RenderPreview();
   ShowPreview();
 }
 
 void DeployOptionsPanel::BuildHighlights() {
-  services_.Deploy().highlightImages =
-      preview_.BuildHighlights(services_.Info().GetDeployOptions());
+  account_.Deploy().highlightImages = preview_.BuildHighlights(document_.Info().GetDeployOptions());
   ShowPreview();
 }
 
@@ -309,14 +315,14 @@ bool DeployOptionsPanel::KeywordsShown() const { return !keywords_->isHidden(); 
 
 void DeployOptionsPanel::PermissionClick(int box, bool checked) {
   if (initialising_ || box < 1 || box > 4) return;
-  DeployOptions options = services_.Info().GetDeployOptions();
+  DeployOptions options = document_.Info().GetDeployOptions();
   bool* const permissions[] = {&options.allowEmailClick, &options.allowWebClick,
                                &options.allowStreetClick, &options.allowVCard};
   *permissions[box - 1] = checked;
   typingKeywords_ = false;
-  services_.Document().SetClickOptions(options);
+  document_.Document().SetClickOptions(options);
   BuildHighlights();
-  services_.SetDocumentState(true, true);
+  document_.SetDocumentState(true, true);
 }
 
 void DeployOptionsPanel::ShowCardClick(bool checked) {
@@ -346,22 +352,22 @@ void DeployOptionsPanel::KeywordsEdited(const QString& text) {
 // Search options travel with the card description; they change neither the images nor whether
 // the document counts as modified.
 void DeployOptionsPanel::StoreSearchOptions(const std::function<void(DeployOptions&)>& change) {
-  DeployOptions options = services_.Info().GetDeployOptions();
+  DeployOptions options = document_.Info().GetDeployOptions();
   change(options);
   // Typing on in the keywords box stays one undo step.
-  services_.Document().SetSearchOptions(options, typingKeywords_
+  document_.Document().SetSearchOptions(options, typingKeywords_
                                                      ? DocumentController::UndoStep::kJoinPrevious
                                                      : DocumentController::UndoStep::kNew);
 }
 
 void DeployOptionsPanel::ColourChosen(int item) {
   if (initialising_) return;
-  const CardDocument& info = services_.Info();
+  const CardDocument& info = document_.Info();
   typingKeywords_ = false;
   if (item == ColourList::kCustomizeItem) {
-    EditorPreferences& preferences = services_.Preferences();
+    EditorPreferences& preferences = document_.Preferences();
     ColourRequest request{info.HighlightColour(), preferences.customColours};
-    const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
+    const std::optional<ColorRef> chosen = ui_.GetDialogs().ChooseColour(request);
     preferences.customColours = request.customColours;
     colourList_.SetCustomColours(preferences.customColours);
     // Cancel keeps the colour as it was, and nothing is made again.
@@ -378,7 +384,7 @@ void DeployOptionsPanel::ColourChosen(int item) {
 }
 
 void DeployOptionsPanel::ApplyHighlightColour(ColorRef colour) {
-  services_.Document().SetHighlightColour(colour < 0 ? kRedHighlight : colour);
+  document_.Document().SetHighlightColour(colour < 0 ? kRedHighlight : colour);
   BuildHighlights();
 }
 
@@ -392,14 +398,14 @@ void DeployOptionsPanel::PreviewPointerMoved(int x, int y) {
 void DeployOptionsPanel::PreviewClicked() {
   const std::int32_t index = preview_.HighlightedIndex();
   if (index == click_area::kNone) return;
-  const ClickLink link = LinkOfArea(services_.Info(), index, services_.Addresses().streetMapRoot);
+  const ClickLink link = LinkOfArea(document_.Info(), index, ui_.Addresses().streetMapRoot);
   if (link.kind == ClickLink::Kind::kAddress) {
-    services_.GetShell().Open(link.address);
+    ui_.GetShell().Open(link.address);
   } else if (link.kind == ClickLink::Kind::kNoCityOrState) {
-    const TextTable& texts = services_.Texts();
-    services_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
-                               texts.LookupText(kTextNoStreetLocation) + kMessageLineBreak +
-                                   texts.LookupText(kTextCityAndStateNeeded));
+    const TextTable& texts = ui_.Texts();
+    ui_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
+                         texts.LookupText(kTextNoStreetLocation) + kMessageLineBreak +
+                             texts.LookupText(kTextCityAndStateNeeded));
   }
 }
 
@@ -409,35 +415,33 @@ void DeployOptionsPanel::PreviewClicked() {
 // replace the person's card with the banner, so it is refused and the banner's own deploy named.
 void DeployOptionsPanel::DeployClick() {
   if (deployStarted_) return;
-  if (services_.DocumentKind() == kBannerDocument) {
-    services_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
-                               services_.Texts().LookupText(kTextBannerIsOpen));
+  if (document_.DocumentKind() == kBannerDocument) {
+    ui_.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kCancel,
+                         ui_.Texts().LookupText(kTextBannerIsOpen));
     return;
   }
   deployStarted_ = true;
   // The card as it is now goes up; a later edit makes it differ from the server's.
-  services_.Deploy().preparedRevision = services_.Document().Revision();
+  account_.Deploy().preparedRevision = document_.Document().Revision();
   RenderPreview();
   BuildHighlights();
-  ShowDeployedCardPicture(services_, true);
+  ShowDeployedCardPicture(pages_, true);
   if (host_.startDeploy) host_.startDeploy();
 }
 
 void DeployOptionsPanel::CancelClick() {
-  ShowDeployedCardPicture(services_, true);
+  ShowDeployedCardPicture(pages_, true);
   if (host_.close) host_.close();
 }
 
 void DeployOptionsPanel::LearnMoreClick() {
-  services_.GetShell().Open(services_.Addresses().serverRoot + kLearnMorePage);
+  ui_.GetShell().Open(ui_.Addresses().serverRoot + kLearnMorePage);
 }
 
-void DeployOptionsPanel::HelpPictureClick() {
-  services_.GetShell().Open(services_.Addresses().webSiteRoot);
-}
+void DeployOptionsPanel::HelpPictureClick() { ui_.GetShell().Open(ui_.Addresses().webSiteRoot); }
 
 QString DeployOptionsPanel::TopicText(int topic) const {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = ui_.Texts();
   auto text = [&texts](int id) { return texts.LookupText(id); };
   switch (topic) {
     case kTopicEmailClick:
@@ -505,12 +509,12 @@ void DeployOptionsPanel::mouseMoveEvent(QMouseEvent* event) {
 // to replace; it comes back whenever the window goes (Deploy, Cancel, closing, disposal).
 void DeployOptionsPanel::showEvent(QShowEvent* event) {
   HostedPanel::showEvent(event);
-  ShowDeployedCardPicture(services_, false);
+  ShowDeployedCardPicture(pages_, false);
 }
 
 void DeployOptionsPanel::hideEvent(QHideEvent* event) {
   HostedPanel::hideEvent(event);
-  ShowDeployedCardPicture(services_, true);
+  ShowDeployedCardPicture(pages_, true);
 }
 
 }  // namespace quelda

@@ -19,7 +19,10 @@ namespace quelda {
 
 class ColourCombo;
 class ColourStrip;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
+class AccountContext;
 
 // The deploy options window (kind 67): the card as it will be sent, which parts of it
 // correspondents may click, the highlight colour, the search options, trying the clickable
@@ -52,7 +55,8 @@ class DeployOptionsPanel final : public HostedPanel {
     kTopicHelpPicture = 3221,
   };
 
-  DeployOptionsPanel(MainWindowServices& services, HostActions host, QWidget* parent = nullptr);
+  DeployOptionsPanel(DocumentAccess& document, InterfaceContext& ui, PageSwitcher& pages,
+                     AccountContext& account, HostActions host, QWidget* parent = nullptr);
   ~DeployOptionsPanel() override;
 
   void InitialisePanel(PanelKind kind) override;
@@ -106,7 +110,10 @@ class DeployOptionsPanel final : public HostedPanel {
   void WatchTopic(QWidget& control, int topic);
   QString TopicText(int topic) const;
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
+  PageSwitcher& pages_;
+  AccountContext& account_;
   // The last change was typed into the keywords box.
   bool typingKeywords_ = false;
   HostActions host_;

@@ -30,12 +30,12 @@ constexpr int kMargin = 4;
 
 }  // namespace
 
-DeployStepFrame::DeployStepFrame(MainWindowServices& services, QWidget* parent)
+DeployStepFrame::DeployStepFrame(DeployFrameServices services, QWidget* parent)
     : QWidget(parent), services_(services) {
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const WindowColours& colours = services_.document.Preferences().windowColours;
   header_ = new ColourStrip(colours.Get(colour_slot::kPane), this);
   header_->onPress = [this] { HeaderClick(); };
-  caption_ = NewStepCaption(TextOf(services_.Texts(), kTextStep2), *header_);
+  caption_ = NewStepCaption(TextOf(services_.ui.Texts(), kTextStep2), *header_);
   button_ = new PanelButton(colours.Get(colour_slot::kToolButton), header_);
   button_->onClick = [this] { DeployButtonClick(); };
   lower_ = new QWidget(this);
@@ -54,19 +54,19 @@ DeployStepFrame::DeployStepFrame(MainWindowServices& services, QWidget* parent)
 }
 
 void DeployStepFrame::CreateStep2() {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  services_.Deploy().returnToDeployedPage = false;
+  const WindowColours& colours = services_.document.Preferences().windowColours;
+  services_.account.Deploy().returnToDeployedPage = false;
   header_->SetColour(colours.Get(colour_slot::kPane));
   PaintBackground(*lower_, colours.Get(colour_slot::kPane));
   help_->clear();
   topic_ = 0;
   ShowDeployState();
-  if (services_.Deploy().cardDeployed) CreateStepThree();
+  if (services_.account.Deploy().cardDeployed) CreateStepThree();
   LayOut();
 }
 
 bool DeployStepFrame::ServerCardCurrent() const {
-  return services_.Deploy().ServerCardFor(services_.Document().Revision()) ==
+  return services_.account.Deploy().ServerCardFor(services_.document.Document().Revision()) ==
          DeployProgress::ServerCard::kCurrent;
 }
 
@@ -78,16 +78,16 @@ void DeployStepFrame::ShowDeployState() {
 }
 
 void DeployStepFrame::ShowDeployButton() {
-  button_->SetCaption(TextOf(services_.Texts(), kTextDeploy));
-  button_->SetFace(services_.Preferences().windowColours.Get(colour_slot::kToolButton));
+  button_->SetCaption(TextOf(services_.ui.Texts(), kTextDeploy));
+  button_->SetFace(services_.document.Preferences().windowColours.Get(colour_slot::kToolButton));
   button_->SetPictures(QPixmap(), QPixmap(), PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kNormal);
   LayOut();
 }
 
 void DeployStepFrame::ShowDeployedButton() {
-  button_->SetCaption(TextOf(services_.Texts(), kTextDeployed));
-  button_->SetFace(services_.Preferences().windowColours.Get(colour_slot::kActiveTool));
+  button_->SetCaption(TextOf(services_.ui.Texts(), kTextDeployed));
+  button_->SetFace(services_.document.Preferences().windowColours.Get(colour_slot::kActiveTool));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kNormal);
@@ -117,26 +117,26 @@ void DeployStepFrame::LayOut() {
 // deploy started here was not started from the menu or the deployed page, whatever an earlier
 // menu command that was given up (a banner deploy, a closed deploy window) left behind.
 void DeployStepFrame::DeployButtonClick() {
-  services_.Deploy().returnToDeployedPage = false;
+  services_.account.Deploy().returnToDeployedPage = false;
   if (!ServerCardCurrent()) button_->SetLook(PanelButton::Look::kSunk);
-  services_.ShowPanel(PanelKind::kDeployOptions);
-  services_.RefreshNavigation();
+  services_.panels.ShowPanel(PanelKind::kDeployOptions);
+  services_.pages.RefreshNavigation();
   if (colourOtherHeaders)
-    colourOtherHeaders(services_.Preferences().windowColours.Get(colour_slot::kPane));
+    colourOtherHeaders(services_.document.Preferences().windowColours.Get(colour_slot::kPane));
 }
 
 void DeployStepFrame::HeaderClick() {
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const WindowColours& colours = services_.document.Preferences().windowColours;
   button_->SetLook(PanelButton::Look::kNormal);
   if (showDeployedPage) showDeployedPage();
   if (colourOtherHeaders) colourOtherHeaders(colours.Get(colour_slot::kPane));
   header_->SetColour(colours.Get(colour_slot::kToolBar));
-  services_.Preferences().navigation.page = kEmailProgramPage;
+  services_.document.Preferences().navigation.page = kEmailProgramPage;
 }
 
 void DeployStepFrame::MarkCardDeployed() {
-  DeployProgress& progress = services_.Deploy();
-  const WindowColours& colours = services_.Preferences().windowColours;
+  DeployProgress& progress = services_.account.Deploy();
+  const WindowColours& colours = services_.document.Preferences().windowColours;
   if (!progress.cardDeployed) header_->SetColour(colours.Get(colour_slot::kPane));
   const DeployProgress::Deployed deployed = progress.MarkDeployed();
   // An edit made while the uploads went on is not on the server.
@@ -148,7 +148,7 @@ void DeployStepFrame::MarkCardDeployed() {
       break;
     case DeployProgress::AfterDeploy::kDeployedPage:
       if (deployed.createStepThree) CreateStepThree();
-      if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ResetRedeployLook();
+      if (DeployedCardPage* page = FindDeployedCardPage(services_.pages)) page->ResetRedeployLook();
       header_->SetColour(colours.Get(colour_slot::kToolBar));
       break;
     case DeployProgress::AfterDeploy::kEmailPage:
@@ -156,9 +156,9 @@ void DeployStepFrame::MarkCardDeployed() {
       if (deployed.createStepThree) CreateStepThree();
       break;
   }
-  if (DeployedCardPage* page = FindDeployedCardPage(services_)) page->ShowDeployState();
-  services_.Preferences().navigation.page = kEmailProgramPage;
-  services_.RefreshNavigation();
+  if (DeployedCardPage* page = FindDeployedCardPage(services_.pages)) page->ShowDeployState();
+  services_.document.Preferences().navigation.page = kEmailProgramPage;
+  services_.pages.RefreshNavigation();
 }
 
 QString DeployStepFrame::HelpShown() const { return help_->text(); }
@@ -173,10 +173,10 @@ QSize DeployStepFrame::sizeHint() const {
 // Help topics belong to the full edition; the deploy button explains itself until the card is
 // deployed.
 void DeployStepFrame::HoverTopic(int topic) {
-  if (services_.Edition() != kFullEdition || topic == topic_ || help_->isHidden()) return;
+  if (services_.ui.Edition() != kFullEdition || topic == topic_ || help_->isHidden()) return;
   if (topic == kTopicDeployButton && ServerCardCurrent()) return;
   topic_ = topic;
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = services_.ui.Texts();
   const bool button = topic == kTopicDeployButton;
   help_->setText(
       ShownText(texts.LookupText(button ? 507 : 505) + " " + texts.LookupText(button ? 508 : 506)));
@@ -191,20 +191,20 @@ bool DeployStepFrame::eventFilter(QObject* watched, QEvent* event) {
 
 // Without Step 2 on screen (a deploy from the menu on page one) the card still counts as deployed,
 // so page two shows the truth when it is built.
-void MarkCardDeployed(MainWindowServices& services) {
-  if (DeployStepFrame* step = FindDeployStepFrame(services))
+void MarkCardDeployed(PageSwitcher& pages, AccountContext& account) {
+  if (DeployStepFrame* step = FindDeployStepFrame(pages))
     step->MarkCardDeployed();
   else
-    services.Deploy().MarkDeployed();
+    account.Deploy().MarkDeployed();
 }
 
-DeployStepFrame* FindDeployStepFrame(MainWindowServices& services) {
-  return services.Frames().Find<DeployStepFrame>();
+DeployStepFrame* FindDeployStepFrame(PageSwitcher& pages) {
+  return pages.Frames().Find<DeployStepFrame>();
 }
 
-void ShowDeployState(MainWindowServices& services) {
-  if (DeployStepFrame* step = FindDeployStepFrame(services)) step->ShowDeployState();
-  if (DeployedCardPage* page = FindDeployedCardPage(services)) page->ShowDeployState();
+void ShowDeployState(PageSwitcher& pages) {
+  if (DeployStepFrame* step = FindDeployStepFrame(pages)) step->ShowDeployState();
+  if (DeployedCardPage* page = FindDeployedCardPage(pages)) page->ShowDeployState();
 }
 
 }  // namespace quelda

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "imaging/bitmap.h"
+#include "online/deploy_frame_services.h"
 #include "panels/deploy_step.h"
 
 class QLabel;
@@ -11,7 +12,6 @@ class QLabel;
 namespace quelda {
 
 class ColourStrip;
-class MainWindowServices;
 class PanelButton;
 
 // Step 2 of page two, below Step 1 once the person is signed in: a "Step 2" header with the
@@ -20,7 +20,7 @@ class DeployStepFrame final : public QWidget, public DeployStep {
  public:
   enum Topic { kTopicStep = 1, kTopicDeployButton = 2 };
 
-  DeployStepFrame(MainWindowServices& services, QWidget* parent = nullptr);
+  explicit DeployStepFrame(DeployFrameServices services, QWidget* parent = nullptr);
 
   // What page two does around this step; each may be unset while the program lacks it.
   // The deployed-card page on the right of page two.
@@ -62,7 +62,7 @@ class DeployStepFrame final : public QWidget, public DeployStep {
   void ShowDeployButton();
   void CreateStepThree();
 
-  MainWindowServices& services_;
+  DeployFrameServices services_;
   ColourStrip* header_ = nullptr;
   QLabel* caption_ = nullptr;
   PanelButton* button_ = nullptr;
@@ -73,10 +73,10 @@ class DeployStepFrame final : public QWidget, public DeployStep {
 };
 
 // The end of the card deploy chain: marks the card deployed, on Step 2 when page two shows it.
-void MarkCardDeployed(MainWindowServices& services);
+void MarkCardDeployed(PageSwitcher& pages, AccountContext& account);
 // Step 2 on page two, if page two shows it.
-DeployStepFrame* FindDeployStepFrame(MainWindowServices& services);
+DeployStepFrame* FindDeployStepFrame(PageSwitcher& pages);
 // A card deploy ended early: Step 2 and the deployed-card page show what the server holds now.
-void ShowDeployState(MainWindowServices& services);
+void ShowDeployState(PageSwitcher& pages);
 
 }  // namespace quelda

@@ -51,10 +51,10 @@ int SystemRandom() {
 
 }  // namespace
 
-DeployedCardPage::DeployedCardPage(MainWindowServices& services, QWidget* parent)
+DeployedCardPage::DeployedCardPage(DeployFrameServices services, QWidget* parent)
     : QWidget(parent), random(SystemRandom), services_(services) {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = services_.document.Preferences().windowColours;
+  const TextTable& texts = services_.ui.Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   setMouseTracking(true);
   redeploy_ = new PanelButton(colours.Get(colour_slot::kToolButton), this);
@@ -139,7 +139,7 @@ void DeployedCardPage::PlaceCard() {
 }
 
 void DeployedCardPage::ShowCardPicture(bool shown) {
-  const std::vector<std::uint8_t>& upload = services_.Deploy().uploadImage;
+  const std::vector<std::uint8_t>& upload = services_.account.Deploy().uploadImage;
   const GifDecodeResult decoded = upload.empty() ? GifDecodeResult{} : DecodeGif(upload);
   card_->setPixmap(decoded ? QPixmap::fromImage(ToQImage(*decoded.bitmap)) : QPixmap());
   card_->setVisible(shown && decoded);
@@ -149,7 +149,7 @@ void DeployedCardPage::ShowCardPicture(bool shown) {
 void DeployedCardPage::ShowViewCounts(const std::optional<std::vector<DayViews>>& days) {
   const bool shown = days && !days->empty();
   if (shown) {
-    const TextTable& texts = services_.Texts();
+    const TextTable& texts = services_.ui.Texts();
     chart_->SetDays(*days, {texts.LookupText(kTextCardFetches), texts.LookupText(kTextPageVisits),
                             texts.LookupText(kTextBannerClicks)});
   }
@@ -168,7 +168,7 @@ void DeployedCardPage::ResetRedeployLook() { redeploy_->SetLook(PanelButton::Loo
 
 void DeployedCardPage::ShowDeployState() {
   int text = kTextNotDeployed;
-  switch (services_.Deploy().ServerCardFor(services_.Document().Revision())) {
+  switch (services_.account.Deploy().ServerCardFor(services_.document.Document().Revision())) {
     case DeployProgress::ServerCard::kCurrent:
       text = kTextDeployed;
       break;
@@ -181,7 +181,7 @@ void DeployedCardPage::ShowDeployState() {
     case DeployProgress::ServerCard::kNotDeployed:
       break;
   }
-  state_->setText(TextOf(services_.Texts(), text));
+  state_->setText(TextOf(services_.ui.Texts(), text));
 }
 
 QString DeployedCardPage::DeployStateShown() const { return state_->text(); }
@@ -189,35 +189,35 @@ QString DeployedCardPage::DeployStateShown() const { return state_->text(); }
 QString DeployedCardPage::HelpShown() const { return help_->text(); }
 
 std::string DeployedCardPage::AccountName() const {
-  return NormaliseUserName(services_.AccountName());
+  return NormaliseUserName(services_.account.AccountName());
 }
 
 void DeployedCardPage::RedeployClick() {
   redeploy_->SetLook(PanelButton::Look::kNormal);
-  services_.Deploy().PrepareRedeploy();
-  services_.ShowPanel(PanelKind::kDeployOptions);
+  services_.account.Deploy().PrepareRedeploy();
+  services_.panels.ShowPanel(PanelKind::kDeployOptions);
 }
 
 // The full edition shows the card on the service server, made fresh by a random number; the
 // short-title edition shows it on the product web site.
 void DeployedCardPage::TestClick() {
-  const ServiceAddresses& addresses = services_.Addresses();
-  if (services_.Edition() == kShortTitleEdition)
-    services_.GetShell().Open(addresses.webSiteRoot + "?dispcard=" + AccountName());
+  const ServiceAddresses& addresses = services_.ui.Addresses();
+  if (services_.ui.Edition() == kShortTitleEdition)
+    services_.ui.GetShell().Open(addresses.webSiteRoot + "?dispcard=" + AccountName());
   else
-    services_.GetShell().Open(addresses.serverRoot + "?card=" + AccountName() +
-                              "&refresh=" + std::to_string(random()));
+    services_.ui.GetShell().Open(addresses.serverRoot + "?card=" + AccountName() +
+                                 "&refresh=" + std::to_string(random()));
 }
 
 void DeployedCardPage::ShowPersonalPageClick() {
-  const ServiceAddresses& addresses = services_.Addresses();
+  const ServiceAddresses& addresses = services_.ui.Addresses();
   const std::string& root =
-      services_.Edition() == kShortTitleEdition ? addresses.webSiteRoot : addresses.serverRoot;
-  services_.GetShell().Open(root + "?info=" + AccountName());
+      services_.ui.Edition() == kShortTitleEdition ? addresses.webSiteRoot : addresses.serverRoot;
+  services_.ui.GetShell().Open(root + "?info=" + AccountName());
 }
 
 QString DeployedCardPage::TopicText(int topic) const {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = services_.ui.Texts();
   auto text = [&texts](int id) { return texts.LookupText(id); };
   switch (topic) {
     case kTopicTest:
@@ -231,7 +231,7 @@ QString DeployedCardPage::TopicText(int topic) const {
 
 // Help topics belong to the full edition; a topic is rewritten only when it changes.
 void DeployedCardPage::HoverTopic(int topic) {
-  if (services_.Edition() != kFullEdition || topic == topic_) return;
+  if (services_.ui.Edition() != kFullEdition || topic == topic_) return;
   topic_ = topic;
   help_->setText(TopicText(topic));
 }
@@ -248,16 +248,16 @@ bool DeployedCardPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-DeployedCardPage* FindDeployedCardPage(MainWindowServices& services) {
-  return services.Frames().Find<DeployedCardPage>();
+DeployedCardPage* FindDeployedCardPage(PageSwitcher& pages) {
+  return pages.Frames().Find<DeployedCardPage>();
 }
 
-void ShowDeployedCardPicture(MainWindowServices& services, bool shown) {
-  if (DeployedCardPage* page = FindDeployedCardPage(services)) page->ShowCardPicture(shown);
+void ShowDeployedCardPicture(PageSwitcher& pages, bool shown) {
+  if (DeployedCardPage* page = FindDeployedCardPage(pages)) page->ShowCardPicture(shown);
 }
 
 DeployedCardPage* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent) {
-  auto* page = new DeployedCardPage(services, parent);
+  auto* page = new DeployedCardPage({services, services, services, services, services}, parent);
   services.Frames().Add(page);
   return page;
 }

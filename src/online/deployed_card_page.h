@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "online/deploy_frame_services.h"
 #include "online/view_counts_answer.h"
 #include "panels/panel_button.h"
 
@@ -24,7 +25,7 @@ class DeployedCardPage final : public QWidget {
  public:
   enum Topic { kTopicRedeploy = 1, kTopicTest = 2, kTopicPersonalPage = 3 };
 
-  DeployedCardPage(MainWindowServices& services, QWidget* parent = nullptr);
+  explicit DeployedCardPage(DeployFrameServices services, QWidget* parent = nullptr);
 
   void RedeployClick();
   void TestClick();
@@ -65,7 +66,7 @@ class DeployedCardPage final : public QWidget {
   std::string AccountName() const;
   QString TopicText(int topic) const;
 
-  MainWindowServices& services_;
+  DeployFrameServices services_;
   PanelButton* redeploy_ = nullptr;
   PanelButton* test_ = nullptr;
   PanelButton* personalPage_ = nullptr;
@@ -81,11 +82,11 @@ class DeployedCardPage final : public QWidget {
 };
 
 // The deployed-card page that page two shows, if it shows one.
-DeployedCardPage* FindDeployedCardPage(MainWindowServices& services);
+DeployedCardPage* FindDeployedCardPage(PageSwitcher& pages);
 
 // Hides or shows the card picture of that page, if there is one: a deploy window hides it while
 // it is open, as the window is about to replace that card.
-void ShowDeployedCardPicture(MainWindowServices& services, bool shown);
+void ShowDeployedCardPicture(PageSwitcher& pages, bool shown);
 
 // Builds the page for page two's step pane (the deploy page).
 DeployedCardPage* BuildDeployedCardPage(MainWindowServices& services, QWidget* parent);

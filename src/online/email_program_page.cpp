@@ -71,9 +71,8 @@ bool HasTemplate(int choice) {
 
 EmailProgramPage::EmailProgramPage(MailServices& mail, QWidget* parent)
     : QWidget(parent), mail_(mail) {
-  MainWindowServices& main = mail_.Main();
-  const WindowColours& colours = main.Preferences().windowColours;
-  const TextTable& texts = main.Texts();
+  const WindowColours& colours = mail_.Document().Preferences().windowColours;
+  const TextTable& texts = mail_.Interface().Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   setMouseTracking(true);
 
@@ -149,7 +148,7 @@ void EmailProgramPage::BuildPage() {
   } else {
     description_->clear();
     editTemplate_->hide();
-    modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModify));
+    modify_->SetCaption(TextOf(mail_.Interface().Texts(), kTextModify));
     modify_->SetDimmed(true);
   }
 }
@@ -161,7 +160,7 @@ int EmailProgramPage::CheckedProgram() const {
 }
 
 QString EmailProgramPage::DescriptionOf(int choice) const {
-  const TextTable& texts = mail_.Main().Texts();
+  const TextTable& texts = mail_.Interface().Texts();
   auto join = [&texts](std::initializer_list<int> ids) {
     std::string text;
     for (const int id : ids) text += (text.empty() ? "" : " ") + texts.LookupText(id);
@@ -208,8 +207,8 @@ void EmailProgramPage::HoverProgram(int choice) {
 }
 
 void EmailProgramPage::ShowModifyActive() {
-  const WindowColours& colours = mail_.Main().Preferences().windowColours;
-  modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModify));
+  const WindowColours& colours = mail_.Document().Preferences().windowColours;
+  modify_->SetCaption(TextOf(mail_.Interface().Texts(), kTextModify));
   modify_->SetFace(colours.Get(colour_slot::kToolButton));
   modify_->SetDimmed(false);
   modify_->SetLook(PanelButton::Look::kNormal);
@@ -217,8 +216,8 @@ void EmailProgramPage::ShowModifyActive() {
 
 void EmailProgramPage::ShowModifiedLook() {
   modified_ = true;
-  modify_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
-  modify_->SetFace(mail_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool));
+  modify_->SetCaption(TextOf(mail_.Interface().Texts(), kTextModified));
+  modify_->SetFace(mail_.Document().Preferences().windowColours.Get(colour_slot::kActiveTool));
   modify_->SetDimmed(false);
   modify_->SetLook(PanelButton::Look::kSunk);
 }
@@ -237,16 +236,16 @@ void EmailProgramPage::StartModifySettings() {
     if (RunLinuxMailSetup(mail_, program) == MailSetupEnd::kSucceeded) MarkSettingsModified();
     return;
   }
-  mail_.Main().ShowPanel(kModifyKinds[static_cast<std::size_t>(choice - 1)]);
+  mail_.Panels().ShowPanel(kModifyKinds[static_cast<std::size_t>(choice - 1)]);
 }
 
 void EmailProgramPage::EditTemplateClick() {
   const int choice = CheckedProgram();
   if (!HasTemplate(choice) || editTemplate_->IsDimmed()) return;
   editTemplate_->SetDimmed(true);
-  mail_.Main().ShowPanel(choice == static_cast<int>(MailProgram::kOutlookExpress)
-                             ? PanelKind::kSignatureExpress
-                             : PanelKind::kSignatureOutlook);
+  mail_.Panels().ShowPanel(choice == static_cast<int>(MailProgram::kOutlookExpress)
+                               ? PanelKind::kSignatureExpress
+                               : PanelKind::kSignatureOutlook);
 }
 
 void EmailProgramPage::EnableEditTemplate() { editTemplate_->SetDimmed(false); }
@@ -254,7 +253,7 @@ void EmailProgramPage::EnableEditTemplate() { editTemplate_->SetDimmed(false); }
 void EmailProgramPage::MarkSettingsModified() {
   mail_.SetSettingsModified(true);
   ShowModifiedLook();
-  if (StepThreeFrame* step = FindStepThree(mail_.Main())) step->ShowSettingsModified();
+  if (StepThreeFrame* step = FindStepThree(mail_.Pages())) step->ShowSettingsModified();
 }
 
 // The signature as a web mail's signature settings take it: the signature's table for a rich-text
@@ -262,13 +261,13 @@ void EmailProgramPage::MarkSettingsModified() {
 // same as `quelda-card signature` prints.
 void EmailProgramPage::CopyForWebMailClick() {
   if (!SignatureRootAccepted(mail_)) return;
-  MainWindowServices& main = mail_.Main();
   const WebMailSignature signature = MakeWebMailSignature(
       mail_.Signature(),
-      MakeSignatureSource(main.Texts(), main.Addresses().serverRoot, main.AccountName()));
+      MakeSignatureSource(mail_.Interface().Texts(), mail_.Interface().Addresses().serverRoot,
+                          mail_.Account().AccountName()));
   mail_.GetClipboard().SetHtml(QString::fromStdString(signature.html),
                                QString::fromStdString(signature.text));
-  description_->setText(TextOf(main.Texts(), kTextCopied));
+  description_->setText(TextOf(mail_.Interface().Texts(), kTextCopied));
 }
 
 bool EmailProgramPage::eventFilter(QObject* watched, QEvent* event) {
@@ -276,14 +275,14 @@ bool EmailProgramPage::eventFilter(QObject* watched, QEvent* event) {
     for (int choice = 1; choice <= kPrograms; ++choice)
       if (watched == programs_[choice - 1]) HoverProgram(choice);
     if (watched == copy_ && CheckedProgram() == 0)
-      description_->setText(TextOf(mail_.Main().Texts(), kTextCopyHelp));
+      description_->setText(TextOf(mail_.Interface().Texts(), kTextCopyHelp));
   }
   return QWidget::eventFilter(watched, event);
 }
 
 QWidget* BuildEmailProgramPage(MailServices& mail, QWidget* parent) {
   auto* page = new EmailProgramPage(mail, parent);
-  mail.Main().Frames().Add(page);
+  mail.Pages().Frames().Add(page);
   return page;
 }
 

@@ -54,9 +54,9 @@ QPixmap FitInto(const QPixmap& picture, QSize room) {
   return picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-void ColourButtons(MainWindowServices& main, QWidget& panel, ColourStrip& strip,
+void ColourButtons(const HelpServices& main, QWidget& panel, ColourStrip& strip,
                    std::initializer_list<PanelButton*> buttons) {
-  const WindowColours& colours = main.Preferences().windowColours;
+  const WindowColours& colours = main.document.Preferences().windowColours;
   PaintBackground(panel, colours.Get(colour_slot::kPane));
   strip.SetColour(colours.Get(colour_slot::kStrip));
   for (PanelButton* button : buttons) button->SetFace(colours.Get(colour_slot::kStripButton));
@@ -64,34 +64,34 @@ void ColourButtons(MainWindowServices& main, QWidget& panel, ColourStrip& strip,
 
 }  // namespace
 
-QPixmap TakeMainWindowPicture(MainWindowServices& main, HelpPicture picture) {
+QPixmap TakeMainWindowPicture(const HelpServices& main, HelpPicture picture) {
   QWidget* source = nullptr;
-  if (picture == HelpPicture::kMainWindow) source = main.MainWidget();
-  if (picture == HelpPicture::kCard) source = main.CanvasFrame();
+  if (picture == HelpPicture::kMainWindow) source = main.ui.MainWidget();
+  if (picture == HelpPicture::kCard) source = main.pages.CanvasFrame();
   if (source == nullptr || source->width() <= 0 || source->height() <= 0) return {};
   return source->grab();
 }
 
-void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window,
+void RegisterHelpPanels(PanelRegistry& registry, HelpServices main, PanelWindow& window,
                         HelpPictureTaker takePicture) {
   if (!takePicture)
-    takePicture = [&main](HelpPicture picture) { return TakeMainWindowPicture(main, picture); };
+    takePicture = [main](HelpPicture picture) { return TakeMainWindowPicture(main, picture); };
   for (const HelpWindow& help : kSteppingWindows)
     registry.Register({.kind = help.kind,
                        .captionTextId = help.captionTextId,
                        .placement = help.placement,
-                       .build = [&main, &window, takePicture](QWidget* host) -> HostedPanel* {
+                       .build = [main, &window, takePicture](QWidget* host) -> HostedPanel* {
                          return new HelpPagesPanel(main, window, takePicture, host);
                        }});
   registry.Register({.kind = K::kAbout,
                      .captionTextId = 199 /* About */,
-                     .build = [&main, &window](QWidget* host) -> HostedPanel* {
+                     .build = [main, &window](QWidget* host) -> HostedPanel* {
                        return new AboutPanel(main, window, host);
                      }});
 }
 
-HelpPagesPanel::HelpPagesPanel(MainWindowServices& main, PanelWindow& window,
-                               HelpPictureTaker takePicture, QWidget* parent)
+HelpPagesPanel::HelpPagesPanel(HelpServices main, PanelWindow& window, HelpPictureTaker takePicture,
+                               QWidget* parent)
     : HostedPanel(parent),
       main_(main),
       window_(window),
@@ -128,7 +128,7 @@ HelpPagesPanel::HelpPagesPanel(MainWindowServices& main, PanelWindow& window,
 void HelpPagesPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   ColourButtons(main_, *this, *strip_, {back_, next_, close_});
-  const TextTable& texts = main_.Texts();
+  const TextTable& texts = main_.ui.Texts();
   const bool tutorial = IsTutorial(kind);
   back_->SetCaption(TextOf(texts, tutorial ? kTextPrevious : kTextBack));
   next_->SetCaption(TextOf(texts, tutorial ? kTextNextStep : kTextNext));
@@ -181,7 +181,7 @@ void HelpPagesPanel::mouseMoveEvent(QMouseEvent* event) {
   HostedPanel::mouseMoveEvent(event);
 }
 
-AboutPanel::AboutPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent)
+AboutPanel::AboutPanel(HelpServices main, PanelWindow& window, QWidget* parent)
     : HostedPanel(parent),
       main_(main),
       window_(window),
@@ -196,8 +196,8 @@ AboutPanel::AboutPanel(MainWindowServices& main, PanelWindow& window, QWidget* p
 void AboutPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
   ColourButtons(main_, *this, *strip_, {close_});
-  close_->SetCaption(TextOf(main_.Texts(), kTextClose));
-  pane_->setPlainText(ShownText(AboutText(main_.Texts())));
+  close_->SetCaption(TextOf(main_.ui.Texts(), kTextClose));
+  pane_->setPlainText(ShownText(AboutText(main_.ui.Texts())));
   pane_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kAboutPaneHeight);
   const int top = 2 * kMargin + kAboutPaneHeight;
   const int stripHeight = PlaceButtonStrip(*strip_, {close_}, kWidth, top, kStripLook);

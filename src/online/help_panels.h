@@ -14,9 +14,19 @@ class QPlainTextEdit;
 namespace quelda {
 
 class ColourStrip;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
 class PanelRegistry;
 class PanelWindow;
+
+// What the help windows use of the main window: the colours, the texts, and the main window and
+// the card canvas that the pages show pictures of.
+struct HelpServices {
+  DocumentAccess& document;
+  InterfaceContext& ui;
+  PageSwitcher& pages;
+};
 
 // Takes, full size, the picture of the program's window that a help page shows; a null pixmap
 // when that window cannot be pictured now.
@@ -24,19 +34,19 @@ using HelpPictureTaker = std::function<QPixmap(HelpPicture picture)>;
 
 // The pictures that need no more than the main window itself: the whole window and the card
 // canvas on page one.
-QPixmap TakeMainWindowPicture(MainWindowServices& main, HelpPicture picture);
+QPixmap TakeMainWindowPicture(const HelpServices& main, HelpPicture picture);
 
 // The help windows: graphics help, introduction, the tutorials and About. Without a picture
 // taker the pages picture the main window and its canvas only; the program gives one that
 // builds the other windows out of sight.
-void RegisterHelpPanels(PanelRegistry& registry, MainWindowServices& main, PanelWindow& window,
+void RegisterHelpPanels(PanelRegistry& registry, HelpServices main, PanelWindow& window,
                         HelpPictureTaker takePicture = {});
 
 // A help window that steps through pages with Back and Next: each page has a title, a short
 // text and, where it helps, a picture of the program's own window taken as the page is shown.
 class HelpPagesPanel final : public HostedPanel {
  public:
-  HelpPagesPanel(MainWindowServices& main, PanelWindow& window, HelpPictureTaker takePicture,
+  HelpPagesPanel(HelpServices main, PanelWindow& window, HelpPictureTaker takePicture,
                  QWidget* parent = nullptr);
 
   void InitialisePanel(PanelKind kind) override;
@@ -61,7 +71,7 @@ class HelpPagesPanel final : public HostedPanel {
  private:
   void ShowPage(int page);
 
-  MainWindowServices& main_;
+  HelpServices main_;
   PanelWindow& window_;
   HelpPictureTaker takePicture_;
   std::vector<HelpPage> pages_;
@@ -82,7 +92,7 @@ class HelpPagesPanel final : public HostedPanel {
 // read-only text that scrolls.
 class AboutPanel final : public HostedPanel {
  public:
-  AboutPanel(MainWindowServices& main, PanelWindow& window, QWidget* parent = nullptr);
+  AboutPanel(HelpServices main, PanelWindow& window, QWidget* parent = nullptr);
 
   void InitialisePanel(PanelKind kind) override;
   void CloseClick();
@@ -91,7 +101,7 @@ class AboutPanel final : public HostedPanel {
   PanelButton& CloseButton() const { return *close_; }
 
  private:
-  MainWindowServices& main_;
+  HelpServices main_;
   PanelWindow& window_;
   QPlainTextEdit* pane_;
   ColourStrip* strip_;

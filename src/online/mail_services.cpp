@@ -9,18 +9,16 @@
 namespace quelda {
 
 std::string RenderCurrentSignature(MailServices& mail) {
-  MainWindowServices& main = mail.Main();
   return RenderSignatureHtml(
       mail.Signature(),
-      MakeSignatureSource(main.Texts(), main.Addresses().serverRoot, main.AccountName()));
+      MakeSignatureSource(mail.Interface().Texts(), mail.Interface().Addresses().serverRoot,
+                          mail.Account().AccountName()));
 }
 
-EmailProgramPage* FindEmailProgramPage(MainWindowServices& services) {
-  return services.Frames().Find<EmailProgramPage>();
+EmailProgramPage* FindEmailProgramPage(PageSwitcher& pages) {
+  return pages.Frames().Find<EmailProgramPage>();
 }
 
-StepThreeFrame* FindStepThree(MainWindowServices& services) {
-  return services.Frames().Find<StepThreeFrame>();
-}
+StepThreeFrame* FindStepThree(PageSwitcher& pages) { return pages.Frames().Find<StepThreeFrame>(); }
 
 }  // namespace quelda

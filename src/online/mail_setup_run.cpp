@@ -44,11 +44,10 @@ EditorText EditorTextOf(SignatureSettings& signature, PanelKind kind) {
 std::optional<std::string> ChoosePage(MailServices& mail, const EditorText& editor) {
   std::string fresh = RenderCurrentSignature(mail);
   if (!editor.edited || !*editor.edited || *editor.text == fresh) return fresh;
-  MainWindowServices& main = mail.Main();
-  const TextTable& texts = main.Texts();
-  switch (main.GetDialogs().Ask(MessageKind::kQuestion, MessageButtons::kYesNoCancel,
-                                texts.LookupText(kTextReplaceEdited) + "\n\n" +
-                                    texts.LookupText(kTextReplaceEditedChoices))) {
+  const TextTable& texts = mail.Interface().Texts();
+  switch (mail.Interface().GetDialogs().Ask(MessageKind::kQuestion, MessageButtons::kYesNoCancel,
+                                            texts.LookupText(kTextReplaceEdited) + "\n\n" +
+                                                texts.LookupText(kTextReplaceEditedChoices))) {
     case DialogAnswer::kYes:
       return fresh;
     case DialogAnswer::kNo:
@@ -61,14 +60,13 @@ std::optional<std::string> ChoosePage(MailServices& mail, const EditorText& edit
 }  // namespace
 
 bool SignatureRootAccepted(MailServices& mail) {
-  MainWindowServices& main = mail.Main();
-  const TextTable& texts = main.Texts();
-  const std::string& root = main.Addresses().serverRoot;
+  const TextTable& texts = mail.Interface().Texts();
+  const std::string& root = mail.Interface().Addresses().serverRoot;
   if (!RootIsLoopback(root)) return true;
   const std::string question = texts.LookupText(kTextLoopbackSignature) + " " + root + "\n\n" +
                                texts.LookupText(kTextWriteAnyway);
-  return main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo, question) ==
-         DialogAnswer::kYes;
+  return mail.Interface().GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo,
+                                           question) == DialogAnswer::kYes;
 }
 
 std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
@@ -87,9 +85,8 @@ std::optional<std::string> AskOutlookSignaturePath(Dialogs& dialogs) {
 
 MailSetupRun RunMailSetup(MailServices& mail, PanelKind kind, bool addToReplies,
                           const std::string& identity) {
-  MainWindowServices& main = mail.Main();
-  Dialogs& dialogs = main.GetDialogs();
-  const TextTable& texts = main.Texts();
+  Dialogs& dialogs = mail.Interface().GetDialogs();
+  const TextTable& texts = mail.Interface().Texts();
   if (!SignatureRootAccepted(mail)) return {MailSetupEnd::kDeclined, PanelKind::kNone};
 
   SignatureSettings& signature = mail.Signature();
@@ -145,16 +142,16 @@ namespace quelda {
 
 MailSetupEnd RunLinuxMailSetup(MailServices& mail, MailProgram program) {
   if (!SignatureRootAccepted(mail)) return MailSetupEnd::kDeclined;
-  MainWindowServices& main = mail.Main();
   const SetupResult result = SetUpLinuxMailProgram(
       program, mail.Signature(),
-      MakeSignatureSource(main.Texts(), main.Addresses().serverRoot, main.AccountName()),
-      main.Texts());
+      MakeSignatureSource(mail.Interface().Texts(), mail.Interface().Addresses().serverRoot,
+                          mail.Account().AccountName()),
+      mail.Interface().Texts());
   if (!result) {
-    main.GetDialogs().Error(result.message);
+    mail.Interface().GetDialogs().Error(result.message);
     return MailSetupEnd::kFailed;
   }
-  main.GetDialogs().Ask(MessageKind::kInformation, MessageButtons::kOk, result.message);
+  mail.Interface().GetDialogs().Ask(MessageKind::kInformation, MessageButtons::kOk, result.message);
   return MailSetupEnd::kSucceeded;
 }
 

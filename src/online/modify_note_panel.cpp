@@ -169,9 +169,8 @@ ModifyNotePanel::ModifyNotePanel(MailServices& mail, QWidget* parent)
 
 void ModifyNotePanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  MainWindowServices& main = mail_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = mail_.Interface().Texts();
+  const WindowColours& colours = mail_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
   for (PanelButton* button : {close_, print_})
@@ -181,8 +180,9 @@ void ModifyNotePanel::InitialisePanel(PanelKind kind) {
   print_->setVisible(IsPrintable(kind));
 
   const std::string page = RenderCurrentSignature(mail_);
-  pane_->setPlainText(ShownText(
-      BuildNoteText(kind, texts, {page, main.Addresses().serverRoot, main.AccountName()})));
+  pane_->setPlainText(ShownText(BuildNoteText(
+      kind, texts,
+      {page, mail_.Interface().Addresses().serverRoot, mail_.Account().AccountName()})));
   // Web mail takes the signature pasted into its settings. The host shows the panel only after
   // this, so the question about a signature on this computer comes before the note, not behind it.
   if (IsWebMail(kind) && SignatureRootAccepted(mail_))
@@ -200,10 +200,9 @@ void ModifyNotePanel::CloseClick() { mail_.Popup().ClosePanel(false, PanelKind::
 // The note's text on the printer the person chooses, titled with the program's name; a printer
 // that fails is not reported.
 void ModifyNotePanel::PrintClick() {
-  MainWindowServices& main = mail_.Main();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(ShownText(NoteProgramName(Kind(), main.Texts())));
-  if (!main.GetDialogs().ChoosePrinter(printer)) return;
+  printer.setDocName(ShownText(NoteProgramName(Kind(), mail_.Interface().Texts())));
+  if (!mail_.Interface().GetDialogs().ChoosePrinter(printer)) return;
   QTextDocument document;
   document.setPlainText(pane_->toPlainText());
   document.print(&printer);

@@ -84,7 +84,7 @@ ModifySettingsPanel::ModifySettingsPanel(MailServices& mail, QWidget* parent)
       modify_(new PanelButton(0, strip_)),
       preview_(new PanelButton(0, strip_)),
       cancel_(new PanelButton(0, strip_)) {
-  const TextTable& texts = mail_.Main().Texts();
+  const TextTable& texts = mail_.Interface().Texts();
   help_ = new HintPane(
       0, [&texts](int id) { return TextOf(texts, id); }, this);
   setMouseTracking(true);
@@ -114,9 +114,8 @@ ModifySettingsPanel::ModifySettingsPanel(MailServices& mail, QWidget* parent)
 
 void ModifySettingsPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  MainWindowServices& main = mail_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = mail_.Interface().Texts();
+  const WindowColours& colours = mail_.Document().Preferences().windowColours;
   SignatureSettings& signature = mail_.Signature();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   help_->SetColour(colours.Get(colour_slot::kHint));
@@ -185,7 +184,8 @@ void ModifySettingsPanel::InitialisePanel(PanelKind kind) {
 
   nameLabel_->setText(TextOf(texts, kTextName));
   std::string name;
-  if (const CardObject* line = main.Info().FindObject(1)) name = std::string(Trim(line->text));
+  if (const CardObject* line = mail_.Document().Info().FindObject(1))
+    name = std::string(Trim(line->text));
   if (name.empty()) name = mail_.Settings().ReadSignatureName();
   name_->setText(ShownText(name));
   signature.DisplayName = StoredText(*name_);
@@ -245,8 +245,8 @@ void ModifySettingsPanel::LayOut(int height) {
 // The three fixed changes are what makes the card work; clearing one is refused.
 void ModifySettingsPanel::FixedBoxChanged(QCheckBox& box) {
   if (guard_ || box.isChecked()) return;
-  mail_.Main().GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kOk,
-                                mail_.Main().Texts().LookupText(kTextMustStaySelected));
+  mail_.Interface().GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kOk,
+                                     mail_.Interface().Texts().LookupText(kTextMustStaySelected));
   guard_ = true;
   box.setChecked(true);
   guard_ = false;
@@ -263,16 +263,16 @@ void ModifySettingsPanel::ShowCardChanged(bool showCard) {
 
 void ModifySettingsPanel::SetPreviewCaption() {
   const bool card = showCard_->isChecked();
-  preview_->SetCaption(TextOf(mail_.Main().Texts(), card ? kTextPreviewCard : kTextPreviewIcon));
+  preview_->SetCaption(
+      TextOf(mail_.Interface().Texts(), card ? kTextPreviewCard : kTextPreviewIcon));
   help_->Attach(*preview_, card ? kTextPreviewCardHelp : kTextPreviewIconHelp);
   if (isVisible() || height() > 0) LayOut(height());
 }
 
 void ModifySettingsPanel::PreviewClick() {
-  MainWindowServices& main = mail_.Main();
-  main.GetShell().Open(main.Addresses().serverRoot +
-                       (showCard_->isChecked() ? "?card=" : "?icon=") +
-                       NormaliseUserName(main.AccountName()));
+  mail_.Interface().GetShell().Open(mail_.Interface().Addresses().serverRoot +
+                                    (showCard_->isChecked() ? "?card=" : "?icon=") +
+                                    NormaliseUserName(mail_.Account().AccountName()));
 }
 
 void ModifySettingsPanel::CancelClick() { mail_.Popup().ClosePanel(false, PanelKind::kNone); }
@@ -303,7 +303,7 @@ void ModifySettingsPanel::ModifyClick() {
   mail_.Settings().WriteSignatureSettings(signature.DisplayName, signature.ShowCard);
   if (run.end == MailSetupEnd::kSucceeded) {
     mail_.SetSettingsModified(true);
-    if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->MarkSettingsModified();
+    if (EmailProgramPage* page = FindEmailProgramPage(mail_.Pages())) page->MarkSettingsModified();
   }
   if (run.notesKind != PanelKind::kNone)
     mail_.Popup().StartActionTimer(run.notesKind);

@@ -66,18 +66,18 @@ void RegisterOnlinePanels(PanelRegistry& registry, OnlineServices& online) {
                      .captionTextId = 189 /* Send me my password... */,
                      .captionRule = CaptionRule::kTextCut,
                      .build = reminder});
-  registry.Register({.kind = K::kDeployOptions,
-                     .captionTextId = 2084 /* Preview the card */,
-                     .placement = PanelPlacement::kBesideMainWindow,
-                     .build = [&online](QWidget* host) -> HostedPanel* {
-                       PopupHost& popup = online.Popup();
-                       DeployOptionsPanel::HostActions actions;
-                       actions.startDeploy = [&popup] {
-                         popup.StartActionTimer(PanelKind::kUploadCardImage);
-                       };
-                       actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
-                       return new DeployOptionsPanel(online.Main(), std::move(actions), host);
-                     }});
+  registry.Register(
+      {.kind = K::kDeployOptions,
+       .captionTextId = 2084 /* Preview the card */,
+       .placement = PanelPlacement::kBesideMainWindow,
+       .build = [&online](QWidget* host) -> HostedPanel* {
+         PopupHost& popup = online.Popup();
+         DeployOptionsPanel::HostActions actions;
+         actions.startDeploy = [&popup] { popup.StartActionTimer(PanelKind::kUploadCardImage); };
+         actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
+         return new DeployOptionsPanel(online.Document(), online.Interface(), online.Pages(),
+                                       online.Account(), std::move(actions), host);
+       }});
   registry.Register({.kind = K::kDeployBanner,
                      .captionTextId = 3001 /* Preview the banner */,
                      .placement = PanelPlacement::kBesideMainWindow,
@@ -90,7 +90,9 @@ void RegisterOnlinePanels(PanelRegistry& registry, OnlineServices& online) {
                        };
                        actions.apply = [&engine] { engine.StartBannerDescription(); };
                        actions.close = [&popup] { popup.ClosePanel(false, PanelKind::kNone); };
-                       return new DeployBannerPanel(online.Main(), std::move(actions), host);
+                       return new DeployBannerPanel(online.Document(), online.Interface(),
+                                                    online.Pages(), online.Account(),
+                                                    std::move(actions), host);
                      }});
 }
 
@@ -109,8 +111,8 @@ void RegisterTemplatePanels(PanelRegistry& registry, OnlineServices& online,
                          popup.StartActionTimer(PanelKind::kInstall);
                        };
                        actions.templateHandlerRegistered = registered;
-                       MainWindowServices& main = online.Main();
-                       return new SelectTemplatePanel(main, main.Preferences().windowColours,
+                       return new SelectTemplatePanel(online.Interface(),
+                                                      online.Document().Preferences().windowColours,
                                                       std::move(actions), host);
                      }});
 }

@@ -5,18 +5,26 @@ class QWidget;
 namespace quelda {
 
 class AccountSession;
-class MainWindowServices;
+class AccountContext;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
 class RequestEngine;
 class SettingsStore;
 class PopupHost;
 
-// What the sign-in, account and reminder windows reach beyond the main window's services: the
-// request engine and its window, the account, the remembered credentials, and page two's frames.
-// The program's wiring implements it; the frames never see the main window class.
+// What the sign-in, account and reminder windows reach: of the main window's services the
+// document (the colours, the card to deploy), the texts and dialogs, the page switching and the
+// account context; and the request engine and its window, the account, the remembered
+// credentials, and page two's frames. The program's wiring implements it; the frames never see
+// the main window class.
 class OnlineServices {
  public:
   virtual ~OnlineServices() = default;
-  virtual MainWindowServices& Main() = 0;
+  virtual DocumentAccess& Document() = 0;
+  virtual InterfaceContext& Interface() = 0;
+  virtual PageSwitcher& Pages() = 0;
+  virtual AccountContext& Account() = 0;
   virtual RequestEngine& Engine() = 0;
   virtual PopupHost& Popup() = 0;
   virtual AccountSession& Session() = 0;

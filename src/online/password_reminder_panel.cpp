@@ -70,9 +70,8 @@ PasswordReminderPanel::PasswordReminderPanel(OnlineServices& online, QWidget* pa
 
 void PasswordReminderPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  MainWindowServices& main = online_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = online_.Interface().Texts();
+  const WindowColours& colours = online_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   PaintBackground(*helpPane_, colours.Get(colour_slot::kHint));
   strip_->SetColour(colours.Get(colour_slot::kStrip));

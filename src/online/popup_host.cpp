@@ -60,14 +60,14 @@ Qt::WindowFlags FlagsFor(const PanelDescription& description) {
 
 }  // namespace
 
-PopupHost::PopupHost(MainWindowServices& services, QWidget* parent)
+PopupHost::PopupHost(PopupHostServices services, QWidget* parent)
     : QMainWindow(parent), services_(services), host_(new QWidget(this)) {
   setCentralWidget(host_);
   auto* layout = new QVBoxLayout(host_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  fileMenu_ = menuBar()->addMenu(ShownText(services_.Texts().LookupText(150)));
+  fileMenu_ = menuBar()->addMenu(ShownText(services_.ui.Texts().LookupText(150)));
   fileMenu_->addAction(QString::fromLatin1(kOpenCaption), this, [this] {
     if (HostFileMenuClient* client = FileMenuClient()) client->OpenColoursFile();
   });
@@ -78,7 +78,7 @@ PopupHost::PopupHost(MainWindowServices& services, QWidget* parent)
     if (HostFileMenuClient* client = FileMenuClient()) client->DefaultColours();
   });
   menuBar()->hide();
-  RegisterHelpPanels(registry_, services_, *this);
+  RegisterHelpPanels(registry_, {services_.document, services_.ui, services_.pages}, *this);
   RegisterProgressPanels();
 
   closeTimer_.setSingleShot(true);
@@ -103,7 +103,8 @@ void PopupHost::RegisterProgressPanels() {
     description.captionRule = window.captionRule;
     description.build = [this](QWidget* host) -> HostedPanel* {
       return new ProgressPanel(
-          services_, [this](bool stop, PanelKind kind) { ClosePanel(stop, kind); }, host);
+          services_.document, services_.ui,
+          [this](bool stop, PanelKind kind) { ClosePanel(stop, kind); }, host);
     };
     registry_.Register(std::move(description));
   }
@@ -179,7 +180,7 @@ void PopupHost::ShowPanel(PanelKind kind) {
     engine_->AbandonRequest();
   else
     requestState_ = AwaitedAnswer::kNothing;
-  setFont(services_.MainWidget()->font());
+  setFont(services_.ui.MainWidget()->font());
   hide();
   panelKind_ = kind;
   const PanelDescription* description = registry_.Find(kind);
@@ -204,9 +205,9 @@ void PopupHost::ShowPanel(PanelKind kind) {
   panel->show();
 
   if (description->captionRule == CaptionRule::kComputed) {
-    setWindowTitle(QString::fromStdString(PanelCaption(*description, services_.Texts())));
+    setWindowTitle(QString::fromStdString(PanelCaption(*description, services_.ui.Texts())));
   } else if (description->captionRule != CaptionRule::kUnchanged) {
-    setWindowTitle(ShownText(PanelCaption(*description, services_.Texts())));
+    setWindowTitle(ShownText(PanelCaption(*description, services_.ui.Texts())));
   }
   PlaceAndShow(*description, *panel);
 }
@@ -227,9 +228,9 @@ void PopupHost::PlaceAndShow(const PanelDescription& description, HostedPanel& p
     setFixedSize(windowSize);
   }
   if (description.placement != PanelPlacement::kCentred)
-    move(services_.MainWidget()->pos() + kBesideMainWindow);
+    move(services_.ui.MainWidget()->pos() + kBesideMainWindow);
   // Every kind ends centred on the screen.
-  const QScreen* screen = services_.MainWidget()->screen();
+  const QScreen* screen = services_.ui.MainWidget()->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (screen) {
     const QRect area = screen->availableGeometry();
@@ -260,7 +261,7 @@ void PopupHost::ClosePanel(bool stopRequest, PanelKind kind) {
 void PopupHost::CloseTimerFired() {
   closeTimer_.stop();
   DisposePanel();
-  if (services_.SettingsRun()) services_.TerminateProgram();
+  if (services_.panels.SettingsRun()) services_.panels.TerminateProgram();
 }
 
 void PopupHost::StartActionTimer(PanelKind nextPanelKind) {
@@ -286,7 +287,7 @@ void PopupHost::hideEvent(QHideEvent* event) {
 void PopupHost::WindowHidden() {
   panelKind_ = PanelKind::kNone;
   // The main window comes back when it was minimised; a closed main window stays closed.
-  if (QWidget* main = services_.MainWidget(); main && main->isMinimized()) main->showNormal();
+  if (QWidget* main = services_.ui.MainWidget(); main && main->isMinimized()) main->showNormal();
 }
 
 void PopupHost::ApplicationDeactivated() {

@@ -17,9 +17,21 @@ namespace quelda {
 
 class HostFileMenuClient;
 class HostedPanel;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
+class PanelHost;
 class RequestEngine;
 class ProgressPanel;
+
+// What the pop-up host uses of the main window: the main window it places itself by, the texts,
+// the end of a settings run, and what its own windows (help, progress) are built with.
+struct PopupHostServices {
+  DocumentAccess& document;
+  InterfaceContext& ui;
+  PageSwitcher& pages;
+  PanelHost& panels;
+};
 
 // The pop-up host window: every secondary window of the program is a panel that this window
 // shows, one at a time, by its kind. It disposes what it held, creates the panel the kind's
@@ -32,7 +44,7 @@ class PopupHost final : public QMainWindow, public RequestWindow, public PanelWi
   static constexpr int kCloseDelayMs = 200;
   static constexpr int kActionTimerMs = 500;
 
-  explicit PopupHost(MainWindowServices& services, QWidget* parent = nullptr);
+  explicit PopupHost(PopupHostServices services, QWidget* parent = nullptr);
   ~PopupHost() override;
 
   // The windows this host shows. The host registers the request progress windows itself; each
@@ -88,7 +100,7 @@ class PopupHost final : public QMainWindow, public RequestWindow, public PanelWi
   void PlaceAndShow(const PanelDescription& description, HostedPanel& panel);
   void WindowHidden();
 
-  MainWindowServices& services_;
+  PopupHostServices services_;
   RequestEngine* engine_ = nullptr;
   PanelRegistry registry_;
   std::map<PanelKind, std::function<void()>> actionSteps_;

@@ -33,9 +33,11 @@ constexpr int kRowHeight = 22;
 
 }  // namespace
 
-ProgressPanel::ProgressPanel(MainWindowServices& services, CloseHandler close, QWidget* parent)
+ProgressPanel::ProgressPanel(DocumentAccess& document, InterfaceContext& ui, CloseHandler close,
+                             QWidget* parent)
     : HostedPanel(parent),
-      services_(services),
+      document_(document),
+      ui_(ui),
       onClose_(std::move(close)),
       upperLabel_(new QLabel(this)),
       lowerLabel_(new QLabel(this)),
@@ -63,8 +65,8 @@ ProgressPanel::ProgressPanel(MainWindowServices& services, CloseHandler close, Q
 
 void ProgressPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  const TextTable& texts = services_.Texts();
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
   for (PanelButton* button : {stop_, cancel_, close_})

@@ -11,7 +11,8 @@ class QProgressBar;
 namespace quelda {
 
 class ColourStrip;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
 
 // The progress panel of server requests and printing: two labelled gauges with Stop, Cancel and
 // Close. It remembers the kind it was created for.
@@ -20,7 +21,8 @@ class ProgressPanel final : public HostedPanel {
   // stopRequest true for Stop and Cancel, false for Close.
   using CloseHandler = std::function<void(bool stopRequest, PanelKind kind)>;
 
-  ProgressPanel(MainWindowServices& services, CloseHandler close, QWidget* parent = nullptr);
+  ProgressPanel(DocumentAccess& document, InterfaceContext& ui, CloseHandler close,
+                QWidget* parent = nullptr);
 
   // Gauges to 0, labels and maxima for the kind.
   void InitialisePanel(PanelKind kind) override;
@@ -39,7 +41,8 @@ class ProgressPanel final : public HostedPanel {
  private:
   void LayoutWidgets();
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
   CloseHandler onClose_;
   QLabel* upperLabel_;
   QLabel* lowerLabel_;

@@ -65,9 +65,8 @@ SignInPanel::SignInPanel(OnlineServices& online, QWidget* parent)
 
 void SignInPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  MainWindowServices& main = online_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = online_.Interface().Texts();
+  const WindowColours& colours = online_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
   for (PanelButton* button : {signIn_, reset_, close_})

@@ -79,9 +79,8 @@ std::string SignatureTemplatePanel::PaneText() const {
 
 void SignatureTemplatePanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  MainWindowServices& main = mail_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = mail_.Interface().Texts();
+  const WindowColours& colours = mail_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
   for (PanelButton* button : {save_, saveAs_, cancel_})
@@ -96,10 +95,11 @@ void SignatureTemplatePanel::InitialisePanel(PanelKind kind) {
       Express() ? signature.ExpressSignatureText : signature.OutlookSignatureText;
   const std::string fresh = RenderCurrentSignature(mail_);
   pane_->setPlainText(ShownText(Trim(kept).empty() ? fresh : kept));
-  if (!SignatureShowsCard(PaneText(), main.Addresses().serverRoot, main.AccountName()) &&
-      main.GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo,
-                            texts.LookupText(kTextNoCard) + "\n\r" +
-                                texts.LookupText(kTextReset)) == DialogAnswer::kYes)
+  if (!SignatureShowsCard(PaneText(), mail_.Interface().Addresses().serverRoot,
+                          mail_.Account().AccountName()) &&
+      mail_.Interface().GetDialogs().Ask(MessageKind::kWarning, MessageButtons::kYesNo,
+                                         texts.LookupText(kTextNoCard) + "\n\r" +
+                                             texts.LookupText(kTextReset)) == DialogAnswer::kYes)
     pane_->setPlainText(ShownText(fresh));
 
   pane_->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin, kPaneHeight);
@@ -113,14 +113,13 @@ void SignatureTemplatePanel::InitialisePanel(PanelKind kind) {
 // written to the signature file.
 void SignatureTemplatePanel::WriteSignature(bool ours) {
   SignatureSettings& signature = mail_.Signature();
-  MainWindowServices& main = mail_.Main();
-  const std::string cannotCreate = main.Texts().LookupText(kTextCannotCreate) + " ";
+  const std::string cannotCreate = mail_.Interface().Texts().LookupText(kTextCannotCreate) + " ";
   if (Express()) {
     if (!WriteExpressSignatureFile(signature, signature.ExpressSignatureText, ours))
-      main.GetDialogs().Error(cannotCreate + signature.ExpressSignaturePath);
+      mail_.Interface().GetDialogs().Error(cannotCreate + signature.ExpressSignaturePath);
     return;
   }
-  Dialogs& dialogs = main.GetDialogs();
+  Dialogs& dialogs = mail_.Interface().GetDialogs();
   const SignatureFilesResult written =
       WriteOutlookSignatureFiles(signature, signature.OutlookSignatureText,
                                  [&dialogs] { return AskOutlookSignaturePath(dialogs); });
@@ -132,7 +131,7 @@ void SignatureTemplatePanel::WriteSignature(bool ours) {
 
 void SignatureTemplatePanel::ShowAgain() {
   PopupHost& popup = mail_.Popup();
-  if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
+  if (EmailProgramPage* page = FindEmailProgramPage(mail_.Pages())) page->EnableEditTemplate();
   popup.StartActionTimer(Kind());
 }
 
@@ -179,12 +178,12 @@ void SignatureTemplatePanel::SaveAsClick() {
   request.fileName = Windows1252ToUtf8(FileNameOf(path));
   request.options.overwritePrompt = true;
   request.options.pathMustExist = true;
-  Dialogs& dialogs = mail_.Main().GetDialogs();
+  Dialogs& dialogs = mail_.Interface().GetDialogs();
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
   const std::optional<std::string> chosenPath = ProgramPathOfHost(chosen->path);
   if (!chosenPath) {
-    dialogs.Error(mail_.Main().Texts().LookupText(kTextCannotCreate) + " " +
+    dialogs.Error(mail_.Interface().Texts().LookupText(kTextCannotCreate) + " " +
                   Utf8ToWindows1252(chosen->path));
     return;
   }
@@ -203,7 +202,7 @@ void SignatureTemplatePanel::SaveAsClick() {
 void SignatureTemplatePanel::CancelClick() { mail_.Popup().ClosePanel(false, PanelKind::kNone); }
 
 void SignatureTemplatePanel::CleanUp() {
-  if (EmailProgramPage* page = FindEmailProgramPage(mail_.Main())) page->EnableEditTemplate();
+  if (EmailProgramPage* page = FindEmailProgramPage(mail_.Pages())) page->EnableEditTemplate();
 }
 
 void SignatureTemplatePanel::mouseMoveEvent(QMouseEvent* event) {

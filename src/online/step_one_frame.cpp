@@ -63,7 +63,7 @@ StepOneFrame::StepOneFrame(OnlineServices& online, QWidget* parent)
   RefreshStep1();
   ShowTopic(kTopicFrame);
   // A first-time user of the full edition meets the e-mail tutorial.
-  if (online_.Main().Edition() == kFullEdition &&
+  if (online_.Interface().Edition() == kFullEdition &&
       NormaliseUserName(online_.Settings().ReadSignIn().userName).size() < kMinimumAccountName)
     online_.Popup().ShowPanel(PanelKind::kTutorialEmail);
 }
@@ -71,16 +71,15 @@ StepOneFrame::StepOneFrame(OnlineServices& online, QWidget* parent)
 bool StepOneFrame::SignedIn() const { return online_.Session().HasAccount(); }
 
 void StepOneFrame::SetChosen(PanelButton& button, bool chosen) {
-  const WindowColours& colours = online_.Main().Preferences().windowColours;
+  const WindowColours& colours = online_.Document().Preferences().windowColours;
   button.SetFace(colours.Get(chosen ? 123 : 122));
   button.SetBold(chosen);
   button.SetLook(chosen ? PanelButton::Look::kSunk : PanelButton::Look::kNormal);
 }
 
 void StepOneFrame::RefreshStep1() {
-  MainWindowServices& main = online_.Main();
-  const TextTable& texts = main.Texts();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const TextTable& texts = online_.Interface().Texts();
+  const WindowColours& colours = online_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   header_->SetColour(colours.Get(colour_slot::kToolBar));
   caption_->setText(TextOf(texts, kTextStep1));
@@ -105,7 +104,7 @@ void StepOneFrame::RefreshStep1() {
   const QPixmap tick = CheckMarkPicture(16);
   create_->SetPictures(tick, tick, PanelButton::PictureSide::kLeft);
   signIn_->hide();
-  if (main.PageLevel() == kPageTwoLevel) online_.ShowAccountFrame(true);
+  if (online_.Pages().PageLevel() == kPageTwoLevel) online_.ShowAccountFrame(true);
   delete step2_;
   step2_ = online_.CreateStep2(lower_);
   if (step2_) {
@@ -132,12 +131,11 @@ void StepOneFrame::LayoutWidgets() {
 }
 
 void StepOneFrame::CreateAccountClick() {
-  MainWindowServices& main = online_.Main();
   if (SignedIn()) {
     online_.ShowAccountFrame(true);
-    header_->SetColour(main.Preferences().windowColours.Get(colour_slot::kToolBar));
-    main.Preferences().navigation.page = kAccountPage;
-    main.RefreshNavigation();
+    header_->SetColour(online_.Document().Preferences().windowColours.Get(colour_slot::kToolBar));
+    online_.Document().Preferences().navigation.page = kAccountPage;
+    online_.Pages().RefreshNavigation();
     return;
   }
   online_.Popup().hide();
@@ -145,16 +143,15 @@ void StepOneFrame::CreateAccountClick() {
   SetChosen(*create_, true);
   SetChosen(*signIn_, false);
   online_.ShowAccountFrame(false);
-  main.Preferences().navigation.page = kAccountPage;
+  online_.Document().Preferences().navigation.page = kAccountPage;
 }
 
 void StepOneFrame::SignInClick() {
   if (SignedIn()) return;
   SetChosen(*signIn_, true);
   SetChosen(*create_, false);
-  MainWindowServices& main = online_.Main();
   online_.ClearStepPage();
-  main.Deploy().enteredFromDeployButton = true;
+  online_.Account().Deploy().enteredFromDeployButton = true;
   online_.Popup().ShowPanel(PanelKind::kSignIn);
 }
 
@@ -163,9 +160,8 @@ void StepOneFrame::RestoreSignInButton() { SetChosen(*signIn_, false); }
 void StepOneFrame::ShowTopic(int topic) {
   if (topic == shownTopic_ || SignedIn()) return;
   shownTopic_ = topic;
-  MainWindowServices& main = online_.Main();
-  const TextTable& texts = main.Texts();
-  const bool shortTitle = main.Edition() == kShortTitleEdition;
+  const TextTable& texts = online_.Interface().Texts();
+  const bool shortTitle = online_.Interface().Edition() == kShortTitleEdition;
   std::string text;
   if (topic == kTopicFrame)
     text = shortTitle ? std::string() : texts.LookupText(280) + " " + texts.LookupText(281);
@@ -182,7 +178,8 @@ bool StepOneFrame::eventFilter(QObject* watched, QEvent* event) {
     auto* button = static_cast<PanelButton*>(watched);
     // A button with the chosen look shows no topic.
     if (!button->font().bold() &&
-        button->Face() != online_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool))
+        button->Face() !=
+            online_.Document().Preferences().windowColours.Get(colour_slot::kActiveTool))
       ShowTopic(watched == create_ ? kTopicCreate : kTopicSignIn);
   }
   return QWidget::eventFilter(watched, event);

@@ -29,16 +29,15 @@ constexpr int kHelpLines = 4;
 }  // namespace
 
 StepThreeFrame::StepThreeFrame(MailServices& mail, QWidget* parent) : QWidget(parent), mail_(mail) {
-  MainWindowServices& main = mail_.Main();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const WindowColours& colours = mail_.Document().Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   header_ = new ColourStrip(colours.Get(colour_slot::kPane), this);
   header_->onPress = [this] { ButtonClick(); };
-  caption_ = NewStepCaption(TextOf(main.Texts(), kTextStep3), *header_);
+  caption_ = NewStepCaption(TextOf(mail_.Interface().Texts(), kTextStep3), *header_);
   button_ = new PanelButton(colours.Get(colour_slot::kToolButton), header_);
-  button_->SetCaption(TextOf(main.Texts(), kTextModify));
+  button_->SetCaption(TextOf(mail_.Interface().Texts(), kTextModify));
   button_->onClick = [this] { ButtonClick(); };
-  help_ = new QLabel(TextOf(main.Texts(), kTextHelp), this);
+  help_ = new QLabel(TextOf(mail_.Interface().Texts(), kTextHelp), this);
   help_->setWordWrap(true);
   help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   if (mail_.SettingsModified()) ShowSettingsModified();
@@ -46,8 +45,8 @@ StepThreeFrame::StepThreeFrame(MailServices& mail, QWidget* parent) : QWidget(pa
 }
 
 void StepThreeFrame::ShowSettingsModified() {
-  button_->SetCaption(TextOf(mail_.Main().Texts(), kTextModified));
-  button_->SetFace(mail_.Main().Preferences().windowColours.Get(colour_slot::kActiveTool));
+  button_->SetCaption(TextOf(mail_.Interface().Texts(), kTextModified));
+  button_->SetFace(mail_.Document().Preferences().windowColours.Get(colour_slot::kActiveTool));
   const QPixmap mark = CheckMarkPicture(kStepCheckMarkSize);
   button_->SetPictures(mark, mark, PanelButton::PictureSide::kLeft);
   button_->SetLook(PanelButton::Look::kSunk);
@@ -57,25 +56,24 @@ void StepThreeFrame::ShowSettingsModified() {
 // Once the e-mail program is set up the button shows the page with its result; before, it starts
 // the set-up of the program chosen there, or shows the page to choose one.
 void StepThreeFrame::ButtonClick() {
-  MainWindowServices& main = mail_.Main();
-  const WindowColours& colours = main.Preferences().windowColours;
+  const WindowColours& colours = mail_.Document().Preferences().windowColours;
   if (mail_.SettingsModified()) {
     if (showEmailPage) showEmailPage();
     if (colourOtherHeaders) colourOtherHeaders(colours.Get(colour_slot::kPane));
     header_->SetColour(colours.Get(colour_slot::kToolBar));
-    main.Preferences().navigation.page = kFinishedPage;
-    if (EmailProgramPage* page = FindEmailProgramPage(main)) page->MarkSettingsModified();
-  } else if (EmailProgramPage* page = FindEmailProgramPage(main);
+    mail_.Document().Preferences().navigation.page = kFinishedPage;
+    if (EmailProgramPage* page = FindEmailProgramPage(mail_.Pages())) page->MarkSettingsModified();
+  } else if (EmailProgramPage* page = FindEmailProgramPage(mail_.Pages());
              page && page->CheckedProgram() != 0) {
     page->StartModifySettings();
-    main.Preferences().navigation.page = kFinishedPage;
+    mail_.Document().Preferences().navigation.page = kFinishedPage;
   } else {
     if (showEmailPage) showEmailPage();
     if (colourOtherHeaders) colourOtherHeaders(colours.Get(colour_slot::kPane));
     header_->SetColour(colours.Get(colour_slot::kToolBar));
-    main.Preferences().navigation.page = kModificationPage;
+    mail_.Document().Preferences().navigation.page = kModificationPage;
   }
-  main.RefreshNavigation();
+  mail_.Pages().RefreshNavigation();
 }
 
 QString StepThreeFrame::HelpShown() const { return help_->text(); }

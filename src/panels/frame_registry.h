@@ -8,9 +8,9 @@
 
 namespace quelda {
 
-// The frames that other windows reach while they exist: page two's steps and pages. Whoever builds
-// such a frame adds it here, by its class or by an interface it implements; a frame that is
-// destroyed is forgotten by itself. The newest frame of a class is the one found.
+// The frames that other windows reach while they exist: page one's notepad, page two's steps and
+// pages. Whoever builds such a frame adds it here, by its class or by an interface it implements;
+// a frame that is destroyed is forgotten by itself. The newest frame of a class is the one found.
 class FrameRegistry {
  public:
   template <typename Frame>

@@ -37,8 +37,14 @@ class DocumentAccess {
   virtual void SetDocumentState(bool modified, bool saveAsEnabled) = 0;
   // The picture being inserted or resized, as read (24-bit, full size).
   virtual Bitmap& PictureSource() = 0;
-  // The document holder (Document().Info()).
-  virtual CardDocument& Info() = 0;
+  // The card as it stands (Document().Info()). Read only: every change goes through Document(),
+  // one command per edit, so that none misses its undo step or its change notice.
+  virtual const CardDocument& Info() const = 0;
+  // The same card for drawing it, and for nothing else: drawing a line measures it and keeps the
+  // measured width and height in the object. That is layout rather than an edit (no undo step,
+  // no change notice), and the card drawn on the canvas, in a preview or for deploy must be the
+  // card itself so that the measures reach the file and the server.
+  virtual CardDocument& CardForDrawing() = 0;
   // How the person has set up the editor (colours, folders, snap spacing, where the walk stands).
   virtual EditorPreferences& Preferences() = 0;
   // kCardDocument or kBannerDocument (Document().Kind()).
@@ -87,7 +93,8 @@ class PageSwitcher {
   virtual void RefreshNavigation() = 0;
   // The card canvas frame that page one holds, or null (page two, or no canvas).
   virtual QWidget* CanvasFrame() = 0;
-  // Page two's steps and pages while they exist, as their builders add them.
+  // Page one's notepad and page two's steps and pages while they exist, as their builders add
+  // them.
   virtual FrameRegistry& Frames() = 0;
 };
 
@@ -131,9 +138,12 @@ class AccountContext {
   virtual PrintSettings& Printing() = 0;
 };
 
-// All of the main window's services together, as the frames and panels that have not yet been
-// given only the ones they use still take them. The main window implements it; the frames never
-// see the window class itself, so they can be built and tested on their own.
+// All of the main window's services together. The main window implements it; the frames never
+// see the window class itself, so they can be built and tested on their own. Only the main window,
+// the program's wiring (program entry, the online, mail and print wiring), the builders that
+// hand the pieces on (each library's Register...Panels, the page builders of PageFrames, PageOne
+// and PageTwo) and the tests' main-window fixture name it: every frame and panel takes just the
+// interfaces above that it uses, or a small struct of them.
 class MainWindowServices : public DocumentAccess,
                            public InterfaceContext,
                            public PageSwitcher,

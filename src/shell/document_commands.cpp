@@ -225,9 +225,18 @@ void DocumentCommands::ClearBackground() {
                                          window_.Texts().LookupText(kTextClearBackground)) !=
       DialogAnswer::kOk)
     return;
-  CardDocument& info = window_.Info();
-  info.RemoveObject(object_id::kBackgroundPicture);
-  info.RemoveObject(object_id::kBackgroundFullSize);
+  {
+    // One step that Undo takes back; the canvas and the previews follow the notices.
+    DocumentController::Edit edit =
+        window_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Clear Background");
+    for (const std::int32_t id : {object_id::kBackgroundPicture, object_id::kBackgroundFullSize}) {
+      if (!edit.Card().FindObject(id)) continue;
+      edit.Card().RemoveObject(id);
+      edit.Changed(DocumentChangeKind::kObjectRemoved, id);
+    }
+  }
+  // A card without its background is a change to save.
+  SetDocumentState(true, true);
   if (PageOne* page = window_.CurrentPageOne(); page && page->RightFrame())
     page->RightFrame()->update();
   window_.MenuBar().EnableBackgroundCommands(false);
@@ -238,7 +247,8 @@ void DocumentCommands::ResizeBackground() {
   const CardObject* object = info.FindObject(object_id::kBackgroundFullSize);
   if (!object) object = info.FindObject(object_id::kBackgroundPicture);
   if (!object || !object->picture) return;
-  OpenPictureAsBackground(window_.Services(), object->picture->bitmap, object->text);
+  OpenPictureAsBackground(window_.Services(), window_.Services(), object->picture->bitmap,
+                          object->text);
 }
 
 void DocumentCommands::OpenHandedFile(const std::string& path) {

@@ -96,7 +96,8 @@ QPixmap TakeHelpPicture(MainWindow& window, const PanelRegistry& panels, HelpPic
   switch (picture) {
     case P::kMainWindow:
     case P::kCard:
-      return TakeMainWindowPicture(window.Services(), picture);
+      return TakeMainWindowPicture({window.Services(), window.Services(), window.Services()},
+                                   picture);
     case P::kNamePage:
       return InformationPagePicture(window, 1);
     case P::kBusinessPage:

@@ -42,8 +42,9 @@ constexpr int kGap = 6;
 
 }  // namespace
 
-InstallPanel::InstallPanel(MainWindowServices& services, Actions actions, QWidget* parent)
-    : HostedPanel(parent), services_(services), actions_(std::move(actions)) {
+InstallPanel::InstallPanel(DocumentAccess& document, InterfaceContext& ui, Actions actions,
+                           QWidget* parent)
+    : HostedPanel(parent), document_(document), ui_(ui), actions_(std::move(actions)) {
   setMouseTracking(true);
   BuildWidgets();
 }
@@ -79,7 +80,7 @@ void InstallPanel::BuildWidgets() {
 }
 
 QString InstallPanel::HelpText(int textId) const {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = ui_.Texts();
   // At the start of an older version the window first says that this one is new.
   if (textId == kHelpNotInstalled && Kind() == PanelKind::kInstallAtStart)
     return TextOf(texts, kHelpNewVersion) + QStringLiteral(" ") + TextOf(texts, kHelpNotInstalled);
@@ -88,8 +89,8 @@ QString InstallPanel::HelpText(int textId) const {
 
 void InstallPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  const TextTable& texts = services_.Texts();
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   help_->SetColour(colours.Get(colour_slot::kHint));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
@@ -108,7 +109,7 @@ void InstallPanel::InitialisePanel(PanelKind kind) {
   guard_ = true;
   desktopIcon_->setChecked(true);
   startMenu_->setChecked(true);
-  (services_.Info().GetUnits() == Units::kMillimetres ? millimetres_ : inches_)->setChecked(true);
+  (document_.Info().GetUnits() == Units::kMillimetres ? millimetres_ : inches_)->setChecked(true);
   guard_ = false;
   help_->ShowText(kHelpNotInstalled);
   LayoutWidgets();
@@ -120,10 +121,9 @@ void InstallPanel::InstallChosen() {
     report = actions_.install(desktopIcon_->isChecked(), startMenu_->isChecked());
   // A failed install is said as such; the window goes on as after a successful one.
   if (!report.ok) {
-    Dialogs& dialogs = services_.GetDialogs();
+    Dialogs& dialogs = ui_.GetDialogs();
     const DialogOwnerScope owner(dialogs, window());
-    dialogs.Ask(MessageKind::kWarning, MessageButtons::kOk,
-                InstallFailedText(report, services_.Texts()));
+    dialogs.Ask(MessageKind::kWarning, MessageButtons::kOk, InstallFailedText(report, ui_.Texts()));
   }
   if (actions_.finished) actions_.finished(Kind(), report.ok);
 }

@@ -16,7 +16,8 @@ namespace quelda {
 
 class ColourStrip;
 class HintPane;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
 
 // The install window: the offer to install the program for this person, shown when a program
 // that is not installed is closed (kInstallOffer), when the template window finds no handler for
@@ -36,7 +37,8 @@ class InstallPanel : public HostedPanel {
     std::function<void(PanelKind kind, bool installed)> finished;
   };
 
-  InstallPanel(MainWindowServices& services, Actions actions, QWidget* parent = nullptr);
+  InstallPanel(DocumentAccess& document, InterfaceContext& ui, Actions actions,
+               QWidget* parent = nullptr);
 
   void InitialisePanel(PanelKind kind) override;
 
@@ -60,7 +62,8 @@ class InstallPanel : public HostedPanel {
   void InstallChosen();
   void LaterChosen();
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
   Actions actions_;
   bool guard_ = false;
   QCheckBox* desktopIcon_ = nullptr;

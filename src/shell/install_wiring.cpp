@@ -48,8 +48,8 @@ void RegisterInstallPanels(PopupHost& popup, MainWindow& window) {
     popup.Panels().Register({.kind = kind,
                              .captionTextId = kCaptionInstall,
                              .build = [&popup, &window](QWidget* host) -> HostedPanel* {
-                               return new InstallPanel(window.Services(), ActionsFor(popup, window),
-                                                       host);
+                               return new InstallPanel(window.Services(), window.Services(),
+                                                       ActionsFor(popup, window), host);
                              }});
 }
 

@@ -30,7 +30,15 @@ MailWiring::MailWiring(MainWindow& window, PopupHost& popup, Clipboard* clipboar
 
 MailWiring::~MailWiring() = default;
 
-MainWindowServices& MailWiring::Main() { return window_.Services(); }
+DocumentAccess& MailWiring::Document() { return window_.Services(); }
+
+InterfaceContext& MailWiring::Interface() { return window_.Services(); }
+
+PageSwitcher& MailWiring::Pages() { return window_.Services(); }
+
+PanelHost& MailWiring::Panels() { return window_.Services(); }
+
+AccountContext& MailWiring::Account() { return window_.Services(); }
 
 SignatureSettings& MailWiring::Signature() { return window_.Signature(); }
 

@@ -20,7 +20,11 @@ class MailWiring final : public MailServices {
   MailWiring(MainWindow& window, PopupHost& popup, Clipboard* clipboard);
   ~MailWiring() override;
 
-  MainWindowServices& Main() override;
+  DocumentAccess& Document() override;
+  InterfaceContext& Interface() override;
+  PageSwitcher& Pages() override;
+  PanelHost& Panels() override;
+  AccountContext& Account() override;
   PopupHost& Popup() override { return popup_; }
   SignatureSettings& Signature() override;
   Registry& GetRegistry() override;

@@ -9,6 +9,7 @@
 #include "panels/ui_colours.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
+#include "shell/undo_step_texts.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -99,6 +100,9 @@ void MainMenuBar::SetCaptions(const TextTable& texts, int edition) {
     const std::string text = texts.LookupText(caption.textId);
     caption.item->setText(MenuText(caption.padded ? " " + text + " " : text));
   }
+  texts_ = &texts;
+  // Undo and Redo keep naming their steps.
+  ShowUndoState(undoState_.canUndo, undoState_.undoName, undoState_.canRedo, undoState_.redoName);
   ApplyEditionVisibility(edition);
   items_.background->menuAction()->setEnabled(true);
 }
@@ -160,13 +164,12 @@ void MainMenuBar::EnableBackgroundCommands(bool enabled) {
 
 void MainMenuBar::ShowUndoState(bool canUndo, const std::string& undoName, bool canRedo,
                                 const std::string& redoName) {
-  const auto caption = [](const char* command, bool can, const std::string& name) {
-    return can && !name.empty() ? QString::fromLatin1(command) + QLatin1Char(' ') + MenuText(name)
-                                : QString::fromLatin1(command);
-  };
-  items_.undo->setText(caption("Undo", canUndo, undoName));
+  undoState_ = {canUndo, undoName, canRedo, redoName};
+  if (texts_) {
+    items_.undo->setText(MenuText(UndoCaption(*texts_, kTextUndo, canUndo, undoName)));
+    items_.redo->setText(MenuText(UndoCaption(*texts_, kTextRedo, canRedo, redoName)));
+  }
   items_.undo->setEnabled(canUndo);
-  items_.redo->setText(caption("Redo", canRedo, redoName));
   items_.redo->setEnabled(canRedo);
 }
 

@@ -59,7 +59,8 @@ class MainMenuBar {
   void ShowDocumentKind(int kind, int edition);
   void SetDocumentState(bool modified, bool saveAsEnabled, bool hasBackground);
   void EnableBackgroundCommands(bool enabled);
-  // Undo and Redo: enabled while there is a step, captioned with the step's name ("Undo Move").
+  // Undo and Redo: enabled while there is a step, captioned with the step's name ("Undo Move"),
+  // both in the texts of the table the captions were last set from.
   void ShowUndoState(bool canUndo, const std::string& undoName, bool canRedo,
                      const std::string& redoName);
   void ShowReopenList(const std::vector<ReopenList::MenuItem>& items);
@@ -74,9 +75,19 @@ class MainMenuBar {
   void GroupTextSizes();
   void ApplyEditionVisibility(int edition);
 
+  struct UndoState {
+    bool canUndo = false;
+    std::string undoName;
+    bool canRedo = false;
+    std::string redoName;
+  };
+
   QMenuBar& bar_;
   MenuCommands& commands_;
   MainMenus items_;
+  // The table of the last SetCaptions; null before it.
+  const TextTable* texts_ = nullptr;
+  UndoState undoState_;
 };
 
 }  // namespace quelda

@@ -5,6 +5,7 @@
 #include "shell/main_menu_bar.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
+#include "shell/undo_step_texts.h"
 
 namespace quelda {
 
@@ -82,11 +83,11 @@ constexpr Row kRows[] = {
     Separator(&M::file),
     Item(&M::file, &M::exit, 159 /* Exit */, &C::Exit),
 
-    // Edit (captions not in the text table; Undo and Redo name the edit they take back or do
+    // Edit (its title is not in the text table; Undo and Redo name the edit they take back or do
     // again, MainMenuBar::ShowUndoState)
     FixedTop(&M::edit, " Edit "),
-    Shortcut(Fixed(&M::edit, &M::undo, "Undo", &C::Undo), "Ctrl+Z"),
-    Shortcut(Fixed(&M::edit, &M::redo, "Redo", &C::Redo), "Ctrl+Shift+Z; Ctrl+Y"),
+    Shortcut(Item(&M::edit, &M::undo, kTextUndo /* Undo */, &C::Undo), "Ctrl+Z"),
+    Shortcut(Item(&M::edit, &M::redo, kTextRedo /* Redo */, &C::Redo), "Ctrl+Shift+Z; Ctrl+Y"),
 
     // Template
     Top(&M::templates, 160 /* Template */),

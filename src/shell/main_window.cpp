@@ -135,9 +135,9 @@ void MainWindow::AttachPopupHost(PopupHost& popup) {
   RegisterGroupMemberPanels(panels, Services(), Services());
   groupWindow_ = std::make_unique<GroupMembersWindow>(Services(), Services(), Services());
   // The help pages picture the other windows too, built out of sight.
-  RegisterHelpPanels(panels, Services(), popup, [this, &panels](HelpPicture picture) {
-    return TakeHelpPicture(*this, panels, picture);
-  });
+  RegisterHelpPanels(
+      panels, {Services(), Services(), Services()}, popup,
+      [this, &panels](HelpPicture picture) { return TakeHelpPicture(*this, panels, picture); });
 }
 
 void MainWindow::ShowGroupWindow() {
@@ -258,7 +258,9 @@ void MainWindow::ColourStrips() {
 
 void MainWindow::BuildNavigation() {
   delete navigation_;
-  navigation_ = new NavigationPanel(Services(), navigationStrip_);
+  MainWindowServices& services = Services();
+  navigation_ = new NavigationPanel({services, services, services, services, services, services},
+                                    navigationStrip_);
   navigation_->findPageTwo = [this] { return pageTwo_; };
   navigationStrip_->layout()->addWidget(navigation_);
   const int width = navigationStrip_->width() > 0 ? navigationStrip_->width() : this->width();

@@ -18,6 +18,7 @@
 #include "mailsetup/signature_locations.h"
 #include "online/popup_host.h"
 #include "online/request_engine.h"
+#include "panels/main_window_services.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -95,7 +96,7 @@ void MenuCommands::ClearBackground() { window_.Documents().ClearBackground(); }
 
 void MenuCommands::ResizeBackground() { window_.Documents().ResizeBackground(); }
 
-void MenuCommands::ExportCard() { quelda::ExportCard(window_.Services()); }
+void MenuCommands::ExportCard() { quelda::ExportCard(window_.Services(), window_.Services()); }
 
 void MenuCommands::Exit() {
   // Exit ends the program without closing the window, so it keeps the print settings itself.

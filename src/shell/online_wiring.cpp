@@ -72,10 +72,11 @@ OnlineWiring::OnlineWiring(MainWindow& window, PopupHost& popup, WebBrowser* bro
 // the card deploy chain marks the card deployed on it.
 void OnlineWiring::WireDeployStep() {
   step2Builder = [this](QWidget* parent) -> QWidget* {
-    auto* step = new DeployStepFrame(window_.Services(), parent);
+    MainWindowServices& services = window_.Services();
+    auto* step = new DeployStepFrame({services, services, services, services, services}, parent);
     // Found by the deploy chain's end, and by the navigation panel's Next as the deploy step.
-    window_.Services().Frames().Add(step);
-    window_.Services().Frames().Add<DeployStep>(step);
+    services.Frames().Add(step);
+    services.Frames().Add<DeployStep>(step);
     step->showDeployedPage = [this] { ShowStepPage(window_, PageTwo::Step::kDeploy); };
     // When the e-mail program page cannot be built, the deployed card follows a deploy.
     step->showEmailPage = [this] {
@@ -95,7 +96,7 @@ void OnlineWiring::WireDeployStep() {
     }
     return step;
   };
-  cardDeployed = [this] { MarkCardDeployed(window_.Services()); };
+  cardDeployed = [this] { MarkCardDeployed(window_.Services(), window_.Services()); };
 }
 
 // What the pop-up host's action timer starts after showing these kinds.
@@ -124,7 +125,13 @@ QWidget* OnlineWiring::BuildAccountIntro(QWidget* parent) {
 // The pop-up host goes before the main window that owns this wiring: it is not touched here.
 OnlineWiring::~OnlineWiring() = default;
 
-MainWindowServices& OnlineWiring::Main() { return window_.Services(); }
+DocumentAccess& OnlineWiring::Document() { return window_.Services(); }
+
+InterfaceContext& OnlineWiring::Interface() { return window_.Services(); }
+
+PageSwitcher& OnlineWiring::Pages() { return window_.Services(); }
+
+AccountContext& OnlineWiring::Account() { return window_.Services(); }
 
 AccountSession& OnlineWiring::Session() { return window_.Session(); }
 

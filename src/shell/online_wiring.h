@@ -26,7 +26,10 @@ class OnlineWiring final : public OnlineServices, public RequestListener {
   ~OnlineWiring() override;
 
   // OnlineServices.
-  MainWindowServices& Main() override;
+  DocumentAccess& Document() override;
+  InterfaceContext& Interface() override;
+  PageSwitcher& Pages() override;
+  AccountContext& Account() override;
   RequestEngine& Engine() override { return *engine_; }
   PopupHost& Popup() override { return popup_; }
   AccountSession& Session() override;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "online/popup_host.h"
+#include "panels/main_window_services.h"
 #include "platform/dde.h"
 #include "platform/qt_dialogs.h"
 #include "platform/registry.h"
@@ -63,7 +64,8 @@ int RunProgram(int argc, char** argv) {
 
   MainWindow window(std::move(environment));
   dialogs.SetParent(&window);
-  PopupHost popup(window.Services());
+  MainWindowServices& services = window.Services();
+  PopupHost popup({services, services, services, services});
   window.AttachPopupHost(popup);
   if (window.TerminateRequested()) return 0;
   window.show();

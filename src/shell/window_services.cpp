@@ -23,7 +23,9 @@ void WindowServices::SetDocumentState(bool modified, bool saveAsEnabled) {
 
 Bitmap& WindowServices::PictureSource() { return window_.PictureSource(); }
 
-CardDocument& WindowServices::Info() { return window_.Info(); }
+const CardDocument& WindowServices::Info() const { return window_.Info(); }
+
+CardDocument& WindowServices::CardForDrawing() { return window_.Info(); }
 EditorPreferences& WindowServices::Preferences() { return window_.EditorSettings(); }
 
 const TextTable& WindowServices::Texts() const { return window_.Texts(); }

@@ -18,7 +18,8 @@ class WindowServices final : public MainWindowServices {
   DocumentController& Document() override;
   void SetDocumentState(bool modified, bool saveAsEnabled) override;
   Bitmap& PictureSource() override;
-  CardDocument& Info() override;
+  const CardDocument& Info() const override;
+  CardDocument& CardForDrawing() override;
   EditorPreferences& Preferences() override;
   const TextTable& Texts() const override;
   Dialogs& GetDialogs() override;

@@ -17,6 +17,7 @@
 #include "platform/file_io.h"
 #include "platform/picture_file_reader.h"
 #include "qt_support/main_window_fixture.h"
+#include "support/reworded_texts.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -180,7 +181,8 @@ void ExpectAlphaPictureLook(const Bitmap& read, int tolerance) {
 }
 
 TEST_F(InsertPictureTest, PngWithAlphaIsLaidOverTheCardColour) {
-  ASSERT_TRUE(LoadPictureFile(form_->Services(), WriteAlphaPicture("logo.png", "png")));
+  ASSERT_TRUE(LoadPictureFile(form_->Services(), form_->Services(), form_->Services(),
+                              WriteAlphaPicture("logo.png", "png")));
   ExpectAlphaPictureLook(form_->PictureSource(), 1);
   EXPECT_EQ(popup_->ShownKind(), PanelKind::kFittingPicture);
   EXPECT_EQ(form_->Document().Reopen().Slot(0), Path("logo.png"));
@@ -191,7 +193,8 @@ TEST_F(InsertPictureTest, PngWithAlphaIsLaidOverTheCardColour) {
 TEST_F(InsertPictureTest, WebpIsReadWhereQtHasThePlugin) {
   if (!CanReadWebp())
     GTEST_SKIP() << "Qt's WebP image plugin (qt6-image-formats-plugins) is missing";
-  ASSERT_TRUE(LoadPictureFile(form_->Services(), WriteAlphaPicture("photo.webp", "webp")));
+  ASSERT_TRUE(LoadPictureFile(form_->Services(), form_->Services(), form_->Services(),
+                              WriteAlphaPicture("photo.webp", "webp")));
   ExpectAlphaPictureLook(form_->PictureSource(), 3);
 }
 
@@ -200,7 +203,7 @@ TEST_F(InsertPictureTest, SvgIsDrawnAtTheSizeItDeclares) {
       "mark.svg",
       "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300' viewBox='0 0 40 30'>"
       "<rect x='20' y='0' width='20' height='30' fill='#ff0000'/></svg>");
-  ASSERT_TRUE(LoadPictureFile(form_->Services(), svg));
+  ASSERT_TRUE(LoadPictureFile(form_->Services(), form_->Services(), form_->Services(), svg));
   const Bitmap& read = form_->PictureSource();
   ASSERT_EQ(read.Width(), 400);
   ASSERT_EQ(read.Height(), 300);
@@ -223,7 +226,8 @@ TEST_F(InsertPictureTest, UnreadableFilesShowTheOpenError) {
   };
   for (const std::string& path : cases) {
     dialogs_.messages.clear();
-    EXPECT_FALSE(LoadPictureFile(form_->Services(), path)) << path;
+    EXPECT_FALSE(LoadPictureFile(form_->Services(), form_->Services(), form_->Services(), path))
+        << path;
     ASSERT_EQ(dialogs_.messages.size(), 1u) << path;
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kWarning);
     EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kCancel);
@@ -240,18 +244,19 @@ TEST_F(InsertPictureTest, ImportCommandRemembersTheFolder) {
   ASSERT_TRUE(
       WriteFileReplacing(Path("art/small.png"), EncodeExport(small, ImageFileType::kPng).value()));
   dialogs_.QueueFile(Path("art/small.png"));
-  ASSERT_TRUE(ImportPicture(form_->Services()));
+  ASSERT_TRUE(ImportPicture(form_->Services(), form_->Services(), form_->Services()));
   EXPECT_NE(dialogs_.fileRequests.back().filter.find("*.svg"), std::string::npos);
   EXPECT_EQ(form_->EditorSettings().pictureFolder, Path("art") + "/");
   EXPECT_EQ(form_->PictureSource(), small);
   dialogs_.QueueFile(std::nullopt);
-  EXPECT_FALSE(ImportPicture(form_->Services()));
+  EXPECT_FALSE(ImportPicture(form_->Services(), form_->Services(), form_->Services()));
 }
 
 TEST_F(InsertPictureTest, PanelPlacesALargePictureAsTheCheckBoxesSay) {
   ASSERT_TRUE(WriteFileReplacing(Path("big.bmp"),
                                  EncodeExport(Stripes(500, 400), ImageFileType::kBmp).value()));
-  ASSERT_TRUE(LoadPictureFile(form_->Services(), Path("big.bmp")));
+  ASSERT_TRUE(
+      LoadPictureFile(form_->Services(), form_->Services(), form_->Services(), Path("big.bmp")));
   InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->Kind(), PanelKind::kLargePicture);
@@ -338,7 +343,7 @@ TEST_F(InsertPictureTest, ACopiedPictureDoesNotTakeTheBackgroundsScale) {
   ApplyInsertedPicture(form_->Document(), {tile, Stripes(20, 10), "tile.bmp"},
                        {.asBackground = true, .method = 4, .percentage = 50});
   const Bitmap logo = Stripes(30, 16);
-  OpenPictureAsBackground(form_->Services(), logo, "logo.bmp");
+  OpenPictureAsBackground(form_->Services(), form_->Services(), logo, "logo.bmp");
   InsertPicturePanel* panel = Panel();
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->PercentageText().toStdString(), "100%");
@@ -376,6 +381,8 @@ TEST_F(InsertPictureTest, ABackgroundOffersToMakeTheTextLinesTransparent) {
     form_->Document().ClearUndo();
     dialogs_.messages.clear();
     if (c.asked) dialogs_.QueueMessageAnswer(c.answer);
+    // The question comes from the text table, as a translated table words it.
+    RewordTexts(form_->Texts(), {{3612, "Lines clear?"}});
 
     form_->PictureSource() = Stripes(40, 20);
     form_->ShowPanel(PanelKind::kFittingPicture);
@@ -385,6 +392,7 @@ TEST_F(InsertPictureTest, ABackgroundOffersToMakeTheTextLinesTransparent) {
 
     ASSERT_EQ(dialogs_.messages.size(), c.asked ? 1u : 0u) << c.name;
     if (c.asked) EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::kYesNo) << c.name;
+    if (c.asked) EXPECT_EQ(dialogs_.messages[0].text, "Lines clear?") << c.name;
     for (const std::int32_t id : {1, 2}) {
       const CardObject& line = *form_->Info().FindObject(id);
       const bool clear = line.brush && line.brush->style == BrushStyle::kClear;
@@ -439,7 +447,7 @@ TEST_F(InsertPictureTest, ExportWritesEveryTypeThatReadsBack) {
   };
   for (const Case& c : cases) {
     dialogs_.QueueFile(Path(c.chosen));
-    ASSERT_TRUE(ExportCard(form_->Services())) << c.chosen;
+    ASSERT_TRUE(ExportCard(form_->Services(), form_->Services())) << c.chosen;
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(ReadWholeFile(Path(c.written), bytes)) << c.written;
     const PictureReadResult read = DecodeRasterPicture(bytes, ImageFileTypeOf(c.written));
@@ -463,7 +471,7 @@ TEST_F(InsertPictureTest, ExportIntoAFolderThatCannotBeWrittenSaysSo) {
   WriteText("plain-file", "a file where a folder should be");
   const std::string target = Path("plain-file/card.png");
   dialogs_.QueueFile(target);
-  EXPECT_FALSE(ExportCard(form_->Services()));
+  EXPECT_FALSE(ExportCard(form_->Services(), form_->Services()));
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::kError);
   EXPECT_EQ(dialogs_.messages[0].text, form_->Texts().LookupText(1546) + " " + target);

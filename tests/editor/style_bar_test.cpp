@@ -78,7 +78,7 @@ class StyleBarTest : public MainWindowTest {
 
   StyleBarWidget& Bar() {
     if (!bar_) {
-      bar_ = std::make_unique<StyleBarWidget>(form_->Services(), host_, nullptr);
+      bar_ = std::make_unique<StyleBarWidget>(form_->Services(), form_->Services(), host_, nullptr);
       bar_->resize(420, 39);
       bar_->show();
     }

@@ -52,7 +52,9 @@ class DeployOptionsTest : public MainWindowTest {
     DeployOptionsPanel::HostActions actions;
     actions.startDeploy = [this] { ++deploysStarted_; };
     actions.close = [this] { ++closes_; };
-    panel_ = std::make_unique<DeployOptionsPanel>(form_->Services(), std::move(actions));
+    panel_ = std::make_unique<DeployOptionsPanel>(form_->Services(), form_->Services(),
+                                                  form_->Services(), form_->Services(),
+                                                  std::move(actions));
     panel_->InitialisePanel(PanelKind::kDeployOptions);
     return *panel_;
   }

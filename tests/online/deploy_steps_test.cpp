@@ -130,7 +130,7 @@ class DeployWalkTest : public MainWindowTest {
     auto* options = dynamic_cast<DeployOptionsPanel*>(popup_->CurrentPanel());
     ASSERT_NE(options, nullptr);
     options->DeployClick();
-    MarkCardDeployed(form_->Services());
+    MarkCardDeployed(form_->Services(), form_->Services());
   }
   std::string Text(int id) const { return form_->Texts().LookupText(id); }
   std::string PageState() const {
@@ -165,7 +165,7 @@ TEST_F(DeployWalkTest, FirstDeployThroughNextCreatesStepThreeAndShowsTheEmailPag
 
   // Deploying again from the menu only refreshes "Card deployed" and keeps the page.
   form_->Menus().deployTheCard->trigger();
-  MarkCardDeployed(form_->Services());
+  MarkCardDeployed(form_->Services(), form_->Services());
   EXPECT_EQ(stepThreeBuilt_, 1);
   EXPECT_EQ(emailPageShown_, 1);
 }
@@ -194,7 +194,7 @@ TEST_F(DeployWalkTest, AFirstDeployCreatesStepThreeHoweverItWasStarted) {
     emailPageShown_ = 0;
     c.start();
     EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions) << c.name;
-    MarkCardDeployed(form_->Services());
+    MarkCardDeployed(form_->Services(), form_->Services());
     EXPECT_EQ(stepThreeBuilt_, 1) << c.name;
     EXPECT_NE(step.StepThree(), nullptr) << c.name;
     EXPECT_EQ(emailPageShown_, c.emailPageShown) << c.name;
@@ -250,7 +250,7 @@ TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {
   EXPECT_TRUE(form_->Deploy().returnToDeployedPage);
   page->RedeployButton().SetLook(PanelButton::Look::kSunk);
 
-  MarkCardDeployed(form_->Services());
+  MarkCardDeployed(form_->Services(), form_->Services());
   EXPECT_FALSE(form_->Deploy().returnToDeployedPage);
   EXPECT_EQ(page->RedeployButton().CurrentLook(), PanelButton::Look::kNormal);
   EXPECT_EQ(step.Header().Colour(), form_->EditorSettings().windowColours.Get(117));

@@ -51,7 +51,7 @@ class MailWindowsTest : public MainWindowTest {
     form_->Session().SetName("JOE");
     form_->Navigation()->DeployClick();
     form_->Deploy().continueToStepThree = true;
-    MarkCardDeployed(form_->Services());
+    MarkCardDeployed(form_->Services(), form_->Services());
   }
   void StartWithClipboard(std::vector<std::string> arguments = {}) {
     popup_.reset();
@@ -64,7 +64,8 @@ class MailWindowsTest : public MainWindowTest {
     environment.arguments = std::move(arguments);
     environment.terminate = [this] { ++terminations_; };
     form_ = std::make_unique<MainWindow>(std::move(environment));
-    popup_ = std::make_unique<PopupHost>(form_->Services());
+    MainWindowServices& services = form_->Services();
+    popup_ = std::make_unique<PopupHost>(PopupHostServices{services, services, services, services});
     form_->AttachPopupHost(*popup_);
   }
   EmailProgramPage* Page() { return FindEmailProgramPage(form_->Services()); }

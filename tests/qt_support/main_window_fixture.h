@@ -63,7 +63,8 @@ class MainWindowTest : public ::testing::Test {
     environment.install = install_;
     environment.installed = installed_;
     form_ = std::make_unique<MainWindow>(std::move(environment));
-    popup_ = std::make_unique<PopupHost>(form_->Services());
+    MainWindowServices& services = form_->Services();
+    popup_ = std::make_unique<PopupHost>(PopupHostServices{services, services, services, services});
     form_->AttachPopupHost(*popup_);
   }
 

@@ -302,6 +302,37 @@ TEST_F(DocumentCommandsTest, MenusFollowTheDocumentState) {
   EXPECT_FALSE(m.newBackground->isEnabled());
 }
 
+// Clearing the background is an edit like any other: the card is modified, and Undo brings the
+// background (and its full-size copy) back. Cancelled, nothing changes.
+TEST_F(DocumentCommandsTest, ClearingTheBackgroundIsOneUndoableStep) {
+  const MainMenus& m = form_->Menus();
+  Picture picture;
+  picture.bitmap = Bitmap(4, 4, 0xFFFFFF);
+  form_->Info().SetObject(899, "/x/back.bmp", &picture);
+  form_->Info().SetObject(906, "/x/full.bmp", &picture);
+  form_->Document().ClearUndo();
+  form_->Documents().SetDocumentState(false, false);
+
+  dialogs_.QueueMessageAnswer(DialogAnswer::kCancel);
+  form_->Documents().ClearBackground();
+  EXPECT_NE(form_->Info().FindObject(899), nullptr);
+  EXPECT_FALSE(form_->Document().Modified());
+  EXPECT_FALSE(m.undo->isEnabled());
+
+  dialogs_.QueueMessageAnswer(DialogAnswer::kOk);
+  form_->Documents().ClearBackground();
+  EXPECT_EQ(form_->Info().FindObject(899), nullptr);
+  EXPECT_EQ(form_->Info().FindObject(906), nullptr);
+  EXPECT_TRUE(form_->Document().Modified());
+  EXPECT_TRUE(m.save->isEnabled());
+  EXPECT_EQ(form_->Document().History().UndoName(), "Clear Background");
+  EXPECT_EQ(m.undo->text(), QStringLiteral("Undo Clear Background"));
+
+  ASSERT_TRUE(form_->Document().Undo());
+  EXPECT_NE(form_->Info().FindObject(899), nullptr);
+  EXPECT_NE(form_->Info().FindObject(906), nullptr);
+}
+
 TEST_F(DocumentCommandsTest, ResizeBackgroundTakesTheFullSizeCopyAndOpensItInInsertPicture) {
   form_->Documents().ResizeBackground();
   EXPECT_EQ(popup_->ShownKind(), PanelKind::kNone);

@@ -18,6 +18,8 @@
 #include "panels/panel_description.h"
 #include "panels/ui_colours.h"
 #include "qt_support/main_window_fixture.h"
+#include "shell/undo_step_texts.h"
+#include "support/reworded_texts.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -203,6 +205,28 @@ TEST_F(MainWindowTest, TheEditMenuUndoesAndRedoesNamedStepsWithTheUsualKeys) {
   EXPECT_EQ(m.undo->text(), QStringLiteral("Undo"));
   m.redo->trigger();
   EXPECT_EQ(form_->Info().FindObject(1)->text, "Jo Smith");
+}
+
+// Undo, Redo and the names of the steps come from the text table, so a translated table words
+// them; a table changed after the captions were set is followed on the next step.
+TEST_F(MainWindowTest, TheUndoCaptionsComeFromTheTextTable) {
+  Start();
+  const bool existed = form_->Info().FindObject(1) != nullptr;
+  RewordTexts(form_->Texts(), {{kTextUndo, "Annuler"},
+                               {kTextRedo, "Refaire"},
+                               {UndoStepTextId("Move"), "Deplacer"},
+                               {UndoStepTextId(existed ? "Change" : "Insert"), "Ecrire"}});
+  const MainMenus& m = form_->Menus();
+
+  form_->Document().SetObject(1, "Jo Smith");
+  EXPECT_EQ(m.undo->text(), QStringLiteral("Annuler Ecrire"));
+  form_->Document().MoveObject(1, 50, 30);
+  EXPECT_EQ(m.undo->text(), QStringLiteral("Annuler Deplacer"));
+  ASSERT_TRUE(form_->Document().Undo());
+  EXPECT_EQ(m.undo->text(), QStringLiteral("Annuler Ecrire"));
+  EXPECT_EQ(m.redo->text(), QStringLiteral("Refaire Deplacer"));
+  ASSERT_TRUE(form_->Document().Undo());
+  EXPECT_EQ(m.undo->text(), QStringLiteral("Annuler"));
 }
 
 TEST_F(MainWindowTest, AnAmpersandInAReopenedFileNameIsShownNotAMnemonic) {

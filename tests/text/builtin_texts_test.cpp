@@ -25,8 +25,8 @@ TEST(BuiltInTexts, HasTheProgramsLinesAndIds) {
     ASSERT_NE(equals, std::string::npos) << line;
     ids.insert(std::stoi(line.substr(0, equals)));
   }
-  EXPECT_EQ(lang.Lines().size(), 902u);
-  EXPECT_EQ(ids.size(), 897u);
+  EXPECT_EQ(lang.Lines().size(), 931u);
+  EXPECT_EQ(ids.size(), 926u);
   EXPECT_EQ(*ids.begin(), 0);
   EXPECT_EQ(*ids.rbegin(), 3649);
 }

@@ -32,17 +32,20 @@ bool IsPictureId(std::int32_t id) {
 
 }  // namespace
 
-CanvasEditor::CanvasEditor(MainWindowServices& services, CanvasEditorView& view)
-    : services_(services), view_(view), surface_(services.Info()), mode_(canvas_tool::kMove) {
-  services_.Document().AddListener(this);
+CanvasEditor::CanvasEditor(CanvasEditorServices services, CanvasEditorView& view)
+    : services_(services),
+      view_(view),
+      surface_(services.document.CardForDrawing()),
+      mode_(canvas_tool::kMove) {
+  services_.document.Document().AddListener(this);
 }
 
-CanvasEditor::~CanvasEditor() { services_.Document().RemoveListener(this); }
+CanvasEditor::~CanvasEditor() { services_.document.Document().RemoveListener(this); }
 
-CardDocument& CanvasEditor::Info() { return services_.Info(); }
+const CardDocument& CanvasEditor::Info() const { return services_.document.Info(); }
 
 int CanvasEditor::SelectedId() const {
-  for (const CardObject& object : services_.Info().Objects())
+  for (const CardObject& object : services_.document.Info().Objects())
     if (object.selected) return object.id;
   return 0;
 }
@@ -73,7 +76,7 @@ std::optional<CardFrameDrag::Kind> CanvasEditor::CardDragKind() const {
 }
 
 std::vector<Rect> CanvasEditor::CutMarks() const {
-  const CardDocument& info = services_.Info();
+  const CardDocument& info = services_.document.Info();
   const int width = surface_.Width();
   const int height = surface_.Height();
   std::vector<Rect> marks;
@@ -135,7 +138,7 @@ void CanvasEditor::ShowSelectedStyle() {
   view_.ShowStyleOf(shownStyleId_);
 }
 
-void CanvasEditor::MarkModified() { services_.SetDocumentState(true, true); }
+void CanvasEditor::MarkModified() { services_.document.SetDocumentState(true, true); }
 
 void CanvasEditor::RepaintCard() {
   surface_.Repaint();
@@ -157,11 +160,17 @@ void CanvasEditor::EraseObject(std::int32_t id) {
 
 void CanvasEditor::SelectCardObject(std::int32_t id) {
   Rect dirty;
-  for (const CardObject& listed : Info().Objects()) {
-    const bool selected = listed.id == id && id != 0;
-    if (listed.selected == selected) continue;
-    Info().FindObject(listed.id)->selected = selected;
-    dirty = Union(dirty, surface_.DrawnArea(listed.id));
+  {
+    // The selection marks are no edit: no undo step, nothing announced; the canvas redraws
+    // what changed itself.
+    DocumentController::Edit marks =
+        services_.document.Document().BeginEdit(DocumentController::UndoStep::kNone);
+    for (const CardObject& listed : Info().Objects()) {
+      const bool selected = listed.id == id && id != 0;
+      if (listed.selected == selected) continue;
+      marks.Card().FindObject(listed.id)->selected = selected;
+      dirty = Union(dirty, surface_.DrawnArea(listed.id));
+    }
   }
   // The selection frame is drawn around the object, one pixel out.
   Changed(Inflated(dirty, 1));
@@ -170,10 +179,10 @@ void CanvasEditor::SelectCardObject(std::int32_t id) {
 
 // ---- Status bar ----
 
-void CanvasEditor::ShowStatus(const std::string& text) { services_.ShowStatusText(text); }
+void CanvasEditor::ShowStatus(const std::string& text) { services_.status.ShowStatusText(text); }
 
 std::string CanvasEditor::CoordinatesText(const Rect& area) const {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = services_.ui.Texts();
   return texts.LookupText(kTextLeft) + "=" + std::to_string(area.left) + " " +
          texts.LookupText(kTextTop) + "=" + std::to_string(area.top) + " " +
          texts.LookupText(kTextRight) + "=" + std::to_string(area.right) + " " +
@@ -181,7 +190,7 @@ std::string CanvasEditor::CoordinatesText(const Rect& area) const {
 }
 
 std::string CanvasEditor::ColourText(ColorRef colour) const {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = services_.ui.Texts();
   return texts.LookupText(kTextRed) + "=" + std::to_string(RedOf(colour)) + " " +
          texts.LookupText(kTextGreen) + "=" + std::to_string(GreenOf(colour)) + " " +
          texts.LookupText(kTextBlue) + "=" + std::to_string(BlueOf(colour));
@@ -192,11 +201,11 @@ std::string CanvasEditor::SizeText(int width, int height) const {
 }
 
 void CanvasEditor::ShowCoordinates(const Rect& area) {
-  if (services_.StatusShowsCoordinates()) ShowStatus(CoordinatesText(area));
+  if (services_.status.StatusShowsCoordinates()) ShowStatus(CoordinatesText(area));
 }
 
 void CanvasEditor::ShowPixel(CardPoint at) {
-  if (!services_.StatusShowsColourBlend()) return;
+  if (!services_.status.StatusShowsColourBlend()) return;
   const Bitmap& card = surface_.Card();
   if (at.x < 0 || at.y < 0 || at.x >= card.Width() || at.y >= card.Height()) return;
   ShowStatus(ColourText(card.Pixel(at.x, at.y)));
@@ -360,7 +369,7 @@ bool CanvasEditor::Cancel() {
 
 bool CanvasEditor::Undo() {
   Cancel();
-  if (!services_.Document().Undo()) return false;
+  if (!services_.document.Document().Undo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
   MarkModified();
@@ -369,7 +378,7 @@ bool CanvasEditor::Undo() {
 
 bool CanvasEditor::Redo() {
   Cancel();
-  if (!services_.Document().Redo()) return false;
+  if (!services_.document.Document().Redo()) return false;
   // The selection is not part of an edit: after a step nothing is selected.
   SelectCardObject(0);
   MarkModified();

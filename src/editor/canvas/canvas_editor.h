@@ -13,8 +13,20 @@
 
 namespace quelda {
 
-class MainWindowServices;
 class CardDocument;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
+class StatusDisplay;
+
+// What the canvas editor uses of the main window: the open document, the texts and dialogs, the
+// information pages (a text tool shows the page of the line) and the status bar.
+struct CanvasEditorServices {
+  DocumentAccess& document;
+  InterfaceContext& ui;
+  PageSwitcher& pages;
+  StatusDisplay& status;
+};
 
 // What the editor asks of the widgets around it.
 class CanvasEditorView {
@@ -40,7 +52,7 @@ class CanvasEditorView {
 // the announcements, whoever made the change.
 class CanvasEditor : private DocumentListener {
  public:
-  CanvasEditor(MainWindowServices& services, CanvasEditorView& view);
+  CanvasEditor(CanvasEditorServices services, CanvasEditorView& view);
   ~CanvasEditor() override;
   CanvasEditor(const CanvasEditor&) = delete;
   CanvasEditor& operator=(const CanvasEditor&) = delete;
@@ -127,7 +139,7 @@ class CanvasEditor : private DocumentListener {
   };
 
   void DocumentChanged(const DocumentChange& change) override;
-  CardDocument& Info();
+  const CardDocument& Info() const;
   void SetMode(int mode);
   void Changed(const Rect& area) { view_.CardAreaChanged(area); }
   void MarkModified();
@@ -146,7 +158,7 @@ class CanvasEditor : private DocumentListener {
   void HideTag(std::int32_t lineId, std::int32_t tagId);
   void ShowTag(std::int32_t lineId, std::int32_t tagId);
 
-  MainWindowServices& services_;
+  CanvasEditorServices services_;
   CanvasEditorView& view_;
   CardSurface surface_;
   int mode_;

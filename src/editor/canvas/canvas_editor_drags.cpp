@@ -56,7 +56,7 @@ void CanvasEditor::FinishMove(CardPoint at) {
   move_.reset();
   const Rect before = Inflated(Union(move.area, move.tagArea), 1);
   const Rect dropped = move.drag.ReleasedAt(at, surface_.Width(), surface_.Height(),
-                                            services_.Preferences().snapSpacing);
+                                            services_.document.Preferences().snapSpacing);
   const int dx = dropped.left - move.drag.Start().left;
   const int dy = dropped.top - move.drag.Start().top;
   const std::int32_t tagId = TagOf(move.id);
@@ -64,7 +64,8 @@ void CanvasEditor::FinishMove(CardPoint at) {
   // The drop is announced after the canvas has put the moved objects back into its picture.
   std::optional<DocumentController::Edit> edit;
   if (dx != 0 || dy != 0) {
-    edit.emplace(services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Move"));
+    edit.emplace(
+        services_.document.Document().BeginEdit(DocumentController::UndoStep::kNew, "Move"));
     edit->Card().MoveObject(move.id, dropped.left, dropped.top);
     edit->Changed(DocumentChangeKind::kObjectChanged, move.id);
     // A tag moves with its line, shown or not, so that it is beside the line when shown.
@@ -113,7 +114,7 @@ void CanvasEditor::FinishFrameMove(CardPoint at) {
   frame_.reset();
   view_.SetHintPanelHidden(false);
   if (changed) {
-    services_.Document().SetCardGeometry(
+    services_.document.Document().SetCardGeometry(
         std::to_string(outline.left) + "," + std::to_string(outline.top) + "," +
             std::to_string(WidthOf(outline)) + "," + std::to_string(HeightOf(outline)),
         sized ? "Card Size" : "Card Position");

@@ -8,6 +8,7 @@
 #include "editor/canvas/canvas_editor.h"
 #include "editor/information/notepad.h"
 #include "editor/information/notepad_rows.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "platform/dialogs.h"
 #include "text/lang.h"
@@ -34,12 +35,12 @@ bool IsTag(std::int32_t id) { return LineOf(id) != 0 && TagOf(LineOf(id)) == id;
 // ---- Tools on one object ----
 
 void CanvasEditor::ChooseFont(std::int32_t id) {
-  CardObject* object = Info().FindObject(id);
+  const CardObject* object = Info().FindObject(id);
   if (!object || object->picture) return;
   const std::optional<Font> chosen =
-      services_.GetDialogs().ChooseFont(object->font ? *object->font : DefaultLineFont());
+      services_.ui.GetDialogs().ChooseFont(object->font ? *object->font : DefaultLineFont());
   if (!chosen) return;
-  services_.Document().SetObjectFont(id, *chosen);
+  services_.document.Document().SetObjectFont(id, *chosen);
   MarkModified();
   // The bar keeps showing the selection, with the new font when the line is the selected one.
   ShowSelectedStyle();
@@ -47,8 +48,8 @@ void CanvasEditor::ChooseFont(std::int32_t id) {
 
 void CanvasEditor::ToggleSolid(std::int32_t id) {
   if (!Info().FindObject(id)) return;
-  DocumentController::Edit edit =
-      services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Solid / Transparent");
+  DocumentController::Edit edit = services_.document.Document().BeginEdit(
+      DocumentController::UndoStep::kNew, "Solid / Transparent");
   CardObject* object = edit.Card().FindObject(id);
   if (object->picture) {
     // Pictures are shared between snapshots and objects, so the toggled one is a new picture.
@@ -69,33 +70,33 @@ void CanvasEditor::ToggleSolid(std::int32_t id) {
 
 void CanvasEditor::BringToFront(std::int32_t id) {
   if (!Info().FindObject(id)) return;
-  services_.Document().BringToFront(id);
+  services_.document.Document().BringToFront(id);
   MarkModified();
 }
 
 void CanvasEditor::SendToBack(std::int32_t id) {
   if (!Info().FindObject(id)) return;
-  services_.Document().SendToBack(id);
+  services_.document.Document().SendToBack(id);
   MarkModified();
 }
 
 void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
-  CardObject* object = Info().FindObject(id);
+  const CardObject* object = Info().FindObject(id);
   if (!object) return;
   if (IsPictureId(id)) {
     const DialogAnswer answer =
-        services_.GetDialogs().Message({MessageKind::kWarning,
-                                        MessageButtons::kYesNo,
-                                        services_.Texts().LookupText(kTextEraseQuestion),
-                                        {}});
+        services_.ui.GetDialogs().Message({MessageKind::kWarning,
+                                           MessageButtons::kYesNo,
+                                           services_.ui.Texts().LookupText(kTextEraseQuestion),
+                                           {}});
     if (answer != DialogAnswer::kYes) {
       SelectCardObject(id);
       return;
     }
     const std::int32_t copyId = id + object_id::kFullSizeCopyOffset;
     {
-      DocumentController::Edit edit =
-          services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Erase Picture");
+      DocumentController::Edit edit = services_.document.Document().BeginEdit(
+          DocumentController::UndoStep::kNew, "Erase Picture");
       edit.Card().RemoveObject(id);
       edit.Card().RemoveObject(copyId);
       edit.Changed(DocumentChangeKind::kObjectRemoved, id);
@@ -111,7 +112,7 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
   }
   {
     DocumentController::Edit edit =
-        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Lock text");
+        services_.document.Document().BeginEdit(DocumentController::UndoStep::kNew, "Lock text");
     edit.Card().SetHidden(id, true);
     edit.Changed(DocumentChangeKind::kObjectChanged, id);
     const std::int32_t tagId = TagOf(id);
@@ -126,8 +127,8 @@ void CanvasEditor::HideOrErase(std::int32_t id, bool forcePage) {
 
 void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
   {
-    DocumentController::Edit edit =
-        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Tag Show / Hide");
+    DocumentController::Edit edit = services_.document.Document().BeginEdit(
+        DocumentController::UndoStep::kNew, "Tag Show / Hide");
     edit.Card().SetTagShown(lineId, false);
     edit.Card().SetHidden(tagId, true);
     edit.Changed(DocumentChangeKind::kObjectChanged, tagId);
@@ -139,8 +140,8 @@ void CanvasEditor::HideTag(std::int32_t lineId, std::int32_t tagId) {
 void CanvasEditor::ShowTag(std::int32_t lineId, std::int32_t tagId) {
   const bool existed = Info().FindObject(tagId) != nullptr;
   {
-    DocumentController::Edit edit =
-        services_.Document().BeginEdit(DocumentController::UndoStep::kNew, "Tag Show / Hide");
+    DocumentController::Edit edit = services_.document.Document().BeginEdit(
+        DocumentController::UndoStep::kNew, "Tag Show / Hide");
     CardDocument& info = edit.Card();
     info.SetTagShown(lineId, true);
     CardObject* tag = info.SetObject(tagId, info.TagText(tagId));
@@ -181,11 +182,12 @@ void CanvasEditor::ToggleTag(std::int32_t id) {
 }
 
 void CanvasEditor::ChooseBackgroundColour() {
-  ColourRequest request{Info().GetBackgroundColour(), services_.Preferences().customColours};
-  const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
-  services_.Preferences().customColours = request.customColours;
+  ColourRequest request{Info().GetBackgroundColour(),
+                        services_.document.Preferences().customColours};
+  const std::optional<ColorRef> chosen = services_.ui.GetDialogs().ChooseColour(request);
+  services_.document.Preferences().customColours = request.customColours;
   if (!chosen) return;
-  services_.Document().SetBackgroundColour(*chosen);
+  services_.document.Document().SetBackgroundColour(*chosen);
   MarkModified();
 }
 
@@ -196,8 +198,8 @@ void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
     // A picture has no page: the forced link tells which file it came from instead.
     if (!force) return;
     const CardObject* picture = Info().FindObject(id);
-    services_.GetDialogs().Ask(MessageKind::kInformation, MessageButtons::kOk,
-                               picture ? picture->text : std::string());
+    services_.ui.GetDialogs().Ask(MessageKind::kInformation, MessageButtons::kOk,
+                                  picture ? picture->text : std::string());
     SelectCardObject(0);
     RedrawObject(id);
     return;
@@ -207,15 +209,15 @@ void CanvasEditor::BringPageForward(std::int32_t id, bool force) {
   // The free lines are the rows of the notepad: the moved line's row becomes its current row.
   const bool freeLine = id >= kFirstFreeLineId && id < kFirstFreeLineId + kNotepadRows;
   if (freeLine) {
-    services_.SetBannerGridRow(id - kFirstFreeLineId);
+    services_.document.SetBannerGridRow(id - kFirstFreeLineId);
     // The notepad on screen is already the line's page (a banner shows nothing else).
-    QWidget* window = services_.MainWidget();
-    if (auto* notepad = window && !force ? window->findChild<Notepad*>() : nullptr) {
+    if (Notepad* notepad = force ? nullptr : services_.pages.Frames().Find<Notepad>()) {
       notepad->SelectRow(id - kFirstFreeLineId);
       return;
     }
   }
-  if (force || page != services_.Preferences().navigation.page) services_.ShowInformationPage(page);
+  if (force || page != services_.document.Preferences().navigation.page)
+    services_.pages.ShowInformationPage(page);
 }
 
 }  // namespace quelda

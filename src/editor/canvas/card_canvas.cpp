@@ -33,9 +33,11 @@ constexpr PanelKind kTutorialPanel = PanelKind::kTutorialDesign;
 
 }  // namespace
 
-CardCanvas::CardCanvas(MainWindowServices& services, QWidget* parent)
+CardCanvas::CardCanvas(CardCanvasServices services, QWidget* parent)
     : QWidget(parent), services_(services) {
-  editor_ = std::make_unique<CanvasEditor>(services, static_cast<CanvasEditorView&>(*this));
+  editor_ = std::make_unique<CanvasEditor>(
+      CanvasEditorServices{services.document, services.ui, services.pages, services.status},
+      static_cast<CanvasEditorView&>(*this));
   BuildCanvas();
 }
 
@@ -48,13 +50,13 @@ CardCanvas::~CardCanvas() {
 }
 
 void CardCanvas::BuildCanvas() {
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const WindowColours& colours = services_.document.Preferences().windowColours;
   setFocusPolicy(Qt::ClickFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  toolBar_ = new CanvasToolBar(colours, services_.Texts(), this);
+  toolBar_ = new CanvasToolBar(colours, services_.ui.Texts(), this);
   toolBar_->onTool = [this](int code) { editor_->ClickTool(code); };
   toolBar_->onHover = [this](int code) { ShowHintText(code); };
   layout->addWidget(toolBar_);
@@ -64,7 +66,8 @@ void CardCanvas::BuildCanvas() {
   PaintBackground(*styleBarSlot_, colours.Get(kStyleBarColour));
   auto* slotLayout = new QHBoxLayout(styleBarSlot_);
   slotLayout->setContentsMargins(0, 0, 0, 0);
-  styleBar_ = BuildStyleBar(services_, static_cast<StyleBarHost&>(*this), styleBarSlot_);
+  styleBar_ = BuildStyleBar(services_.document, services_.ui, static_cast<StyleBarHost&>(*this),
+                            styleBarSlot_);
   if (styleBar_) slotLayout->addWidget(styleBar_);
   layout->addWidget(styleBarSlot_);
 
@@ -75,19 +78,22 @@ void CardCanvas::BuildCanvas() {
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
   PaintBackground(*scroller_->viewport(), colours.Get(kPaneColour));
-  view_ = new CardView(*editor_, services_.Info(), services_.Preferences().windowColours);
+  view_ = new CardView(*editor_, services_.document.CardForDrawing(),
+                       services_.document.Preferences().windowColours);
   scroller_->setWidget(view_);
 
-  hintPanel_ = new CanvasHintPanel(colours, services_.Texts(), services_.TextSize(), cardPane_);
+  hintPanel_ =
+      new CanvasHintPanel(colours, services_.ui.Texts(), services_.ui.TextSize(), cardPane_);
   hintPanel_->onCloseHints = [this] {
-    services_.SetHintsShown(false);
+    services_.status.SetHintsShown(false);
     UpdateHintPanel();
   };
   hintPanel_->onHelp = [this] {
-    services_.ShowPanel(services_.DocumentKind() == kBannerDocument ? kBannerHelpPanel
-                                                                    : kGraphicsHelpPanel);
+    services_.panels.ShowPanel(services_.document.DocumentKind() == kBannerDocument
+                                   ? kBannerHelpPanel
+                                   : kGraphicsHelpPanel);
   };
-  hintPanel_->onTutorial = [this] { services_.ShowPanel(kTutorialPanel); };
+  hintPanel_->onTutorial = [this] { services_.panels.ShowPanel(kTutorialPanel); };
 
   for (QWidget* area :
        {static_cast<QWidget*>(view_), cardPane_, static_cast<QWidget*>(hintPanel_)}) {
@@ -99,13 +105,14 @@ void CardCanvas::BuildCanvas() {
   editor_->RepaintCard();
   view_->PaneChanged();
   StoreCardPlacement();
-  services_.ShowStatusText({});
+  services_.status.ShowStatusText({});
 }
 
 void CardCanvas::StoreCardPlacement() {
-  const CardDocument& info = services_.Info();
-  services_.SetCardPlacement({info.CardLeft(), info.CardTop(), info.CardLeft() + info.CardWidth(),
-                              info.CardTop() + info.CardHeight()});
+  const CardDocument& info = services_.document.Info();
+  services_.document.SetCardPlacement({info.CardLeft(), info.CardTop(),
+                                       info.CardLeft() + info.CardWidth(),
+                                       info.CardTop() + info.CardHeight()});
 }
 
 void CardCanvas::DisposeCanvas() {
@@ -115,8 +122,9 @@ void CardCanvas::DisposeCanvas() {
   editor_->Cancel();
   editor_->SelectCardObject(0);
   // The card that deploy uploads is made from the document, never from the screen.
-  services_.Deploy().uploadImage = EncodeGif(RenderCardImage(services_.Info()));
-  services_.EnableCurrentStyleCommand(false);
+  services_.account.Deploy().uploadImage =
+      EncodeGif(RenderCardImage(services_.document.CardForDrawing()));
+  services_.status.EnableCurrentStyleCommand(false);
 }
 
 QSize CardCanvas::minimumSizeHint() const {
@@ -145,7 +153,7 @@ void CardCanvas::RedrawObject(int id) { editor_->RedrawObject(id); }
 void CardCanvas::EraseObject(int id) { editor_->EraseObject(id); }
 
 void CardCanvas::RefreshObject(int id, bool updateStyleBar) {
-  services_.SetDocumentState(true, true);
+  services_.document.SetDocumentState(true, true);
   editor_->RedrawObject(id);
   if (updateStyleBar) editor_->ShowSelectedStyle();
 }
@@ -161,12 +169,12 @@ void CardCanvas::PlaceHintPanel() {
   const int top = cardPane_->height() - CanvasHintPanel::kHeight - kHintPanelMargin;
   hintPanel_->setGeometry(kHintPanelMargin, top, cardPane_->width() - 2 * kHintPanelMargin,
                           CanvasHintPanel::kHeight);
-  const CardDocument& info = services_.Info();
+  const CardDocument& info = services_.document.Info();
   const int cardBottom =
       info.CardTop() + info.CardHeight() - scroller_->verticalScrollBar()->value();
   const bool below = top > cardBottom;
-  services_.EnableShowHintsCommand(below);
-  hintPanel_->setVisible(below && services_.HintsShown() && !hintPanelHidden_);
+  services_.status.EnableShowHintsCommand(below);
+  hintPanel_->setVisible(below && services_.status.HintsShown() && !hintPanelHidden_);
   hintPanel_->raise();
 }
 
@@ -210,7 +218,7 @@ void CardCanvas::PaneChanged() {
 void CardCanvas::ShowHint(int code) { ShowHintText(code); }
 
 void CardCanvas::ShowStyleOf(std::int32_t id) {
-  if (styleBar_) styleBar_->ShowStyleOf(id ? services_.Info().FindObject(id) : nullptr);
+  if (styleBar_) styleBar_->ShowStyleOf(id ? services_.document.Info().FindObject(id) : nullptr);
 }
 
 void CardCanvas::ModeChanged(int mode) { toolBar_->ShowMode(mode); }
@@ -220,28 +228,30 @@ void CardCanvas::SetHintPanelHidden(bool hidden) {
   PlaceHintPanel();
 }
 
-void CardCanvas::ImportPicture() { ::quelda::ImportPicture(services_); }
+void CardCanvas::ImportPicture() {
+  ::quelda::ImportPicture(services_.document, services_.ui, services_.panels);
+}
 
 // ---- StyleBarHost ----
 
 void CardCanvas::DeselectCardObject() { editor_->SelectCardObject(0); }
 
 void CardCanvas::OpenPictureCopy(const Bitmap& picture, const std::string& fileName) {
-  OpenPictureAsBackground(services_, picture, fileName);
+  OpenPictureAsBackground(services_.document, services_.panels, picture, fileName);
 }
 
 void CardCanvas::EnableCurrentStyleCommand(bool enabled) {
-  services_.EnableCurrentStyleCommand(enabled);
+  services_.status.EnableCurrentStyleCommand(enabled);
 }
 
 // ---- Builders ----
 
 QWidget* BuildCanvas(MainWindowServices& services, QWidget* parent) {
-  return new CardCanvas(services, parent);
+  return new CardCanvas({services, services, services, services, services, services}, parent);
 }
 
-CardCanvas* FindCanvas(MainWindowServices& services) {
-  return qobject_cast<CardCanvas*>(services.CanvasFrame());
+CardCanvas* FindCanvas(PageSwitcher& pages) {
+  return qobject_cast<CardCanvas*>(pages.CanvasFrame());
 }
 
 }  // namespace quelda

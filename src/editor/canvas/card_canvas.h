@@ -15,6 +15,20 @@ class CardView;
 class CanvasToolBar;
 class CanvasHintPanel;
 class MainWindowServices;
+class PanelHost;
+class AccountContext;
+
+// What the canvas uses of the main window: the editor's services, and the pop-up windows (the
+// help of its tools, the insert-picture panel) and the deploy progress (a changed card is to be
+// deployed again).
+struct CardCanvasServices {
+  DocumentAccess& document;
+  InterfaceContext& ui;
+  PageSwitcher& pages;
+  PanelHost& panels;
+  StatusDisplay& status;
+  AccountContext& account;
+};
 
 // The card canvas: the right half of page one (the left half at level 2). Top to bottom: the
 // tool bar with the twelve tools, the slot of the style bar and the card pane
@@ -31,7 +45,7 @@ class CardCanvas final : public QWidget, private CanvasEditorView, private Style
   // Card pixels per inch: card fonts are measured at this resolution whatever the screen's.
   static constexpr int kCardResolution = 96;
 
-  CardCanvas(MainWindowServices& services, QWidget* parent = nullptr);
+  explicit CardCanvas(CardCanvasServices services, QWidget* parent = nullptr);
   ~CardCanvas() override;
 
   // The selected card object, 0 when none.
@@ -95,7 +109,7 @@ class CardCanvas final : public QWidget, private CanvasEditorView, private Style
   void PlaceHintPanel();
   void StoreCardPlacement();
 
-  MainWindowServices& services_;
+  CardCanvasServices services_;
   std::unique_ptr<CanvasEditor> editor_;
   CanvasToolBar* toolBar_ = nullptr;
   QWidget* styleBarSlot_ = nullptr;
@@ -112,6 +126,6 @@ class CardCanvas final : public QWidget, private CanvasEditorView, private Style
 QWidget* BuildCanvas(MainWindowServices& services, QWidget* parent);
 
 // The canvas of page one while it is shown, else null; how other frames reach it.
-CardCanvas* FindCanvas(MainWindowServices& services);
+CardCanvas* FindCanvas(PageSwitcher& pages);
 
 }  // namespace quelda

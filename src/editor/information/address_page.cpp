@@ -29,7 +29,7 @@ TextBox* AddressPage::NewTextBox(std::int32_t lineId) {
   auto* box = new TextBox(this);
   StyleTextBox(*box, context_.Preferences().windowColours);
   box->onFocusIn = [this, lineId] {
-    if (context_.services.Document().Modified()) context_.writer.SelectLine(lineId);
+    if (context_.document.Document().Modified()) context_.writer.SelectLine(lineId);
   };
   return box;
 }

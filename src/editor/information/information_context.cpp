@@ -16,9 +16,9 @@ class NoLabelTexts final : public LabelTexts {
 
 }  // namespace
 
-CardDocument& InformationContext::Info() const { return services.Info(); }
+const CardDocument& InformationContext::Info() const { return document.Info(); }
 
-EditorPreferences& InformationContext::Preferences() const { return services.Preferences(); }
+EditorPreferences& InformationContext::Preferences() const { return document.Preferences(); }
 
 const LabelTexts& InformationContext::Labels() const {
   static const NoLabelTexts none;

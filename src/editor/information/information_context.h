@@ -8,17 +8,22 @@
 namespace quelda {
 
 class InformationWriter;
-class MainWindowServices;
+class DocumentAccess;
+class PageSwitcher;
+class StatusDisplay;
 class CardDocument;
 struct EditorPreferences;
 
-// What every frame of the information pane shares: the main window's services and the writer
-// that puts what is typed into the document.
+// What every frame of the information pane shares: the open document, the page switching (the
+// navigation follows the tab shown), the canvas hint line, and the writer that puts what is typed
+// into the document.
 struct InformationContext {
-  MainWindowServices& services;
+  DocumentAccess& document;
+  PageSwitcher& pages;
+  StatusDisplay& status;
   InformationWriter& writer;
 
-  CardDocument& Info() const;
+  const CardDocument& Info() const;
   EditorPreferences& Preferences() const;
   // The words of the label lists; without a text table, no words.
   const LabelTexts& Labels() const;

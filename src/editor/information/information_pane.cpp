@@ -9,6 +9,7 @@
 #include "editor/information/line_page.h"
 #include "editor/information/notepad.h"
 #include "editor/information/tab_frame.h"
+#include "panels/frame_registry.h"
 #include "panels/main_window_services.h"
 #include "panels/ui_colours.h"
 
@@ -23,29 +24,29 @@ constexpr int kNotepadFocusDelayMs = 250;
 
 }  // namespace
 
-InformationPane::InformationPane(MainWindowServices& services, Purpose purpose, QWidget* parent)
+InformationPane::InformationPane(DocumentAccess& document, PageSwitcher& pages,
+                                 StatusDisplay& status, Purpose purpose, QWidget* parent)
     : QWidget(parent),
-      services_(services),
       purpose_(purpose),
-      writer_(services.Document()),
-      context_{services, writer_},
+      writer_(document.Document()),
+      context_{document, pages, status, writer_},
       layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
-  PaintBackground(*this, services.Preferences().windowColours.Get(colour_slot::kPane));
+  PaintBackground(*this, document.Preferences().windowColours.Get(colour_slot::kPane));
   writer_.markModified = [this] { MarkModified(); };
-  services.Document().AddListener(this);
+  document.Document().AddListener(this);
   BuildInformationPane();
 }
 
 InformationPane::~InformationPane() {
-  services_.Document().RemoveListener(this);
+  context_.document.Document().RemoveListener(this);
   // The pages use the writer, which goes before the child widgets do.
   DisposeSection();
 }
 
 void InformationPane::MarkModified() {
-  if (!services_.Document().Modified()) services_.SetDocumentState(true, true);
+  if (!context_.document.Document().Modified()) context_.document.SetDocumentState(true, true);
 }
 
 void InformationPane::BuildInformationPane() {
@@ -58,11 +59,11 @@ void InformationPane::BuildInformationPane() {
   if (purpose_ == Purpose::kCard) {
     std::vector<QString> captions;
     for (int id : kFirstSectionTexts) captions.push_back(ShownText(context_.Text(id)));
-    bar_ = new ButtonBar(captions, services_.Preferences().navigation.section - 1,
-                         services_.Preferences().windowColours, this);
+    bar_ = new ButtonBar(captions, context_.document.Preferences().navigation.section - 1,
+                         context_.document.Preferences().windowColours, this);
     bar_->onClick = [this](int index) { ShowSection(index + 1); };
     bar_->onHover = [this](int index) {
-      services_.ShowCanvasHint(kSectionHints[static_cast<std::size_t>(index)]);
+      context_.status.ShowCanvasHint(kSectionHints[static_cast<std::size_t>(index)]);
     };
     layout_->insertWidget(0, bar_);
   }
@@ -86,10 +87,12 @@ void InformationPane::BuildSection() {
   layout_->addWidget(content_, 1);
   if (purpose_ == Purpose::kBanner) {
     notepad_ = new Notepad(Notepad::kBannerLines, context_, content_);
+    // The canvas moves the notepad's current row when a free line is chosen on the card.
+    context_.pages.Frames().Add(notepad_);
     layout->addWidget(notepad_);
     return;
   }
-  switch (services_.Preferences().navigation.section) {
+  switch (context_.document.Preferences().navigation.section) {
     case kMyNameSection:
       linePage_ = new LinePage(LinePageKind::kName, kMyNameSection, context_, content_);
       layout->addWidget(linePage_, 1);
@@ -106,6 +109,7 @@ void InformationPane::BuildSection() {
       break;
     default:
       notepad_ = new Notepad(Notepad::kCardLines, context_, content_);
+      context_.pages.Frames().Add(notepad_);
       layout->addWidget(notepad_, 1);
       QTimer::singleShot(kNotepadFocusDelayMs, notepad_,
                          [notepad = notepad_] { notepad->setFocus(); });
@@ -120,9 +124,9 @@ InformationPage* InformationPane::CurrentPage() const {
 }
 
 void InformationPane::ShowSection(int section) {
-  SetSection(services_.Preferences().navigation, section);
+  SetSection(context_.document.Preferences().navigation, section);
   BuildInformationPane();
-  services_.RefreshNavigation();
+  context_.pages.RefreshNavigation();
 }
 
 void InformationPane::ShowTab(int tab) {
@@ -130,17 +134,17 @@ void InformationPane::ShowTab(int tab) {
 }
 
 void InformationPane::NextPage() {
-  if (quelda::NextPage(services_.Preferences().navigation)) BuildInformationPane();
-  services_.RefreshNavigation();
+  if (quelda::NextPage(context_.document.Preferences().navigation)) BuildInformationPane();
+  context_.pages.RefreshNavigation();
 }
 
 void InformationPane::PreviousPage() {
-  if (quelda::PreviousPage(services_.Preferences().navigation)) BuildInformationPane();
-  services_.RefreshNavigation();
+  if (quelda::PreviousPage(context_.document.Preferences().navigation)) BuildInformationPane();
+  context_.pages.RefreshNavigation();
 }
 
 void InformationPane::ShowPage(int page) {
-  if (purpose_ == Purpose::kCard) GoToPage(services_.Preferences().navigation, page);
+  if (purpose_ == Purpose::kCard) GoToPage(context_.document.Preferences().navigation, page);
   BuildInformationPane();
 }
 

@@ -13,7 +13,6 @@ namespace quelda {
 
 class ButtonBar;
 class InformationPage;
-class MainWindowServices;
 class TabFrame;
 class LinePage;
 class Notepad;
@@ -26,7 +25,8 @@ class InformationPane final : public QWidget, private DocumentListener {
  public:
   enum class Purpose { kCard, kBanner };
 
-  InformationPane(MainWindowServices& services, Purpose purpose, QWidget* parent = nullptr);
+  InformationPane(DocumentAccess& document, PageSwitcher& pages, StatusDisplay& status,
+                  Purpose purpose, QWidget* parent = nullptr);
   ~InformationPane() override;
 
   // Builds the section bar and the current section.
@@ -54,7 +54,6 @@ class InformationPane final : public QWidget, private DocumentListener {
   void DisposeSection();
   void MarkModified();
 
-  MainWindowServices& services_;
   Purpose purpose_;
   InformationWriter writer_;
   InformationContext context_;

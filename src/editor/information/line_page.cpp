@@ -51,7 +51,7 @@ void LinePage::BuildRow(const LineRow& ids, QGridLayout& grid, int gridRow) {
   row.label->onChoice = [this, index](int choice) { LabelChosen(rows_[index], choice); };
   connect(row.text, &QLineEdit::textEdited, this, [this, index] { TextTyped(rows_[index]); });
   row.text->onFocusIn = [this, index] {
-    if (context_.services.Document().Modified())
+    if (context_.document.Document().Modified())
       context_.writer.SelectLine(CardLineOf(rows_[index]));
   };
   if (!namePart || ids.row == kSharedNameLockRow)

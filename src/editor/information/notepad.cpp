@@ -83,7 +83,7 @@ Notepad::Notepad(int purpose, InformationContext& context, QWidget* parent)
   lock_->installEventFilter(this);
 
   Reload();
-  SelectRow(ClampedNotepadRow(context.services.BannerGridRow()));
+  SelectRow(ClampedNotepadRow(context.document.BannerGridRow()));
 }
 
 NotepadRowBox* Notepad::NewRow(int row, QWidget* parent) {
@@ -120,7 +120,7 @@ void Notepad::RefreshLocks() {
 void Notepad::SelectRow(int row) {
   row = ClampedNotepadRow(row);
   currentRow_ = row;
-  context_.services.SetBannerGridRow(row);
+  context_.document.SetBannerGridRow(row);
   undo_.RowSelected(row, context_.Info().GetInfo(FreeLineOfRow(row)));
   undoButton_->hide();
   context_.writer.SelectLine(FreeLineOfRow(row));
@@ -134,7 +134,7 @@ void Notepad::RowEdited(int row) {
   if (row != currentRow_) SelectRow(row);
   const std::string text = StoredFromShown(RowBox(row)->text());
   context_.writer.EditFreeLine(FreeLineOfRow(row), text);
-  context_.services.ShowCanvasHint(kHintEditingFreeLine);
+  context_.status.ShowCanvasHint(kHintEditingFreeLine);
   undoButton_->setHidden(!undo_.Offered(context_.Info().GetInfo(FreeLineOfRow(row))));
 }
 
@@ -158,8 +158,7 @@ void Notepad::LockClicked() {
 }
 
 bool Notepad::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lock_ && event->type() == QEvent::Enter)
-    context_.services.ShowCanvasHint(kHintLock);
+  if (watched == lock_ && event->type() == QEvent::Enter) context_.status.ShowCanvasHint(kHintLock);
   return InformationPage::eventFilter(watched, event);
 }
 

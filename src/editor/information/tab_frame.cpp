@@ -37,7 +37,7 @@ void TabFrame::ShowTab(int tab) {
   navigation.section = section_;
   SetTab(navigation, tab);
   Build();
-  context_.services.RefreshNavigation();
+  context_.pages.RefreshNavigation();
 }
 
 void TabFrame::Build() {

@@ -53,9 +53,7 @@ constexpr int kTextScale = 2500;
 constexpr int kTextResizeMethod = 2501;
 constexpr int kTextFirstMethod = 2502;
 
-constexpr const char* kTransparentLinesQuestion =
-    "The text lines have boxes in the card color that hide the background picture. Make the "
-    "text lines transparent?";
+constexpr int kTextTransparentLinesQuestion = 3612;
 
 void SetCheckedQuietly(QCheckBox& box, bool checked) {
   const QSignalBlocker blocker(box);
@@ -64,9 +62,10 @@ void SetCheckedQuietly(QCheckBox& box, bool checked) {
 
 }  // namespace
 
-InsertPicturePanel::InsertPicturePanel(MainWindowServices& services, std::function<void()> close,
+InsertPicturePanel::InsertPicturePanel(DocumentAccess& document, InterfaceContext& ui,
+                                       PageSwitcher& pages, std::function<void()> close,
                                        QWidget* parent)
-    : HostedPanel(parent), services_(services), close_(std::move(close)) {
+    : HostedPanel(parent), document_(document), ui_(ui), pages_(pages), close_(std::move(close)) {
   setMouseTracking(true);
   BuildWidgets();
   // The main window waits while a picture is being placed: an edit of the card under the panel
@@ -81,8 +80,8 @@ void InsertPicturePanel::CleanUp() {
 }
 
 void InsertPicturePanel::BuildWidgets() {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
   PaintBackground(*this, colours.Get(colour_slot::kPane));
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -153,8 +152,8 @@ void InsertPicturePanel::BuildWidgets() {
 }
 
 QWidget* InsertPicturePanel::BuildScaleArea(QWidget* parent) {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
   scaleArea_ = new ColourStrip(colours.Get(colour_slot::kToolBar), parent);
   scaleArea_->setMouseTracking(true);
   scaleArea_->installEventFilter(this);
@@ -234,10 +233,10 @@ void InsertPicturePanel::resizeEvent(QResizeEvent* event) {
 
 void InsertPicturePanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  state_.Open(kind, services_.PictureSource(), services_.Info());
+  state_.Open(kind, document_.PictureSource(), document_.Info());
   ShowState();
   Preview();
-  hint_->setText(ShownText(InsertHintText(services_.Texts(), state_.HintCode())));
+  hint_->setText(ShownText(InsertHintText(ui_.Texts(), state_.HintCode())));
 }
 
 void InsertPicturePanel::ShowState() {
@@ -280,32 +279,34 @@ bool InsertPicturePanel::ClipGroupShown() const { return !clipGroup_->isHidden()
 void InsertPicturePanel::InsertClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const PictureToInsert picture{state_.Source(), state_.Result(),
-                                services_.Document().Reopen().Slot(0)};
-  insertedId_ = ApplyInsertedPicture(services_.Document(), picture, state_.Options());
+                                document_.Document().Reopen().Slot(0)};
+  insertedId_ = ApplyInsertedPicture(document_.Document(), picture, state_.Options());
   QApplication::restoreOverrideCursor();
-  if (insertedId_ != 0) services_.SetDocumentState(true, true);
+  if (insertedId_ != 0) document_.SetDocumentState(true, true);
   // A new picture is selected on the canvas, with the picture bar ready to scale it.
-  CardCanvas* canvas = FindCanvas(services_);
+  CardCanvas* canvas = FindCanvas(pages_);
   if (canvas && insertedId_ != 0 && state_.AsPicture()) {
     canvas->SelectCardObject(insertedId_);
     canvas->RefreshObject(insertedId_, true);
   }
   const bool background = insertedId_ != 0 && state_.AsBackground();
-  MainWindowServices& services = services_;
-  // The window goes first: the question is not to open behind it.
+  DocumentAccess& document = document_;
+  InterfaceContext& ui = ui_;
+  // The window goes first (and this panel with it): the question is not to open behind it.
   close_();
-  if (background) OfferTransparentTextLines(services);
+  if (background) OfferTransparentTextLines(document, ui);
 }
 
 // Text lines keep a box of the card colour, which hides the new background around every line, on
 // screen and in the exported, served and printed card alike. Making them transparent is offered
 // once, as a step of its own that Undo takes back.
-void OfferTransparentTextLines(MainWindowServices& services) {
-  if (!HasOpaqueTextLines(services.Info())) return;
-  const DialogAnswer answer = services.GetDialogs().Ask(
-      MessageKind::kQuestion, MessageButtons::kYesNo, kTransparentLinesQuestion);
+void OfferTransparentTextLines(DocumentAccess& document, InterfaceContext& ui) {
+  if (!HasOpaqueTextLines(document.Info())) return;
+  const DialogAnswer answer =
+      ui.GetDialogs().Ask(MessageKind::kQuestion, MessageButtons::kYesNo,
+                          ui.Texts().LookupText(kTextTransparentLinesQuestion));
   if (answer != DialogAnswer::kYes) return;
-  if (MakeTextLinesTransparent(services.Document()) > 0) services.SetDocumentState(true, true);
+  if (MakeTextLinesTransparent(document.Document()) > 0) document.SetDocumentState(true, true);
 }
 
 void InsertPicturePanel::CancelClick() { close_(); }
@@ -367,7 +368,7 @@ void InsertPicturePanel::ResampleTo(std::optional<int> percent) {
 
 void InsertPicturePanel::HoverHint(int code) {
   if (guard_ || !state_.ShowHint(code)) return;
-  hint_->setText(ShownText(InsertHintText(services_.Texts(), code)));
+  hint_->setText(ShownText(InsertHintText(ui_.Texts(), code)));
 }
 
 void InsertPicturePanel::WatchHint(QWidget& control, int code) {

@@ -19,7 +19,9 @@ class QSplitter;
 namespace quelda {
 
 class ColourStrip;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
+class PageSwitcher;
 
 // The insert-picture panel (kinds 60, 61 and 77): a preview of the picture at the chosen scale,
 // the choice between a movable picture and the card background, between clipping a large picture
@@ -27,8 +29,8 @@ class MainWindowServices;
 // on the card as one undoable edit. While it is open the main window waits for it.
 class InsertPicturePanel final : public HostedPanel {
  public:
-  InsertPicturePanel(MainWindowServices& services, std::function<void()> close,
-                     QWidget* parent = nullptr);
+  InsertPicturePanel(DocumentAccess& document, InterfaceContext& ui, PageSwitcher& pages,
+                     std::function<void()> close, QWidget* parent = nullptr);
   ~InsertPicturePanel() override;
 
   void InitialisePanel(PanelKind kind) override;
@@ -76,7 +78,9 @@ class InsertPicturePanel final : public HostedPanel {
   void ResampleTo(std::optional<int> percent);
   void WatchHint(QWidget& control, int code);
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
+  PageSwitcher& pages_;
   std::function<void()> close_;
   InsertPanelState state_;
   bool guard_ = false;
@@ -107,6 +111,6 @@ class InsertPicturePanel final : public HostedPanel {
 
 // After a background went in: when text lines are drawn with opaque boxes, asks whether to make
 // them transparent, and does so as one undoable step on Yes.
-void OfferTransparentTextLines(MainWindowServices& services);
+void OfferTransparentTextLines(DocumentAccess& document, InterfaceContext& ui);
 
 }  // namespace quelda

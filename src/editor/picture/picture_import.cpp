@@ -66,30 +66,29 @@ std::string WithExportExtension(const std::string& path, int filterIndex) {
   return path + "." + kExportExtensions[known ? filterIndex : kExportJpegFilter];
 }
 
-void ShowOpenError(MainWindowServices& services) {
-  services.GetDialogs().Message({MessageKind::kWarning,
-                                 MessageButtons::kCancel,
-                                 services.Texts().LookupText(kTextOpenFailed),
-                                 {}});
+void ShowOpenError(InterfaceContext& ui) {
+  ui.GetDialogs().Message(
+      {MessageKind::kWarning, MessageButtons::kCancel, ui.Texts().LookupText(kTextOpenFailed), {}});
 }
 
 }  // namespace
 
-bool ImportPicture(MainWindowServices& services) {
+bool ImportPicture(DocumentAccess& document, InterfaceContext& ui, PanelHost& panels) {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kOpen;
   request.filter = kPictureFilter;
-  request.initialFolder = ExistingFolder(services.Preferences().pictureFolder);
+  request.initialFolder = ExistingFolder(document.Preferences().pictureFolder);
   request.options = {.hideReadOnly = true, .fileMustExist = true, .resizable = true};
-  const std::optional<FileDialogResult> chosen = services.GetDialogs().ChooseFile(request);
+  const std::optional<FileDialogResult> chosen = ui.GetDialogs().ChooseFile(request);
   if (!chosen) return false;
-  services.Preferences().pictureFolder = FolderOf(chosen->path);
-  return LoadPictureFile(services, chosen->path);
+  document.Preferences().pictureFolder = FolderOf(chosen->path);
+  return LoadPictureFile(document, ui, panels, chosen->path);
 }
 
-bool LoadPictureFile(MainWindowServices& services, const std::string& path) {
-  CardDocument& info = services.Info();
-  services.PictureSource() = Bitmap();
+bool LoadPictureFile(DocumentAccess& document, InterfaceContext& ui, PanelHost& panels,
+                     const std::string& path) {
+  const CardDocument& info = document.Info();
+  document.PictureSource() = Bitmap();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Transparent parts (PNG, SVG, WebP) are laid over the card's colour rather than turned into a
   // transparent key colour: partly transparent edges of a drawn logo then blend as drawn, rescaling
@@ -99,64 +98,62 @@ bool LoadPictureFile(MainWindowServices& services, const std::string& path) {
   PictureReadResult read = ReadPictureFile(path, info.GetBackgroundColour());
   QApplication::restoreOverrideCursor();
   // The objects made from the picture carry its name as the card stores texts.
-  services.Document().Reopen().SetSlot(0, Utf8ToWindows1252(path));
+  document.Document().Reopen().SetSlot(0, Utf8ToWindows1252(path));
   if (!read || read.bitmap->Empty()) {
-    ShowOpenError(services);
+    ShowOpenError(ui);
     return false;
   }
-  services.PictureSource() = std::move(*read.bitmap);
-  const bool fits = FitsCard(services.PictureSource(), info.CardWidth(), info.CardHeight());
-  services.ShowPanel(fits ? PanelKind::kFittingPicture : PanelKind::kLargePicture);
+  document.PictureSource() = std::move(*read.bitmap);
+  const bool fits = FitsCard(document.PictureSource(), info.CardWidth(), info.CardHeight());
+  panels.ShowPanel(fits ? PanelKind::kFittingPicture : PanelKind::kLargePicture);
   return true;
 }
 
-void OpenPictureAsBackground(MainWindowServices& services, const Bitmap& picture,
+void OpenPictureAsBackground(DocumentAccess& document, PanelHost& panels, const Bitmap& picture,
                              const std::string& fileName) {
   if (picture.Empty()) return;
-  services.PictureSource() = picture;
-  services.Document().Reopen().SetSlot(0, fileName);
-  services.ShowPanel(PanelKind::kResizeBackground);
+  document.PictureSource() = picture;
+  document.Document().Reopen().SetSlot(0, fileName);
+  panels.ShowPanel(PanelKind::kResizeBackground);
 }
 
-bool ExportCard(MainWindowServices& services) {
-  CardDocument& info = services.Info();
+bool ExportCard(DocumentAccess& document, InterfaceContext& ui) {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
-  request.title = services.Texts().LookupText(kTextExportTitle);
+  request.title = ui.Texts().LookupText(kTextExportTitle);
   request.filter = kExportFilter;
   request.filterIndex = kExportJpegFilter;
   request.defaultExtension = "jpg";
-  request.initialFolder = ExistingFolder(services.Preferences().documentFolder);
+  request.initialFolder = ExistingFolder(document.Preferences().documentFolder);
   // The card's own name, without its extension, is the name proposed.
-  request.fileName = std::filesystem::path(services.Document().CurrentFile()).stem().string();
+  request.fileName = std::filesystem::path(document.Document().CurrentFile()).stem().string();
   request.options = {
       .overwritePrompt = true, .hideReadOnly = true, .pathMustExist = true, .resizable = true};
-  const std::optional<FileDialogResult> chosen = services.GetDialogs().ChooseFile(request);
+  const std::optional<FileDialogResult> chosen = ui.GetDialogs().ChooseFile(request);
   if (!chosen) return false;
-  services.Preferences().documentFolder = FolderOf(chosen->path);
+  document.Preferences().documentFolder = FolderOf(chosen->path);
   const std::string path = WithExportExtension(chosen->path, chosen->filterIndex);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool written = RenderCardToFile(info, path);
+  const bool written = RenderCardToFile(document.CardForDrawing(), path);
   QApplication::restoreOverrideCursor();
   if (!written)
-    services.GetDialogs().Error(services.Texts().LookupText(kTextExportFailed) + " " +
-                                Utf8ToWindows1252(path));
+    ui.GetDialogs().Error(ui.Texts().LookupText(kTextExportFailed) + " " + Utf8ToWindows1252(path));
   return written;
 }
 
-bool SaveScreenImage(MainWindowServices& services, QWidget& area) {
+bool SaveScreenImage(InterfaceContext& ui, QWidget& area) {
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
   request.defaultExtension = "gif";
   request.fileName = kScreenImageName;
   request.initialFolder = ExistingFolder(kScreenImageFolder);
   request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
-  const std::optional<FileDialogResult> chosen = services.GetDialogs().ChooseFile(request);
+  const std::optional<FileDialogResult> chosen = ui.GetDialogs().ChooseFile(request);
   if (!chosen) return false;
   const std::vector<std::uint8_t> gif = EncodeGif(ToBitmap(area.grab().toImage()));
   if (!gif.empty() && WriteFileReplacing(chosen->path, gif)) return true;
-  services.GetDialogs().Error(services.Texts().LookupText(kTextExportFailed) + " " +
-                              Utf8ToWindows1252(chosen->path));
+  ui.GetDialogs().Error(ui.Texts().LookupText(kTextExportFailed) + " " +
+                        Utf8ToWindows1252(chosen->path));
   return false;
 }
 

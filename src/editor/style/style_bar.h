@@ -9,7 +9,8 @@
 namespace quelda {
 
 struct CardObject;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
 
 // What the style bar needs from the card canvas that holds it. The canvas implements it; tests
 // implement it with a fixed selection.
@@ -71,6 +72,7 @@ class StyleBar : public QWidget {
 
 // The style bar for a canvas; the canvas places it in its second tool row and owns it through
 // `parent`.
-StyleBar* BuildStyleBar(MainWindowServices& services, StyleBarHost& host, QWidget* parent);
+StyleBar* BuildStyleBar(DocumentAccess& document, InterfaceContext& ui, StyleBarHost& host,
+                        QWidget* parent);
 
 }  // namespace quelda

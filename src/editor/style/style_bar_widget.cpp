@@ -84,30 +84,32 @@ void Place(QWidget& widget, Placement placement, int top, int height) {
 
 }  // namespace
 
-StyleBarWidget::StyleBarWidget(MainWindowServices& services, StyleBarHost& host, QWidget* parent)
+StyleBarWidget::StyleBarWidget(DocumentAccess& document, InterfaceContext& ui, StyleBarHost& host,
+                               QWidget* parent)
     : StyleBar(parent),
-      services_(services),
+      document_(document),
+      ui_(ui),
       host_(host),
-      editor_(services.Document()),
+      editor_(document.Document()),
       fontNameList_(InstalledFamilies()) {
-  const WindowColours& colours = services.Preferences().windowColours;
+  const WindowColours& colours = document.Preferences().windowColours;
   PaintBackground(*this, colours.Get(kBarSlot));
   setMouseTracking(true);
   BuildStyleLists();
   BuildPictureBar();
   PlaceControls();
-  colourList_.SetCustomColours(services.Preferences().customColours);
+  colourList_.SetCustomColours(document.Preferences().customColours);
   colours_->ShowEntries(colourList_);
   HidePictureBar();
   ClearStyleBar();
-  services_.Document().AddListener(this);
+  document_.Document().AddListener(this);
 }
 
-StyleBarWidget::~StyleBarWidget() { services_.Document().RemoveListener(this); }
+StyleBarWidget::~StyleBarWidget() { document_.Document().RemoveListener(this); }
 
 void StyleBarWidget::BuildStyleLists() {
-  const WindowColours& colours = services_.Preferences().windowColours;
-  const TextTable& texts = services_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
   fontNames_ = new QComboBox(this);
   for (const std::string& name : fontNameList_.Entries()) fontNames_->addItem(ShownText(name));
   WidenPopUpToItsNames(*fontNames_);
@@ -126,7 +128,7 @@ void StyleBarWidget::BuildStyleLists() {
 }
 
 void StyleBarWidget::BuildPictureBar() {
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const WindowColours& colours = document_.Preferences().windowColours;
   percentBox_ = new QLineEdit(this);
   percentBox_->setFocusPolicy(Qt::ClickFocus);
   ColourWidget(*percentBox_, colours.Get(kInputSlot));
@@ -138,7 +140,7 @@ void StyleBarWidget::BuildPictureBar() {
   upArrow_ = new PanelButton(colours.Get(kButtonSlot), this);
   downArrow_ = new PanelButton(colours.Get(kButtonSlot), this);
   copyButton_ = new PanelButton(colours.Get(kButtonSlot), this);
-  copyButton_->SetCaption(TextOf(services_.Texts(), kCopyText));
+  copyButton_->SetCaption(TextOf(ui_.Texts(), kCopyText));
   for (PanelButton* button : {upArrow_, downArrow_, copyButton_}) looks_.Add(*button);
   const auto hoverHint = [this](PanelButton& button, int hint, bool onlyNormal) {
     looks_.Hovered(button);
@@ -154,7 +156,7 @@ void StyleBarWidget::BuildPictureBar() {
 
   methods_ = new QComboBox(this);
   for (int i = 0; i < kRescaleMethodCount; ++i)
-    methods_->addItem(TextOf(services_.Texts(), kFirstMethodText + i));
+    methods_->addItem(TextOf(ui_.Texts(), kFirstMethodText + i));
   PrepareList(*methods_, colours.Get(kMethodListSlot));
   connect(methods_, &QComboBox::activated, this, [this](int item) { MethodChosen(item); });
 }
@@ -248,7 +250,7 @@ void StyleBarWidget::ShowColour(ColorRef colour) {
 
 std::int32_t StyleBarWidget::SelectedLineForStyle() {
   const std::int32_t id = host_.SelectedId();
-  if (id == 0 || !services_.Info().FindObject(id)) return 0;
+  if (id == 0 || !document_.Info().FindObject(id)) return 0;
   if (IsInsertedPictureId(id)) {
     host_.DeselectCardObject();
     return 0;
@@ -284,9 +286,9 @@ void StyleBarWidget::StyleChosen(int item) {
 
 void StyleBarWidget::ColourChosen(int item) {
   if (item == ColourList::kCustomizeItem) {
-    EditorPreferences& preferences = services_.Preferences();
+    EditorPreferences& preferences = document_.Preferences();
     ColourRequest request{current_.colour >= 0 ? current_.colour : 0, preferences.customColours};
-    const std::optional<ColorRef> chosen = services_.GetDialogs().ChooseColour(request);
+    const std::optional<ColorRef> chosen = ui_.GetDialogs().ChooseColour(request);
     preferences.customColours = request.customColours;
     colourList_.SetCustomColours(preferences.customColours);
     colours_->ShowEntries(colourList_);
@@ -313,7 +315,7 @@ void StyleBarWidget::SetDefaultStyleFromCurrent() {
 // The picture bar.
 
 void StyleBarWidget::ShowPictureBar(std::int32_t pictureId) {
-  const CardObject* picture = services_.Info().FindObject(pictureId);
+  const CardObject* picture = document_.Info().FindObject(pictureId);
   if (!picture || !picture->picture) {
     HidePictureBar();
     return;
@@ -321,7 +323,7 @@ void StyleBarWidget::ShowPictureBar(std::int32_t pictureId) {
   for (QComboBox* list : {fontNames_, fontSizes_, static_cast<QComboBox*>(colours_), styles_})
     list->hide();
   pictureId_ = pictureId;
-  origin_ = ReadPictureOrigin(services_.Info(), pictureId);
+  origin_ = ReadPictureOrigin(document_.Info(), pictureId);
   method_ = origin_.method;
   pictureBar_.Show({origin_.source.Width(), origin_.source.Height()}, origin_.percent);
   percentBox_->setText(QString::fromStdString(pictureBar_.BoxText()));
@@ -354,7 +356,7 @@ void StyleBarWidget::ShowPictureBarState() {
                           PanelButton::PictureSide::kLeft);
   upArrow_->SetDimmed(busy);
   downArrow_->SetDimmed(busy);
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const WindowColours& colours = document_.Preferences().windowColours;
   percentBox_->setEnabled(!busy);
   ColourWidget(*percentBox_, colours.Get(busy ? kBusyBoxSlot : kInputSlot));
   methods_->setEnabled(!busy);
@@ -405,7 +407,7 @@ void StyleBarWidget::MethodChosen(int item) {
 // busy state and the wait cursor while it lasts.
 void StyleBarWidget::Resample(int percent) {
   const std::int32_t pictureId = pictureId_;
-  if (pictureId == 0 || !services_.Info().FindObject(pictureId)) return;
+  if (pictureId == 0 || !document_.Info().FindObject(pictureId)) return;
   pictureBar_.BeginBusy();
   ShowPictureBarState();
   repaint();
@@ -414,7 +416,7 @@ void StyleBarWidget::Resample(int percent) {
   const int method = method_;
   const Bitmap result = RescaledPicture(origin.source, percent, method);
   const bool applied =
-      ApplyRescaledPicture(services_.Document(), pictureId, origin, result, percent, method);
+      ApplyRescaledPicture(document_.Document(), pictureId, origin, result, percent, method);
   QApplication::restoreOverrideCursor();
   if (applied) MarkModified();
   if (applied && pictureId_ == pictureId) origin_.hasCompanion = true;
@@ -424,10 +426,10 @@ void StyleBarWidget::Resample(int percent) {
 }
 
 // As every edit of the card does: the file commands follow the modified document.
-void StyleBarWidget::MarkModified() { services_.SetDocumentState(true, true); }
+void StyleBarWidget::MarkModified() { document_.SetDocumentState(true, true); }
 
 void StyleBarWidget::CopyClicked() {
-  const CardObject* picture = services_.Info().FindObject(pictureId_);
+  const CardObject* picture = document_.Info().FindObject(pictureId_);
   if (!picture || !picture->picture) return;
   host_.OpenPictureCopy(WithoutPadding(picture->picture->bitmap), picture->text);
 }
@@ -459,11 +461,12 @@ void StyleBarWidget::DocumentChanged(const DocumentChange& change) {
   if (change.kind == DocumentChangeKind::kDocumentReplaced ||
       (change.kind == DocumentChangeKind::kObjectRemoved && change.id == pictureId_ &&
        pictureId_ != 0))
-    ShowStyleOf(services_.Info().FindObject(host_.SelectedId()));
+    ShowStyleOf(document_.Info().FindObject(host_.SelectedId()));
 }
 
-StyleBar* BuildStyleBar(MainWindowServices& services, StyleBarHost& host, QWidget* parent) {
-  return new StyleBarWidget(services, host, parent);
+StyleBar* BuildStyleBar(DocumentAccess& document, InterfaceContext& ui, StyleBarHost& host,
+                        QWidget* parent) {
+  return new StyleBarWidget(document, ui, host, parent);
 }
 
 }  // namespace quelda

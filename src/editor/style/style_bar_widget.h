@@ -29,7 +29,8 @@ class StyleBarWidget final : public StyleBar, private DocumentListener {
   static constexpr int kPictureBarHint = 130;
   static constexpr int kCopyHint = 3241;
 
-  StyleBarWidget(MainWindowServices& services, StyleBarHost& host, QWidget* parent);
+  StyleBarWidget(DocumentAccess& document, InterfaceContext& ui, StyleBarHost& host,
+                 QWidget* parent);
   ~StyleBarWidget() override;
 
   void ShowStyleOf(const CardObject* object) override;
@@ -86,7 +87,8 @@ class StyleBarWidget final : public StyleBar, private DocumentListener {
   void MarkModified();
   void ShowPictureBarState();
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
   StyleBarHost& host_;
   StyleEditor editor_;
   FontNameList fontNameList_;

@@ -65,9 +65,13 @@ constexpr int kGap = 6;
 
 }  // namespace
 
-PrintPanel::PrintPanel(MainWindowServices& services, PrintSettings& settings, Actions actions,
-                       QWidget* parent)
-    : HostedPanel(parent), services_(services), settings_(settings), actions_(std::move(actions)) {
+PrintPanel::PrintPanel(DocumentAccess& document, InterfaceContext& ui, PrintSettings& settings,
+                       Actions actions, QWidget* parent)
+    : HostedPanel(parent),
+      document_(document),
+      ui_(ui),
+      settings_(settings),
+      actions_(std::move(actions)) {
   setMouseTracking(true);
   BuildWidgets();
 }
@@ -131,7 +135,7 @@ void PrintPanel::BuildWidgets() {
 }
 
 QString PrintPanel::HelpText(int textId) const {
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = ui_.Texts();
   // The graphics and text passes share a note about printing them on separate runs.
   if (textId == kHelpGraphics || textId == kHelpText)
     return TextOf(texts, textId) + QStringLiteral("\n\n") + TextOf(texts, kHelpSeparatePasses);
@@ -140,8 +144,8 @@ QString PrintPanel::HelpText(int textId) const {
 
 void PrintPanel::InitialisePanel(PanelKind kind) {
   HostedPanel::InitialisePanel(kind);
-  const TextTable& texts = services_.Texts();
-  const WindowColours& colours = services_.Preferences().windowColours;
+  const TextTable& texts = ui_.Texts();
+  const WindowColours& colours = document_.Preferences().windowColours;
   PaintBackground(*this, colours.Get(colour_slot::kPane));
   help_->SetColour(colours.Get(colour_slot::kHint));
   strip_->SetColour(colours.Get(colour_slot::kStrip));
@@ -182,7 +186,7 @@ void PrintPanel::ShowSet() {
     fields_[static_cast<std::size_t>(slot)]->setText(
         ShownText(set[static_cast<std::size_t>(slot)]));
   layouts_->clear();
-  layouts_->addItem(TextOf(services_.Texts(), kTextCustomSize));
+  layouts_->addItem(TextOf(ui_.Texts(), kTextCustomSize));
   for (const SheetLayout& layout : CommonSheetLayouts())
     layouts_->addItem(QString::fromStdString(layout.name));
   layouts_->setCurrentIndex(MatchingSheetLayout(settings_) + 1);
@@ -222,22 +226,22 @@ void PrintPanel::LayoutChosen(int index) {
 }
 
 void PrintPanel::SaveAsPdf() {
-  CardDocument& info = services_.Info();
-  Dialogs& dialogs = services_.GetDialogs();
+  const CardDocument& info = document_.Info();
+  Dialogs& dialogs = ui_.GetDialogs();
   FileDialogRequest request;
   request.mode = FileDialogRequest::Mode::kSave;
   request.filter = kPdfFilter;
   request.defaultExtension = "pdf";
   request.fileName = kPdfName;
   std::error_code error;
-  const std::filesystem::path folder = HostPath(services_.Preferences().documentFolder);
+  const std::filesystem::path folder = HostPath(document_.Preferences().documentFolder);
   if (std::filesystem::is_directory(folder, error)) request.initialFolder = folder.string();
   request.options = {.overwritePrompt = true, .hideReadOnly = true, .resizable = true};
   // This window stays on top: its dialogs are its children, or they open behind it.
   const DialogOwnerScope owner(dialogs, window());
   const std::optional<FileDialogResult> chosen = dialogs.ChooseFile(request);
   if (!chosen) return;
-  const TextTable& texts = services_.Texts();
+  const TextTable& texts = ui_.Texts();
   const std::string shownPath = Utf8ToWindows1252(chosen->path);
   if (!WriteSheetPdf(chosen->path, info, settings_, texts.LookupText(kTextJobTitle))) {
     dialogs.Error(texts.LookupText(kTextExportFailed) + " " + shownPath);

@@ -16,7 +16,8 @@ namespace quelda {
 
 class ColourStrip;
 class HintPane;
-class MainWindowServices;
+class DocumentAccess;
+class InterfaceContext;
 struct PrintSettings;
 
 // The print settings window (panel kind 64): what to print, the unit, a common sheet to start
@@ -32,8 +33,8 @@ class PrintPanel final : public HostedPanel {
     std::function<void()> close;
   };
 
-  PrintPanel(MainWindowServices& services, PrintSettings& settings, Actions actions,
-             QWidget* parent = nullptr);
+  PrintPanel(DocumentAccess& document, InterfaceContext& ui, PrintSettings& settings,
+             Actions actions, QWidget* parent = nullptr);
 
   // Fills the controls from the print settings.
   void InitialisePanel(PanelKind kind) override;
@@ -67,7 +68,8 @@ class PrintPanel final : public HostedPanel {
   void ShowSet();
   QString HelpText(int textId) const;
 
-  MainWindowServices& services_;
+  DocumentAccess& document_;
+  InterfaceContext& ui_;
   PrintSettings& settings_;
   Actions actions_;
   bool guard_ = false;

@@ -15,8 +15,8 @@ void RegisterPrintPanels(PanelRegistry& registry, PanelWindow& window,
                        PrintPanel::Actions actions;
                        actions.print = [&window] { window.StartActionTimer(PanelKind::kPrintRun); };
                        actions.close = [&window] { window.ClosePanel(false, PanelKind::kPrint); };
-                       return new PrintPanel(services, services.Printing(), std::move(actions),
-                                             host);
+                       return new PrintPanel(services, services, services.Printing(),
+                                             std::move(actions), host);
                      }});
 }
 
