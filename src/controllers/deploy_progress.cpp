@@ -26,6 +26,7 @@ DeployProgress::Deployed DeployProgress::MarkDeployed() {
   cardDeployed = true;
   lastDeployBroken = false;
   deployedRevision = preparedRevision;
+  deployedCardImage = uploadImage;
   return deployed;
 }
 

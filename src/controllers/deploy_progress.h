@@ -50,7 +50,11 @@ struct DeployProgress {
   // A card deploy chain ended early since the last complete one.
   bool lastDeployBroken = false;
 
+  // The image the chain under way uploads: the card's, the banner's or a private template's.
   std::vector<std::uint8_t> uploadImage;
+  // The card image of the last card deploy that ended with every answer confirmed: the card the
+  // server shows for the account, whatever was uploaded since (a banner, a template preview).
+  std::vector<std::uint8_t> deployedCardImage;
   std::array<std::vector<std::uint8_t>, kHighlightImages> highlightImages;
 
   // The menu's Deploy the card and Banner Ad > Deploy, and Re-deploy on the deployed-card page:

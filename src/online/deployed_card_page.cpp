@@ -38,6 +38,7 @@ constexpr int kTextDeployed = 3204;
 constexpr int kTextNotDeployed = 3205;
 constexpr int kTextChangedSinceDeploy = 3274;
 constexpr int kTextDeployBroken = 3275;
+constexpr int kTextBannerOpenCardDeployed = 3650;
 constexpr int kStateLines = 3;
 constexpr int kTextCardFetches = 3570;
 constexpr int kTextPageVisits = 3571;
@@ -139,8 +140,8 @@ void DeployedCardPage::PlaceCard() {
 }
 
 void DeployedCardPage::ShowCardPicture(bool shown) {
-  const std::vector<std::uint8_t>& upload = services_.account.Deploy().uploadImage;
-  const GifDecodeResult decoded = upload.empty() ? GifDecodeResult{} : DecodeGif(upload);
+  const std::vector<std::uint8_t>& card = services_.account.Deploy().deployedCardImage;
+  const GifDecodeResult decoded = card.empty() ? GifDecodeResult{} : DecodeGif(card);
   card_->setPixmap(decoded ? QPixmap::fromImage(ToQImage(*decoded.bitmap)) : QPixmap());
   card_->setVisible(shown && decoded);
   PlaceCard();
@@ -168,7 +169,9 @@ void DeployedCardPage::ResetRedeployLook() { redeploy_->SetLook(PanelButton::Loo
 
 void DeployedCardPage::ShowDeployState() {
   int text = kTextNotDeployed;
-  switch (services_.account.Deploy().ServerCardFor(services_.document.Document().Revision())) {
+  const DeployProgress::ServerCard state =
+      services_.account.Deploy().ServerCardFor(services_.document.Document().Revision());
+  switch (state) {
     case DeployProgress::ServerCard::kCurrent:
       text = kTextDeployed;
       break;
@@ -181,6 +184,10 @@ void DeployedCardPage::ShowDeployState() {
     case DeployProgress::ServerCard::kNotDeployed:
       break;
   }
+  // A banner on the screen is not the card: the server's card is neither it nor changed by it.
+  const bool cardOnServer = text == kTextDeployed || text == kTextChangedSinceDeploy;
+  if (cardOnServer && services_.document.DocumentKind() == kBannerDocument)
+    text = kTextBannerOpenCardDeployed;
   state_->setText(TextOf(services_.ui.Texts(), text));
 }
 

@@ -1,10 +1,12 @@
 // The deploy steps of page two: the flags that steer what follows a deploy, the menu commands
 // that deploy again, and signing out.
+#include "codecs/gif_decoder.h"
 #include "controllers/deploy_progress.h"
 #include "controllers/document_kind.h"
 #include "controllers/panel_kind.h"
 #include "editor/navigation_panel.h"
 #include "editor/page_two.h"
+#include "imaging/qt/qimage_conversion.h"
 #include "online/deploy_options_panel.h"
 #include "online/deploy_step_frame.h"
 #include "online/deployed_card_page.h"
@@ -237,6 +239,37 @@ TEST_F(DeployWalkTest, TheDeployMarksFollowWhatTheServerHolds) {
   form_->Navigation()->HomeClick();
   form_->Navigation()->DeployClick();
   EXPECT_EQ(popup_->ShownKind(), PanelKind::kDeployOptions);
+}
+
+// The deployed-card page shows the card the server holds: a banner opened and deployed after it
+// (which goes up through the same upload image) neither replaces its picture nor counts as a
+// change of the card.
+TEST_F(DeployWalkTest, TheDeployedPageKeepsTheCardWhileABannerIsOpenAndDeployed) {
+  DeployStepFrame& step = SignedInWithStepTwo();
+  step.DeployButtonClick();
+  DeployedWithEveryAnswerConfirmed();
+  const std::vector<std::uint8_t> cardImage = form_->Deploy().uploadImage;
+  ASSERT_FALSE(cardImage.empty());
+  EXPECT_EQ(form_->Deploy().deployedCardImage, cardImage);
+
+  form_->Navigation()->HomeClick();
+  popup_->ClosePanel(false, PanelKind::kNone);
+  form_->Commands().NewBanner();
+  ASSERT_EQ(form_->Services().DocumentKind(), kBannerDocument);
+  // What the banner chain leaves in the upload image.
+  form_->Deploy().uploadImage = std::vector<std::uint8_t>(cardImage.begin(), cardImage.end() - 1);
+  popup_->ClosePanel(false, PanelKind::kNone);
+  form_->Services().EnterPageTwo();
+  ASSERT_EQ(form_->PageLevel(), 2);
+  form_->CurrentPageTwo()->ShowStepPage(PageTwo::Step::kDeploy);
+  DeployedCardPage* page = FindDeployedCardPage(form_->Services());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->DeployStateShown().toStdString(), Text(3650));
+  const GifDecodeResult card = DecodeGif(cardImage);
+  ASSERT_TRUE(card);
+  EXPECT_EQ(page->CardPicture().size(), QSize(card.bitmap->Width(), card.bitmap->Height()));
+  EXPECT_EQ(page->CardPicture().toImage().convertToFormat(QImage::Format_RGB32),
+            ToQImage(*card.bitmap).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(DeployWalkTest, RedeployFromTheDeployedPageStaysThere) {

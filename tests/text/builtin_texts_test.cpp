@@ -25,10 +25,10 @@ TEST(BuiltInTexts, HasTheProgramsLinesAndIds) {
     ASSERT_NE(equals, std::string::npos) << line;
     ids.insert(std::stoi(line.substr(0, equals)));
   }
-  EXPECT_EQ(lang.Lines().size(), 931u);
-  EXPECT_EQ(ids.size(), 926u);
+  EXPECT_EQ(lang.Lines().size(), 932u);
+  EXPECT_EQ(ids.size(), 927u);
   EXPECT_EQ(*ids.begin(), 0);
-  EXPECT_EQ(*ids.rbegin(), 3649);
+  EXPECT_EQ(*ids.rbegin(), 3650);
 }
 
 TEST(BuiltInTexts, IsWindows1252WithCrLfLineEnds) {
