@@ -108,9 +108,16 @@ class CanvasBench {
   CardCanvas* canvas_ = nullptr;
 };
 
-CanvasBench& Bench() {
-  static CanvasBench bench;
+// Made on first use and dropped before the application object goes: the windows cannot outlive
+// it (a static left to the exit handlers crashed the run after its last result).
+std::unique_ptr<CanvasBench>& BenchHolder() {
+  static std::unique_ptr<CanvasBench> bench;
   return bench;
+}
+
+CanvasBench& Bench() {
+  if (!BenchHolder()) BenchHolder() = std::make_unique<CanvasBench>();
+  return *BenchHolder();
 }
 
 // One pointer move of a drag, until the card view has painted it.
@@ -149,5 +156,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  quelda::BenchHolder().reset();
   return 0;
 }
