@@ -5,7 +5,6 @@
 
 #include "controllers/document_controller.h"
 #include "document/card_document.h"
-#include "document/free_place.h"
 #include "document/information_catalogue.h"
 #include "document/object_ids.h"
 #include "editor/canvas/canvas_tools.h"
@@ -81,7 +80,9 @@ std::vector<Rect> CanvasEditor::CutMarks() const {
   const int height = surface_.Height();
   std::vector<Rect> marks;
   for (const CardObject& object : info.Objects()) {
-    const Rect area = ObjectArea(info, object);
+    // Where the surface last drew it: measuring every line again on each paint of the view cost
+    // more than drawing the card.
+    const Rect area = surface_.DrawnArea(object.id);
     if (area.right <= area.left || area.bottom <= area.top) continue;
     const int top = std::max(area.top, 0);
     const int bottom = std::min(area.bottom, height);
