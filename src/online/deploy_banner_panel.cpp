@@ -88,14 +88,7 @@ void DeployBannerPanel::BuildWidgets() {
 
   destination_ = BuildDestination();
 
-  help_ = new QLabel(this);
-  help_->setWordWrap(true);
-  help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  help_->setMargin(kMargin);
-  help_->setAutoFillBackground(true);
-  QPalette helpColours = help_->palette();
-  helpColours.setColor(QPalette::Window, ToQColor(colours.Get(colour_slot::kHint)));
-  help_->setPalette(helpColours);
+  help_ = MakeTopicHelpLabel(*this, colours.Get(colour_slot::kHint), kMargin);
   help_->installEventFilter(this);
 
   BuildButtons();
@@ -291,9 +284,7 @@ void DeployBannerPanel::HoverTopic(int topic) {
 }
 
 void DeployBannerPanel::WatchTopic(QWidget& control, int topic) {
-  topicOf_[&control] = topic;
-  control.setMouseTracking(true);
-  control.installEventFilter(this);
+  topics_.Watch(control, topic, *this);
 }
 
 bool DeployBannerPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -302,8 +293,7 @@ bool DeployBannerPanel::eventFilter(QObject* watched, QEvent* event) {
       type == QEvent::Enter || type == QEvent::MouseMove ||
       (watched == protocol_ && (type == QEvent::FocusIn || type == QEvent::MouseButtonPress));
   if (entered)
-    if (const auto found = topicOf_.find(watched); found != topicOf_.end())
-      HoverTopic(found->second);
+    if (const std::optional<int> topic = topics_.TopicOf(watched)) HoverTopic(*topic);
   if (watched == help_ && type == QEvent::Resize && topic_ != 0)
     help_->setText(ShownText(ui_.Texts().LookupText(topic_)));
   return HostedPanel::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 
 #include "document/deploy_preview.h"
 #include "panels/hosted_panel.h"
+#include "panels/hover_topics.h"
 #include "panels/panel_button.h"
 
 class QCheckBox;
@@ -100,7 +101,7 @@ class DeployBannerPanel final : public HostedPanel {
   bool initialising_ = false;
   bool deployStarted_ = false;
   int topic_ = 0;
-  std::map<QObject*, int> topicOf_;
+  HoverTopics topics_;
 
   QLabel* previewView_ = nullptr;
   QGroupBox* destination_ = nullptr;

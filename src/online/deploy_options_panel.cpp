@@ -126,14 +126,7 @@ void DeployOptionsPanel::BuildWidgets() {
   column->addWidget(colours_);
   column->addStretch();
 
-  help_ = new QLabel(this);
-  help_->setWordWrap(true);
-  help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  help_->setMargin(kMargin);
-  help_->setAutoFillBackground(true);
-  QPalette helpColours = help_->palette();
-  helpColours.setColor(QPalette::Window, ToQColor(colours.Get(colour_slot::kHint)));
-  help_->setPalette(helpColours);
+  help_ = MakeTopicHelpLabel(*this, colours.Get(colour_slot::kHint), kMargin);
   help_->installEventFilter(this);
 
   BuildButtons();
@@ -476,9 +469,7 @@ void DeployOptionsPanel::HoverTopic(int topic) {
 }
 
 void DeployOptionsPanel::WatchTopic(QWidget& control, int topic) {
-  topicOf_[&control] = topic;
-  control.setMouseTracking(true);
-  control.installEventFilter(this);
+  topics_.Watch(control, topic, *this);
 }
 
 bool DeployOptionsPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -490,8 +481,8 @@ bool DeployOptionsPanel::eventFilter(QObject* watched, QEvent* event) {
              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     PreviewClicked();
   } else if (type == QEvent::Enter || type == QEvent::MouseMove) {
-    if (const auto found = topicOf_.find(watched); found != topicOf_.end())
-      HoverTopic(found->second);
+    if (const std::optional<int> topic = topics_.TopicOf(watched))
+      HoverTopic(*topic);
     else if (watched == options_ || watched == bottomStrip_)
       HoverTopic(kTopicElsewhere);
   }

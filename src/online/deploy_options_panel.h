@@ -8,6 +8,7 @@
 #include "document/deploy_preview.h"
 #include "panels/colour_list.h"
 #include "panels/hosted_panel.h"
+#include "panels/hover_topics.h"
 #include "panels/panel_button.h"
 
 class QCheckBox;
@@ -123,7 +124,7 @@ class DeployOptionsPanel final : public HostedPanel {
   bool initialising_ = false;
   bool deployStarted_ = false;
   int topic_ = 0;
-  std::map<QObject*, int> topicOf_;
+  HoverTopics topics_;
 
   QLabel* previewView_ = nullptr;
   QWidget* options_ = nullptr;

@@ -69,8 +69,7 @@ DeployedCardPage::DeployedCardPage(DeployFrameServices services, QWidget* parent
   for (const auto& [button, topic] : buttons) {
     button->SetBold(true);
     looks_.Add(*button);
-    topicOf_[button] = topic;
-    button->installEventFilter(this);
+    topics_.Watch(*button, topic, *this);
   }
   redeploy_->onClick = [this] { RedeployClick(); };
   test_->onClick = [this] { TestClick(); };
@@ -245,8 +244,7 @@ void DeployedCardPage::HoverTopic(int topic) {
 
 bool DeployedCardPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-    if (const auto found = topicOf_.find(watched); found != topicOf_.end())
-      HoverTopic(found->second);
+    if (const std::optional<int> topic = topics_.TopicOf(watched)) HoverTopic(*topic);
   }
   if (event->type() == QEvent::Resize) {
     if (watched == this) LayOut();

@@ -9,6 +9,7 @@
 
 #include "online/deploy_frame_services.h"
 #include "online/view_counts_answer.h"
+#include "panels/hover_topics.h"
 #include "panels/panel_button.h"
 
 class QLabel;
@@ -77,7 +78,7 @@ class DeployedCardPage final : public QWidget {
   ViewChartWidget* chart_ = nullptr;
   QLabel* countsNote_ = nullptr;
   ButtonLooks looks_;
-  std::map<QObject*, int> topicOf_;
+  HoverTopics topics_;
   int topic_ = 0;
 };
 

@@ -46,15 +46,8 @@ GroupMemberPanel::GroupMemberPanel(InterfaceContext& ui, DocumentAccess& documen
   setMouseTracking(true);
   PaintBackground(*this, document_.Preferences().windowColours.Get(colour_slot::kPane));
   BuildDestination();
-  help_ = new QLabel(this);
-  help_->setWordWrap(true);
-  help_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  help_->setMargin(kMargin);
-  help_->setAutoFillBackground(true);
-  QPalette helpColours = help_->palette();
-  helpColours.setColor(QPalette::Window,
-                       ToQColor(document_.Preferences().windowColours.Get(colour_slot::kHint)));
-  help_->setPalette(helpColours);
+  help_ = MakeTopicHelpLabel(*this, document_.Preferences().windowColours.Get(colour_slot::kHint),
+                             kMargin);
   BuildStrip();
   for (QWidget* control : findChildren<QWidget*>()) control->setFont(QApplication::font());
 }
@@ -144,16 +137,13 @@ void GroupMemberPanel::HoverTopic(int topic) {
 QString GroupMemberPanel::HelpShown() const { return help_->text(); }
 
 void GroupMemberPanel::WatchTopic(QWidget& control, int topic) {
-  topicOf_[&control] = topic;
-  control.setMouseTracking(true);
-  control.installEventFilter(this);
+  topics_.Watch(control, topic, *this);
 }
 
 bool GroupMemberPanel::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::FocusIn)
-    if (const auto found = topicOf_.find(watched); found != topicOf_.end())
-      HoverTopic(found->second);
+    if (const std::optional<int> topic = topics_.TopicOf(watched)) HoverTopic(*topic);
   return HostedPanel::eventFilter(watched, event);
 }
 

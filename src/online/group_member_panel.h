@@ -5,6 +5,7 @@
 #include <map>
 
 #include "panels/hosted_panel.h"
+#include "panels/hover_topics.h"
 #include "panels/panel_button.h"
 
 class QCheckBox;
@@ -60,7 +61,7 @@ class GroupMemberPanel final : public HostedPanel {
   InterfaceContext& ui_;
   DocumentAccess& document_;
   int topic_ = 0;
-  std::map<QObject*, int> topicOf_;
+  HoverTopics topics_;
   QGroupBox* destination_ = nullptr;
   std::array<QLabel*, kEdits> labels_{};
   std::array<QLineEdit*, kEdits> edits_{};
