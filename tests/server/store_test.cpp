@@ -15,36 +15,13 @@
 #include "server/server_fixture.h"
 #include "server/shared_failure_store.h"
 #include "server/sign_in_throttle.h"
+#include "server/store_fixture.h"
 #include "server/store_schema.h"
 
 namespace quelda::server::testing {
 namespace {
 
-class Stores : public ::testing::TestWithParam<StoreKind> {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("quelda-store-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    location_ = (folder_ / "store.sqlite3").string();
-    if (GetParam() == StoreKind::kPostgres) {
-      PostgresCluster& cluster = PostgresCluster::Instance();
-      if (!cluster.Running()) return cluster.SkipOrFailWithoutCluster();
-      location_ = cluster.NewDatabase();
-    }
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::unique_ptr<AccountStore> Open() {
-    std::string error;
-    auto store = OpenAccountStore(location_, error);
-    EXPECT_TRUE(store) << error;
-    return store;
-  }
-
-  std::filesystem::path folder_;
-  std::string location_;
-};
+class Stores : public StoreFixture {};
 
 TEST_P(Stores, EachQueuedMailIsHandedOverOnceWhileConnectionsDeliverAtOnce) {
   constexpr int kMails = 60;

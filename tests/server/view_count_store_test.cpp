@@ -8,37 +8,14 @@
 
 #include "server/postgres_cluster.h"
 #include "server/server_fixture.h"
+#include "server/store_fixture.h"
 #include "server/store_schema.h"
 #include "server/view_count_writer.h"
 
 namespace quelda::server::testing {
 namespace {
 
-class ViewCountStores : public ::testing::TestWithParam<StoreKind> {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("quelda-view-store-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    location_ = (folder_ / "store.sqlite3").string();
-    if (GetParam() == StoreKind::kPostgres) {
-      PostgresCluster& cluster = PostgresCluster::Instance();
-      if (!cluster.Running()) return cluster.SkipOrFailWithoutCluster();
-      location_ = cluster.NewDatabase();
-    }
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::unique_ptr<AccountStore> Open() {
-    std::string error;
-    auto store = OpenAccountStore(location_, error);
-    EXPECT_TRUE(store) << error;
-    return store;
-  }
-
-  std::filesystem::path folder_;
-  std::string location_;
-};
+class ViewCountStores : public StoreFixture {};
 
 TEST_P(ViewCountStores, BatchesOfSeveralConnectionsAddUpAndOnlyForAccounts) {
   auto first = Open();
