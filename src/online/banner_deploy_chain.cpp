@@ -5,7 +5,6 @@
 #include "document/card_stamp.h"
 #include "online/account_answer.h"
 #include "online/request_client.h"
-#include "text/credential.h"
 
 namespace quelda {
 
@@ -28,9 +27,7 @@ bool BannerDeployChain::TimerRunning() const {
 
 void BannerDeployChain::UploadImage() {
   DeployProgress& deploy = channel_.Parts().deploy;
-  if (!channel_.Idle() || channel_.Name().size() < kMinimumAccountName ||
-      deploy.uploadImage.empty() || !channel_.ConfirmCredentialsMayLeave())
-    return;
+  if (deploy.uploadImage.empty() || !channel_.MaySendForAccount()) return;
   deploy.uploadImage = CropBannerImage(deploy.uploadImage);
   if (deploy.uploadImage.empty()) return;
   channel_.SetChain(DeployChainKind::kBanner);
@@ -48,9 +45,7 @@ void BannerDeployChain::ShowDescriptionStep() {
 }
 
 void BannerDeployChain::UploadDescription() {
-  if (!channel_.Idle() || channel_.Name().size() < kMinimumAccountName ||
-      !channel_.ConfirmCredentialsMayLeave())
-    return;
+  if (!channel_.MaySendForAccount()) return;
   channel_.SetChain(DeployChainKind::kBanner);
   const std::vector<std::uint8_t> body = channel_.Parts().info.WriteUpload();
   channel_.Navigate(AwaitedAnswer::kUpload, channel_.Url("bannerinfo"), &body);

@@ -56,10 +56,12 @@ void RequestChannel::Navigate(AwaitedAnswer answer, const std::string& url,
   parts_.window.SetSendGauge(RequestWindow::kSendGaugeSent);
 }
 
+bool RequestChannel::MaySendForAccount() {
+  return Idle() && Name().size() >= kMinimumAccountName && ConfirmCredentialsMayLeave();
+}
+
 bool RequestChannel::StampUploadImage() {
-  if (!Idle() || Name().size() < kMinimumAccountName || parts_.deploy.uploadImage.empty() ||
-      !ConfirmCredentialsMayLeave())
-    return false;
+  if (parts_.deploy.uploadImage.empty() || !MaySendForAccount()) return false;
   parts_.deploy.uploadImage =
       StampCardImage(parts_.deploy.uploadImage, Name(), HostOfRoot(parts_.serverRoot));
   return !parts_.deploy.uploadImage.empty();

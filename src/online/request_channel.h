@@ -77,6 +77,9 @@ class RequestChannel {
 
   // Credentials go to a server over plain HTTP only when the person agreed once.
   bool ConfirmCredentialsMayLeave();
+  // What every upload for the account asks first: nothing awaited, an account name, and the
+  // credentials allowed out (the question, when there is one, comes last).
+  bool MaySendForAccount();
   // Awaits `answer` and sends the request: a GET without body, else a POST of the body.
   void Navigate(AwaitedAnswer answer, const std::string& url,
                 const std::vector<std::uint8_t>* body);

@@ -6,7 +6,6 @@
 #include "online/account_answer.h"
 #include "online/request_client.h"
 #include "platform/common_dialogs.h"
-#include "text/credential.h"
 #include "text/lang.h"
 
 namespace quelda {
@@ -48,9 +47,7 @@ void TemplateDeployChain::ShowDescriptionStep() {
 }
 
 bool TemplateDeployChain::UploadDescription() {
-  if (!channel_.Idle() || channel_.Name().size() < kMinimumAccountName ||
-      !channel_.ConfirmCredentialsMayLeave())
-    return false;
+  if (!channel_.MaySendForAccount()) return false;
   // The design only: the template serialisation leaves the person's text out.
   const std::vector<std::uint8_t> body = channel_.Parts().info.WriteDocument(true);
   channel_.Navigate(AwaitedAnswer::kTemplateDescription, channel_.Url("tpinfo"), &body);
